@@ -1,0 +1,79 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace quizway {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string commandLineUsage() {
+  return "usage: quizway [options]\n"
+         "  --headless          run without a window or sound card\n"
+         "  --frames N          stop after N frames (headless default 600)\n"
+         "  --seed N            seed the random draws (0..4294967295)\n"
+         "  --data-dir DIR      keep the player's data in DIR\n"
+         "  --assets-dir DIR    read the game's assets from DIR\n"
+         "  --lang en|tr|ar     content language (overrides the locale)\n"
+         "  --screenshot FILE   write the last frame to FILE (.png or .jpg)\n"
+         "  --level FILE        open a level file in the viewer\n"
+         "  --script FILE       scripted touches and keys, one per line\n"
+         "  --help              this text\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--frames") {
+      int frames = 0;
+      if (!value(text) || !parseNumber(text, frames) || frames < 0) {
+        return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
+      }
+      options.frames = frames;
+    } else if (arg == "--seed") {
+      uint32_t seed = 0;
+      if (!value(text) || !parseNumber(text, seed)) {
+        return {std::nullopt, "--seed needs a whole number from 0 to 4294967295"};
+      }
+      options.seed = seed;
+    } else if (arg == "--lang") {
+      if (!value(text) || (text != "en" && text != "tr" && text != "ar")) {
+        return {std::nullopt, "--lang takes en, tr or ar"};
+      }
+      options.language = text;
+    } else if (arg == "--data-dir") {
+      if (!value(options.dataDir) || options.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
+    } else if (arg == "--assets-dir") {
+      if (!value(options.assetsDir) || options.assetsDir.empty()) return {std::nullopt, "--assets-dir needs a folder"};
+    } else if (arg == "--screenshot") {
+      if (!value(options.screenshot) || options.screenshot.empty()) return {std::nullopt, "--screenshot needs a file"};
+    } else if (arg == "--level") {
+      if (!value(options.level) || options.level.empty()) return {std::nullopt, "--level needs a level file"};
+    } else if (arg == "--script") {
+      if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
+    } else {
+      return {std::nullopt, "unknown option " + arg};
+    }
+  }
+  return {options, {}};
+}
+
+}  // namespace quizway

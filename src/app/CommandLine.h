@@ -1,0 +1,32 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quizway {
+
+struct CommandLine {
+  bool headless = false;
+  int frames = -1;                 // -1: until the window closes (headless: 600)
+  std::optional<uint32_t> seed;    // random draws; the clock when absent
+  std::string dataDir;             // the player's folder; XDG default when empty
+  std::string assetsDir;           // the game's assets; the build's when empty
+  std::string language;            // "en", "tr" or "ar"; the locale when empty
+  std::string screenshot;          // written after the last frame
+  std::string level;               // a level file to open in the viewer
+  std::string script;              // scripted touches and keys
+  bool help = false;
+};
+
+struct CommandLineResult {
+  std::optional<CommandLine> options;
+  std::string error;  // set when options is empty
+};
+
+[[nodiscard]] CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+[[nodiscard]] std::string commandLineUsage();
+
+}  // namespace quizway

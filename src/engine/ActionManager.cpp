@@ -1,0 +1,138 @@
+#include "engine/ActionManager.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+
+namespace qw {
+
+ActionManager::~ActionManager() = default;
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  assert(action && target);
+  auto [it, inserted] = targets_.try_emplace(target);
+  if (inserted) {
+    it->second.paused = paused;
+    order_.push_back(target);
+  }
+  it->second.actions.push_back(Entry{RefPtr<Action>(action), currentFrame_, false});
+  action->startWithTarget(target);
+}
+
+void ActionManager::update(float dt, uint64_t frameIndex) {
+  currentFrame_ = frameIndex;
+  updating_ = true;
+  // Targets and actions may be added or removed by the actions themselves
+  // (a call-back that runs another action), so loop by index on copies.
+  std::vector<Node*> targets = order_;
+  for (Node* target : targets) {
+    auto it = targets_.find(target);
+    if (it == targets_.end() || it->second.paused) continue;
+    for (size_t i = 0; i < it->second.actions.size(); ++i) {
+      Entry& entry = it->second.actions[i];
+      if (entry.removed || entry.addedFrame >= frameIndex) continue;
+      RefPtr<Action> action = entry.action;  // keep alive through its step
+      action->step(dt);
+      // The step may have removed the target's actions or the target itself.
+      auto again = targets_.find(target);
+      if (again == targets_.end()) break;
+      if (i < again->second.actions.size() && !again->second.actions[i].removed && action->isDone()) {
+        again->second.actions[i].removed = true;
+        action->stop();
+      }
+      it = again;
+    }
+  }
+  updating_ = false;
+  for (Node* target : targets) purge(target);
+}
+
+void ActionManager::purge(Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  std::erase_if(it->second.actions, [](const Entry& e) { return e.removed; });
+  if (it->second.actions.empty()) {
+    targets_.erase(it);
+    std::erase(order_, target);
+  }
+}
+
+void ActionManager::removeAction(Action* action) {
+  for (auto& [target, element] : targets_) {
+    for (Entry& entry : element.actions) {
+      if (entry.action.get() == action && !entry.removed) {
+        entry.removed = true;
+        action->stop();
+        if (!updating_) purge(const_cast<Node*>(target));
+        return;
+      }
+    }
+  }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  for (Entry& entry : it->second.actions) {
+    if (!entry.removed) {
+      entry.removed = true;
+      entry.action->stop();
+    }
+  }
+  if (!updating_) purge(target);
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  for (Entry& entry : it->second.actions) {
+    if (!entry.removed && entry.action->getTag() == tag) {
+      entry.removed = true;
+      entry.action->stop();
+      break;
+    }
+  }
+  if (!updating_) purge(target);
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  for (Entry& entry : it->second.actions) {
+    if (!entry.removed && entry.action->getTag() == tag) {
+      entry.removed = true;
+      entry.action->stop();
+    }
+  }
+  if (!updating_) purge(target);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return nullptr;
+  for (const Entry& entry : it->second.actions) {
+    if (!entry.removed && entry.action->getTag() == tag) return entry.action.get();
+  }
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return 0;
+  return static_cast<size_t>(std::count_if(it->second.actions.begin(), it->second.actions.end(),
+                                           [](const Entry& e) { return !e.removed; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  auto it = targets_.find(target);
+  if (it != targets_.end()) it->second.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  auto it = targets_.find(target);
+  if (it != targets_.end()) it->second.paused = false;
+}
+
+}  // namespace qw
