@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/EngineTestSupport.h"
+#include "engine/Actions.h"
+#include "engine/EventDispatcher.h"
+#include "engine/TransitionFade.h"
+
+namespace qw {
+namespace {
+
+using DirectorTest = test::SceneTest;
+
+// A scene that records its life-cycle calls.
+class RecordingScene : public Scene {
+ public:
+  RecordingScene(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void onEnter() override {
+    Scene::onEnter();
+    log_.push_back(name_ + ":enter");
+  }
+  void onEnterTransitionDidFinish() override {
+    Scene::onEnterTransitionDidFinish();
+    log_.push_back(name_ + ":entered");
+  }
+  void onExitTransitionDidStart() override {
+    Scene::onExitTransitionDidStart();
+    log_.push_back(name_ + ":leaving");
+  }
+  void onExit() override {
+    Scene::onExit();
+    log_.push_back(name_ + ":exit");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+TEST_F(DirectorTest, FadeReplacesTheSceneThroughTheColourInTheGivenTime) {
+  std::vector<std::string> log;
+  auto* first = new RecordingScene(log, "a");
+  first->init();
+  first->autorelease();
+  Director& director = Director::getInstance();
+  director.replaceScene(first);
+  step(1);
+  ASSERT_EQ(director.getRunningScene(), first);
+
+  auto* second = new RecordingScene(log, "b");
+  second->init();
+  second->autorelease();
+  log.clear();
+  director.replaceSceneWithFade(second, 0.2f);
+  step(1);
+  auto* transition = dynamic_cast<TransitionFade*>(director.getRunningScene());
+  ASSERT_NE(transition, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:leaving", "b:enter"}));
+  EXPECT_FALSE(director.getEventDispatcher()->isEnabled());
+
+  step(6);  // halfway: fully covered, the new scene is the one under the cover
+  EXPECT_EQ(transition->getCoverOpacity(), 255);
+  EXPECT_EQ(transition->getVisibleScene(), second);
+  step(3);
+  EXPECT_NEAR(transition->getCoverOpacity(), 128, 1);
+
+  step(3);
+  EXPECT_EQ(director.getRunningScene(), second);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:leaving", "b:enter", "a:exit", "b:entered"}));
+  EXPECT_TRUE(director.getEventDispatcher()->isEnabled());
+  director.reset();  // the scenes log into this test's local vector
+}
+
+TEST_F(DirectorTest, ZeroLengthFadeSwitchesOnTheNextFrame) {
+  auto* next = Scene::create();
+  Director::getInstance().replaceSceneWithFade(next, 0.0f);
+  step(2);
+  EXPECT_EQ(Director::getInstance().getRunningScene(), next);
+}
+
+TEST_F(DirectorTest, TouchesDuringATransitionAreIgnored) {
+  auto* next = Scene::create();
+  int began = 0;
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](Touch*) {
+    ++began;
+    return true;
+  };
+  Director::getInstance().getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+  Director::getInstance().replaceSceneWithFade(next, 0.2f);
+  step(1);
+  Director::getInstance().queueTouch(TouchPhase::Began, 1, {1, 1});
+  step(1);
+  EXPECT_EQ(began, 0);
+  step(20);
+  Director::getInstance().queueTouch(TouchPhase::Began, 2, {1, 1});
+  step(1);
+  EXPECT_EQ(began, 1);
+  Director::getInstance().getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(DirectorTest, BackgroundStopsEveryClockUntilForeground) {
+  Node* node = Node::create();
+  scene->addChild(node);
+  node->runAction(MoveBy::create(1.0f, {60, 0}));
+  int ticks = 0;
+  node->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+  step(10);
+  Director::getInstance().pause();
+  step(100);
+  EXPECT_NEAR(node->getPositionX(), 10.0f, 1e-3f);
+  EXPECT_EQ(ticks, 10);
+  Director::getInstance().resume();
+  step(10);
+  EXPECT_NEAR(node->getPositionX(), 20.0f, 1e-3f);
+  EXPECT_EQ(ticks, 20);
+}
+
+TEST_F(DirectorTest, ScheduledCallbacksKeepTheirInterval) {
+  Node* node = Node::create();
+  scene->addChild(node);
+  int every = 0;
+  int once = 0;
+  node->schedule([&](float) { ++every; }, 0.5f, "every");
+  node->scheduleOnce([&](float) { ++once; }, 1.0f, "once");
+  step(59);
+  EXPECT_EQ(every, 1);
+  EXPECT_EQ(once, 0);
+  step(1);
+  EXPECT_EQ(every, 2);
+  EXPECT_EQ(once, 1);
+  step(120);
+  EXPECT_EQ(every, 6);
+  EXPECT_EQ(once, 1);
+  EXPECT_FALSE(node->isScheduled("once"));
+  node->unschedule("every");
+  step(60);
+  EXPECT_EQ(every, 6);
+}
+
+TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
+  WeakPtr<Node> dropped = Node::create();
+  WeakPtr<Node> kept = Node::create();
+  scene->addChild(kept.get());
+  ASSERT_TRUE(dropped);
+  step(1);
+  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(kept);
+  kept->removeFromParent();
+  EXPECT_FALSE(kept);
+}
+
+TEST_F(DirectorTest, FitInsideLetterboxesAndMapsPixelsToPoints) {
+  Director& director = Director::getInstance();
+  director.setFrameSize(750.0f, 1600.0f);  // taller than the design's 375 x 667
+  EXPECT_FLOAT_EQ(director.getFrameScale(), 2.0f);
+  Rect viewport = director.getViewport();
+  EXPECT_FLOAT_EQ(viewport.origin.x, 0.0f);
+  EXPECT_FLOAT_EQ(viewport.origin.y, (1600.0f - 1334.0f) / 2.0f);
+  Vec2 bottomLeft = director.convertFramePixelToDesign({0.0f, 1600.0f - viewport.origin.y});
+  EXPECT_TRUE(bottomLeft.fuzzyEquals({0.0f, 0.0f}, 1e-3f));
+  Vec2 centre = director.convertFramePixelToDesign({375.0f, 800.0f});
+  EXPECT_TRUE(centre.fuzzyEquals({187.5f, 333.5f}, 1e-3f));
+  director.setFrameSize(375.0f, 667.0f);
+}
+
+}  // namespace
+}  // namespace qw
