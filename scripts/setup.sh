@@ -14,13 +14,20 @@ while read -r package; do
   fi
 done < "$here/debian-packages.txt"
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# The asset pipeline's npm packages need Node.js; Debian's serves where none is.
+if [ -f "$here/../tools/assets/package.json" ] && ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
 fi
 
-echo "setup: installing ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ -x "$here/setup-npm.sh" ]; then
+  "$here/setup-npm.sh"
+fi
