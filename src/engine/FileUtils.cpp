@@ -1,0 +1,229 @@
+#include "engine/FileUtils.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/PropertyList.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;  // far above any asset of ours
+
+bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+bool existsAsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string withTrailingSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+std::string lexicallyNormalAbsolute(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+std::string defaultWritablePath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  // Relative values of XDG_DATA_HOME are to be ignored.
+  if (dataHome && isAbsolute(dataHome)) return withTrailingSlash(dataHome) + "quizway/";
+  const char* home = std::getenv("HOME");
+  std::string homePath = home && isAbsolute(home) ? home : "";
+  if (homePath.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) homePath = entry->pw_dir;
+  }
+  if (homePath.empty()) return "/tmp/quizway/";
+  return withTrailingSlash(homePath) + ".local/share/quizway/";
+}
+
+template <typename Bytes>
+bool readWholeFile(const std::string& path, Bytes& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    log("FileUtils: cannot open '%s'", path.c_str());
+    return false;
+  }
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok && static_cast<unsigned long>(size) > kMaxFileBytes) {
+    log("FileUtils: '%s' is too large (%ld bytes)", path.c_str(), size);
+    ok = false;
+  } else if (ok) {
+    bytes.resize(static_cast<std::size_t>(size));
+    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ok) log("FileUtils: cannot read '%s'", path.c_str());
+  }
+  std::fclose(file);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+  static FileUtils instance;
+  return &instance;
+}
+
+bool FileUtils::normaliseRelative(std::string_view name, std::string& normalised) {
+  normalised.clear();
+  if (isAbsolute(name) || name.find('\0') != std::string_view::npos) return false;
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    const std::string_view part = name.substr(start, slash - start);
+    if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  for (const std::string_view part : parts) {
+    if (!normalised.empty()) normalised += '/';
+    normalised.append(part);
+  }
+  return true;
+}
+
+std::string FileUtils::normaliseDirectory(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = isAbsolute(path) ? fs::path(path) : fs::absolute(path, error);
+  if (error) absolute = fs::path(path);
+  return withTrailingSlash(absolute.lexically_normal().string());
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_.clear();
+  for (const std::string& path : paths) {
+    if (!path.empty()) searchPaths_.push_back(normaliseDirectory(path));
+  }
+  purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+  if (path.empty()) return;
+  const std::string root = normaliseDirectory(path);
+  searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), root);
+  purgeCachedEntries();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& relative) {
+  if (relative.empty()) return "";
+  if (const auto cached = fullPathCache_.find(relative); cached != fullPathCache_.end()) return cached->second;
+  std::string normalised;
+  if (!normaliseRelative(relative, normalised)) {
+    log("FileUtils: refused resource path '%s' (%s)", relative.c_str(),
+        isAbsolute(relative) ? "absolute" : "it leaves the resource folders");
+    return "";
+  }
+  for (const std::string& root : searchPaths_) {
+    std::string candidate = root + normalised;
+    if (existsAsFile(candidate)) {
+      fullPathCache_.emplace(relative, candidate);
+      return candidate;
+    }
+  }
+  return "";
+}
+
+bool FileUtils::isInsideRoot(const std::string& normalisedAbsolute) const {
+  for (const std::string& root : searchPaths_) {
+    if (normalisedAbsolute.size() > root.size() && normalisedAbsolute.compare(0, root.size(), root) == 0) return true;
+  }
+  return false;
+}
+
+bool FileUtils::isInsideWritable(const std::string& normalisedAbsolute) {
+  if (writablePath_.empty()) writablePath_ = normaliseDirectory(defaultWritablePath());
+  return normalisedAbsolute.size() > writablePath_.size() &&
+         normalisedAbsolute.compare(0, writablePath_.size(), writablePath_) == 0;
+}
+
+std::string FileUtils::resolve(const std::string& pathOrRelative, bool reportMissing) {
+  if (pathOrRelative.empty()) return "";
+  if (isAbsolute(pathOrRelative)) {
+    const std::string normalised = lexicallyNormalAbsolute(pathOrRelative);
+    if (!isInsideRoot(normalised) && !isInsideWritable(normalised)) {
+      log("FileUtils: refused path '%s' (outside the resource and data folders)", pathOrRelative.c_str());
+      return "";
+    }
+    if (existsAsFile(normalised)) return normalised;
+    if (reportMissing) log("FileUtils: no file '%s'", pathOrRelative.c_str());
+    return "";
+  }
+  std::string normalised;
+  if (!normaliseRelative(pathOrRelative, normalised)) return fullPathForFilename(pathOrRelative);  // logs the refusal
+  std::string full = fullPathForFilename(pathOrRelative);
+  if (full.empty() && reportMissing) log("FileUtils: no file '%s' under the search paths", pathOrRelative.c_str());
+  return full;
+}
+
+bool FileUtils::isFileExist(const std::string& pathOrRelative) { return !resolve(pathOrRelative, false).empty(); }
+
+bool FileUtils::removeFile(const std::string& fullPath) {
+  const std::string normalised = isAbsolute(fullPath) ? lexicallyNormalAbsolute(fullPath) : std::string();
+  if (normalised.empty() || !isInsideWritable(normalised)) {
+    log("FileUtils: refused to remove '%s' (only files in the data folder can be removed)", fullPath.c_str());
+    return false;
+  }
+  std::error_code error;
+  if (fs::is_directory(normalised, error)) {
+    log("FileUtils: refused to remove '%s' (a folder)", fullPath.c_str());
+    return false;
+  }
+  const bool removed = fs::remove(normalised, error);
+  if (error) log("FileUtils: cannot remove '%s': %s", fullPath.c_str(), error.message().c_str());
+  return removed;
+}
+
+std::string FileUtils::getWritablePath() {
+  if (writablePath_.empty()) writablePath_ = normaliseDirectory(defaultWritablePath());
+  std::error_code error;
+  fs::create_directories(writablePath_, error);
+  if (error) log("FileUtils: cannot create the data folder '%s': %s", writablePath_.c_str(), error.message().c_str());
+  return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+  writablePath_ = path.empty() ? std::string() : normaliseDirectory(path);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& pathOrRelative) {
+  std::string bytes;
+  const std::string full = resolve(pathOrRelative, true);
+  if (!full.empty()) readWholeFile(full, bytes);
+  return bytes;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& pathOrRelative) {
+  std::vector<std::uint8_t> bytes;
+  const std::string full = resolve(pathOrRelative, true);
+  if (!full.empty()) readWholeFile(full, bytes);
+  return bytes;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& pathOrRelative) {
+  const std::string full = resolve(pathOrRelative, true);
+  return full.empty() ? ValueMap() : PropertyList::readDictionary(full);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& pathOrRelative) {
+  const std::string full = resolve(pathOrRelative, true);
+  return full.empty() ? ValueVector() : PropertyList::readArray(full);
+}
+
+}  // namespace qw

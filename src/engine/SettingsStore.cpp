@@ -1,0 +1,256 @@
+#include "engine/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "settings.sqlite";
+constexpr int kBusyTimeoutMs = 200;  // only a second copy of the game could hold the lock
+constexpr const char* kMemory = ":memory:";
+
+bool isDamageCode(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement that returns at most one text column; `answer` gets its
+// first row. Returns the SQLite result code of the whole run.
+int queryText(sqlite3* database, const char* sql, std::string& answer) {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
+  if (code != SQLITE_OK) return code;
+  answer.clear();
+  bool first = true;
+  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (first) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      answer = text ? reinterpret_cast<const char*>(text) : "";
+      first = false;
+    }
+  }
+  sqlite3_finalize(statement);
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+std::string errorText(sqlite3* database, int code) {
+  return database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+}
+
+}  // namespace
+
+SettingsStore* SettingsStore::getInstance() {
+  static SettingsStore instance;
+  return &instance;
+}
+
+SettingsStore::~SettingsStore() { close(); }
+
+void SettingsStore::close() {
+  if (upsert_) sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  if (database_) sqlite3_close_v2(database_);
+  database_ = nullptr;
+  values_.clear();
+}
+
+SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::string& reason) {
+  const bool inMemory = path == kMemory;
+  sqlite3* database = nullptr;
+  int code = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    reason = errorText(database, code);
+    sqlite3_close_v2(database);
+    return OpenResult::Failed;
+  }
+  sqlite3_busy_timeout(database, kBusyTimeoutMs);
+
+  // The first statement that reads the file: a file that is not a database
+  // shows here, and quick_check finds broken pages without reading every row.
+  std::string answer;
+  code = queryText(database, "PRAGMA quick_check", answer);
+  if (code == SQLITE_OK && answer != "ok") {
+    reason = "quick_check: " + answer;
+    sqlite3_close_v2(database);
+    return OpenResult::Damaged;
+  }
+
+  if (code == SQLITE_OK && !inMemory) {
+    code = queryText(database, "PRAGMA journal_mode=WAL", answer);
+    if (code == SQLITE_OK && answer != "wal") log("SettingsStore: '%s' kept journal mode '%s'", path.c_str(), answer.c_str());
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(database, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) {
+    code = sqlite3_exec(database, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                        nullptr, nullptr, nullptr);
+  }
+  // From here on a plain error means the file is a database but not one of
+  // ours (a table "settings" with other columns): as unusable as a broken one.
+  bool schemaStage = false;
+  sqlite3_stmt* upsert = nullptr;
+  if (code == SQLITE_OK) {
+    schemaStage = true;
+    code = sqlite3_prepare_v3(database,
+                              "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                              -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+  }
+  std::unordered_map<std::string, Stored, KeyHash, std::equal_to<>> loaded;
+  sqlite3_stmt* select = nullptr;
+  if (code == SQLITE_OK) code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &select, nullptr);
+  if (code == SQLITE_OK) {
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+      const unsigned char* key = sqlite3_column_text(select, 0);
+      const int keyBytes = sqlite3_column_bytes(select, 0);
+      const int type = sqlite3_column_type(select, 1);
+      if (!key || type == SQLITE_NULL) continue;
+      Stored stored;
+      if (type == SQLITE_INTEGER) {
+        stored.integer = sqlite3_column_int64(select, 1);
+      } else {
+        stored.isReal = true;  // reals, and text or blobs put there by hand (read as their leading number)
+        stored.real = sqlite3_column_double(select, 1);
+      }
+      loaded.insert_or_assign(std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyBytes)),
+                              stored);
+    }
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+    sqlite3_finalize(select);
+  }
+
+  if (code != SQLITE_OK) {
+    reason = errorText(database, code);
+    sqlite3_finalize(upsert);
+    sqlite3_close_v2(database);
+    const bool foreignSchema = schemaStage && (code & 0xFF) == SQLITE_ERROR;
+    return isDamageCode(code) || foreignSchema ? OpenResult::Damaged : OpenResult::Failed;
+  }
+  database_ = database;
+  upsert_ = upsert;
+  values_ = std::move(loaded);
+  return OpenResult::Ok;
+}
+
+bool SettingsStore::setAside(const std::string& path, const std::string& reason) {
+  std::error_code error;
+  std::string aside;
+  for (int n = 1; n < 1000; ++n) {
+    aside = path + ".damaged-" + std::to_string(n);
+    if (!fs::exists(aside, error)) break;
+  }
+  fs::rename(path, aside, error);
+  if (error) {
+    log("SettingsStore: '%s' is damaged (%s) and cannot be moved aside: %s", path.c_str(), reason.c_str(),
+        error.message().c_str());
+    return false;
+  }
+  // The log and index files belong to the damaged file; a fresh one must not replay them.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+  }
+  log("SettingsStore: '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(), reason.c_str(),
+      aside.c_str());
+  return true;
+}
+
+bool SettingsStore::open(const std::string& path) {
+  close();
+  openAttempted_ = true;
+  path_ = path;
+  std::string reason;
+  OpenResult result = tryOpen(path, reason);
+  if (result == OpenResult::Damaged) result = setAside(path, reason) ? tryOpen(path, reason) : OpenResult::Failed;
+  if (result == OpenResult::Ok) return true;
+  log("SettingsStore: cannot use '%s' (%s); settings of this run will not be kept", path.c_str(), reason.c_str());
+  if (tryOpen(kMemory, reason) != OpenResult::Ok) log("SettingsStore: no store at all (%s)", reason.c_str());
+  return false;
+}
+
+void SettingsStore::ensureOpen() {
+  if (!openAttempted_) open(FileUtils::getInstance()->getWritablePath() + kFileName);
+}
+
+const SettingsStore::Stored* SettingsStore::find(std::string_view key) {
+  ensureOpen();
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void SettingsStore::write(std::string_view key, const Stored& value) {
+  ensureOpen();
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    const Stored& old = it->second;
+    const bool same = old.isReal == value.isReal && (value.isReal ? old.real == value.real : old.integer == value.integer);
+    if (same) return;
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  if (!upsert_) return;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (value.isReal) {
+    sqlite3_bind_double(upsert_, 2, value.real);
+  } else {
+    sqlite3_bind_int64(upsert_, 2, value.integer);
+  }
+  const int code = sqlite3_step(upsert_);
+  if (code != SQLITE_DONE) {
+    const std::string printable(key);
+    log("SettingsStore: cannot write '%s': %s", printable.c_str(), sqlite3_errmsg(database_));
+  }
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+}
+
+bool SettingsStore::hasKey(std::string_view key) { return find(key) != nullptr; }
+
+int SettingsStore::getIntegerForKey(std::string_view key) {
+  const Stored* stored = find(key);
+  if (!stored) return 0;
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  if (!stored->isReal) return static_cast<int>(std::clamp<std::int64_t>(stored->integer, kMin, kMax));
+  if (std::isnan(stored->real)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(stored->real), static_cast<double>(kMin), static_cast<double>(kMax)));
+}
+
+bool SettingsStore::getBoolForKey(std::string_view key) {
+  const Stored* stored = find(key);
+  if (!stored) return false;
+  return stored->isReal ? stored->real != 0.0 : stored->integer != 0;
+}
+
+double SettingsStore::getDoubleForKey(std::string_view key) {
+  const Stored* stored = find(key);
+  if (!stored) return 0.0;
+  return stored->isReal ? stored->real : static_cast<double>(stored->integer);
+}
+
+float SettingsStore::getFloatForKey(std::string_view key) { return static_cast<float>(getDoubleForKey(key)); }
+
+void SettingsStore::setIntegerForKey(std::string_view key, int value) { write(key, Stored{false, value, 0.0}); }
+void SettingsStore::setBoolForKey(std::string_view key, bool value) { write(key, Stored{false, value ? 1 : 0, 0.0}); }
+void SettingsStore::setFloatForKey(std::string_view key, float value) { write(key, Stored{true, 0, value}); }
+void SettingsStore::setDoubleForKey(std::string_view key, double value) { write(key, Stored{true, 0, value}); }
+
+void SettingsStore::flush() {
+  ensureOpen();
+  if (!database_) return;
+  const int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (code != SQLITE_OK) log("SettingsStore: flush of '%s' failed: %s", path_.c_str(), sqlite3_errmsg(database_));
+}
+
+}  // namespace qw

@@ -1,0 +1,88 @@
+#pragma once
+// The settings store: the player's typed key-value values, kept in SQLite.
+//
+// [X] integer (32-bit), bool, float and double values by text key; a key never
+//     written reads as 0, false, 0.0
+// [X] every set is its own committed transaction (WAL, synchronous=NORMAL:
+//     about 0.01 ms), so a process killed between two sets keeps both; flush()
+//     also checkpoints the log into the database file, which makes the values
+//     safe against a power cut too
+// [X] a file that is not a database or fails `PRAGMA quick_check` is renamed
+//     aside ("settings.sqlite.damaged-<n>") with a message, and play goes on
+//     with a fresh store
+// [X] reading a key stored with another type converts: numbers to bool are
+//     "not zero", reals to integers truncate toward zero (clamped to 32 bits)
+// [X] reads come from memory (every row is loaded at open; only this process
+//     writes), sets that change nothing are skipped
+// [X] keys reach SQL only as bound parameters
+// [ ] one process at a time: a second writer would not be seen by the cache
+// [ ] NaN cannot be stored (SQLite keeps it as NULL; it then reads as 0)
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qw {
+
+class SettingsStore {
+public:
+  // Opens "settings.sqlite" in the writable folder on first use.
+  [[nodiscard]] static SettingsStore* getInstance();
+
+  SettingsStore() = default;
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // Closes the current file and opens (or creates) `path`. False only when no
+  // file could be used at all; the store then lives in memory for this run.
+  bool open(const std::string& path);
+  void close();
+  [[nodiscard]] bool isOpen() const { return database_ != nullptr; }
+  [[nodiscard]] const std::string& getPath() const { return path_; }
+
+  [[nodiscard]] int getIntegerForKey(std::string_view key);
+  void setIntegerForKey(std::string_view key, int value);
+  [[nodiscard]] bool getBoolForKey(std::string_view key);
+  void setBoolForKey(std::string_view key, bool value);
+  [[nodiscard]] float getFloatForKey(std::string_view key);
+  void setFloatForKey(std::string_view key, float value);
+  [[nodiscard]] double getDoubleForKey(std::string_view key);
+  void setDoubleForKey(std::string_view key, double value);
+
+  // Readers that must tell a missing key from a zero.
+  [[nodiscard]] bool hasKey(std::string_view key);
+
+  void flush();
+
+private:
+  struct Stored {
+    bool isReal = false;
+    std::int64_t integer = 0;
+    double real = 0.0;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+
+  enum class OpenResult { Ok, Damaged, Failed };
+  OpenResult tryOpen(const std::string& path, std::string& reason);
+  bool setAside(const std::string& path, const std::string& reason);
+  void ensureOpen();
+  const Stored* find(std::string_view key);
+  void write(std::string_view key, const Stored& value);
+
+  sqlite3* database_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::string path_;
+  bool openAttempted_ = false;
+  std::unordered_map<std::string, Stored, KeyHash, std::equal_to<>> values_;
+};
+
+}  // namespace qw

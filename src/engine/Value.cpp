@@ -1,0 +1,297 @@
+#include "engine/Value.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace qw {
+namespace {
+
+const std::string kEmptyText;
+const ValueMap kEmptyMap;
+const ValueVector kEmptyVector;
+const Value kNullValue;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Skips leading white space and a '+' that std::from_chars would not accept.
+std::string_view numberStart(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  return text.substr(i);
+}
+
+bool parseLeadingDouble(std::string_view text, double& out) {
+  const std::string_view digits = numberStart(text);
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves `out` untouched on overflow: saturate like strtod.
+    const bool negative = !digits.empty() && digits.front() == '-';
+    const double magnitude = std::numeric_limits<double>::infinity();
+    // An underflow ("1e-400") also lands here; tell it apart by its exponent sign.
+    const auto e = digits.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+    out = tiny ? 0.0 : (negative ? -magnitude : magnitude);
+    return true;
+  }
+  return result.ec == std::errc();
+}
+
+std::int64_t clampToInt64(double number) {
+  if (std::isnan(number)) return 0;
+  if (number >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+  if (number <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(number);
+}
+
+std::int64_t parseLeadingInteger(std::string_view text) {
+  const std::string_view digits = numberStart(text);
+  std::int64_t number = 0;
+  const char* end = digits.data() + digits.size();
+  const auto result = std::from_chars(digits.data(), end, number);
+  const bool fractionFollows = result.ptr != end && (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E');
+  if (result.ec == std::errc() && !fractionFollows) return number;
+  // "12.7", "1e3", ".5" and integers too long for 64 bits go through the double reading.
+  double real = 0.0;
+  if (parseLeadingDouble(text, real)) return clampToInt64(real);
+  return 0;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+template <typename Number>
+std::string shortestText(Number number) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+// ---- construction ------------------------------------------------------------
+
+Value::Value(Type type, std::string text) : text_(std::move(text)), type_(type) {}
+
+Value::Value(std::string text) : Value(Type::String, std::move(text)) {}
+Value::Value(std::string_view text) : Value(Type::String, std::string(text)) {}
+Value::Value(const char* text) : Value(Type::String, text ? std::string(text) : std::string()) {}
+Value::Value(bool flag) : Value(Type::Boolean, flag ? "true" : "false") {}
+Value::Value(float number) : Value(Type::Real, shortestText(number)) {}
+Value::Value(double number) : Value(Type::Real, shortestText(number)) {}
+Value::Value(ValueMap map) : map_(new ValueMap(std::move(map))), type_(Type::Map) {}
+Value::Value(ValueVector vector) : vector_(new ValueVector(std::move(vector))), type_(Type::Vector) {}
+
+std::string Value::integerText(long long number) { return shortestText(number); }
+std::string Value::integerText(unsigned long long number) { return shortestText(number); }
+
+Value Value::leaf(Type type, std::string text) {
+  if (type < Type::String || type > Type::Data) return Value();
+  return Value(type, std::move(text));
+}
+
+Value Value::leaf(Type type, std::string_view text) {
+  Value value;
+  if (type < Type::String || type > Type::Data) return value;
+  new (&value.text_) std::string(text);  // built in place: readers make millions of these
+  value.type_ = type;
+  return value;
+}
+
+Value::Value(const Value& other) : map_(nullptr) {
+  switch (other.type_) {
+    case Type::None: break;
+    case Type::Map: map_ = new ValueMap(*other.map_); break;
+    case Type::Vector: vector_ = new ValueVector(*other.vector_); break;
+    default: new (&text_) std::string(other.text_); break;
+  }
+  type_ = other.type_;
+}
+
+Value::Value(Value&& other) noexcept : map_(nullptr) { takeFrom(other); }
+
+Value& Value::operator=(const Value& other) {
+  if (this != &other) {
+    Value copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+  if (this == &other) return *this;
+  if (type_ == Type::None) {
+    takeFrom(other);  // the common case when readers fill a slot
+  } else {
+    // `other` may live inside this value's own container: detach it first.
+    Value detached(std::move(other));
+    reset();
+    takeFrom(detached);
+  }
+  return *this;
+}
+
+void Value::takeFrom(Value& other) noexcept {
+  switch (other.type_) {
+    case Type::None: break;
+    case Type::Map: map_ = other.map_; break;
+    case Type::Vector: vector_ = other.vector_; break;
+    default:
+      new (&text_) std::string(std::move(other.text_));
+      other.text_.~basic_string();
+      break;
+  }
+  type_ = other.type_;
+  other.map_ = nullptr;
+  other.type_ = Type::None;
+}
+
+Value::~Value() { reset(); }
+
+void Value::reset() noexcept {
+  switch (type_) {
+    case Type::None: break;
+    case Type::Map: delete map_; break;
+    case Type::Vector: delete vector_; break;
+    default: text_.~basic_string(); break;
+  }
+  map_ = nullptr;
+  type_ = Type::None;
+}
+
+// ---- reading -----------------------------------------------------------------
+
+const std::string& Value::asString() const noexcept { return isLeaf() ? text_ : kEmptyText; }
+
+std::int64_t Value::asInt64() const noexcept {
+  if (!isLeaf()) return 0;
+  if (type_ == Type::Boolean) return asBool() ? 1 : 0;
+  return parseLeadingInteger(text_);
+}
+
+int Value::asInt() const noexcept {
+  const std::int64_t number = asInt64();
+  return static_cast<int>(std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+double Value::asDouble() const noexcept {
+  if (!isLeaf()) return 0.0;
+  if (type_ == Type::Boolean) return asBool() ? 1.0 : 0.0;
+  double number = 0.0;
+  return parseLeadingDouble(text_, number) ? number : 0.0;
+}
+
+float Value::asFloat() const noexcept { return static_cast<float>(asDouble()); }
+
+bool Value::asBool() const noexcept {
+  if (!isLeaf()) return false;
+  if (equalsIgnoringCase(text_, "true") || equalsIgnoringCase(text_, "yes")) return true;
+  double number = 0.0;
+  return parseLeadingDouble(text_, number) && number != 0.0 && !std::isnan(number);
+}
+
+const ValueMap& Value::asValueMap() const noexcept { return type_ == Type::Map ? *map_ : kEmptyMap; }
+
+const ValueVector& Value::asValueVector() const noexcept {
+  return type_ == Type::Vector ? *vector_ : kEmptyVector;
+}
+
+bool Value::operator==(const Value& other) const {
+  if (type_ != other.type_) return false;
+  switch (type_) {
+    case Type::None: return true;
+    case Type::Map: return *map_ == *other.map_;
+    case Type::Vector: return *vector_ == *other.vector_;
+    default: return text_ == other.text_;
+  }
+}
+
+// ---- ValueMap ----------------------------------------------------------------
+
+ValueMap::ValueMap(std::initializer_list<value_type> entries)
+    : ValueMap(fromEntries(std::vector<value_type>(entries))) {}
+
+ValueMap ValueMap::fromEntries(std::vector<value_type> entries) {
+  const auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+  bool strictlySorted = true;
+  for (std::size_t i = 1; i < entries.size() && strictlySorted; ++i) {
+    strictlySorted = entries[i - 1].first < entries[i].first;
+  }
+  if (!strictlySorted) {
+    // Stable, so among equal keys the last written stays last; keep that one.
+    std::stable_sort(entries.begin(), entries.end(), byKey);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) continue;
+      if (out != i) entries[out] = std::move(entries[i]);
+      ++out;
+    }
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(out), entries.end());
+  }
+  ValueMap map;
+  map.entries_ = std::move(entries);
+  return map;
+}
+
+ValueMap::iterator ValueMap::lowerBound(std::string_view key) noexcept {
+  return std::lower_bound(entries_.begin(), entries_.end(), key,
+                          [](const value_type& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+}
+
+ValueMap::iterator ValueMap::find(std::string_view key) noexcept {
+  const auto it = lowerBound(key);
+  return it != entries_.end() && it->first == key ? it : entries_.end();
+}
+
+ValueMap::const_iterator ValueMap::find(std::string_view key) const noexcept {
+  return const_cast<ValueMap*>(this)->find(key);
+}
+
+const Value* ValueMap::get(std::string_view key) const noexcept {
+  const auto it = find(key);
+  return it == end() ? nullptr : &it->second;
+}
+
+Value* ValueMap::get(std::string_view key) noexcept {
+  const auto it = find(key);
+  return it == end() ? nullptr : &it->second;
+}
+
+const Value& ValueMap::at(std::string_view key) const noexcept {
+  const Value* value = get(key);
+  return value ? *value : kNullValue;
+}
+
+Value& ValueMap::operator[](std::string_view key) { return emplace(std::string(key), Value()).first->second; }
+
+std::pair<ValueMap::iterator, bool> ValueMap::insert_or_assign(std::string key, Value value) {
+  auto it = lowerBound(key);
+  if (it != entries_.end() && it->first == key) {
+    it->second = std::move(value);
+    return {it, false};
+  }
+  return {entries_.emplace(it, std::move(key), std::move(value)), true};
+}
+
+std::pair<ValueMap::iterator, bool> ValueMap::emplace(std::string key, Value value) {
+  auto it = lowerBound(key);
+  if (it != entries_.end() && it->first == key) return {it, false};
+  return {entries_.emplace(it, std::move(key), std::move(value)), true};
+}
+
+std::size_t ValueMap::erase(std::string_view key) {
+  const auto it = find(key);
+  if (it == entries_.end()) return 0;
+  entries_.erase(it);
+  return 1;
+}
+
+}  // namespace qw

@@ -1,0 +1,173 @@
+#pragma once
+// The property-list value tree: what level files, asset files, sprite sheets and
+// quiz content read into.
+//
+// [X] leaves keep their text as written in the file and a kind tag (string,
+//     integer, real, boolean, date, data); the typed readers convert that text
+// [X] ValueMap: text keys, binary search over a flat sorted array (one
+//     allocation per dictionary, iteration in key order, last duplicate wins)
+// [X] ValueVector: a plain std::vector<Value>
+// [X] deep copies, cheap moves (40 bytes, containers held by pointer)
+// [ ] no shared or copy-on-write containers: copying a big tree copies it all
+//
+// Text of the leaf kinds:
+//   String   the characters, entities decoded
+//   Integer  decimal as written ("42", "-7")
+//   Real     as written in XML ("12.50"); shortest round-trip form otherwise ("0.1")
+//   Boolean  "true" or "false"
+//   Date     ISO 8601 in UTC ("2024-05-01T12:00:00Z")
+//   Data     the decoded bytes (not base64)
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace qw {
+
+class Value;
+class ValueMap;
+using ValueVector = std::vector<Value>;
+
+class Value {
+public:
+  enum class Type : std::uint8_t { None, String, Integer, Real, Boolean, Date, Data, Map, Vector };
+
+  Value() noexcept : map_(nullptr) {}
+  Value(std::string text);  // NOLINT: implicit, so map["k"] = "text" reads naturally
+  Value(std::string_view text);
+  Value(const char* text);
+  Value(bool flag);
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  Value(T number)
+      : Value(Type::Integer, std::is_signed_v<T> ? integerText(static_cast<long long>(number))
+                                                 : integerText(static_cast<unsigned long long>(number))) {}
+  Value(float number);
+  Value(double number);
+  Value(ValueMap map);
+  Value(ValueVector vector);
+
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
+
+  // A leaf of the given kind holding `text` verbatim; for readers of files.
+  // A container kind or None gives the null value.
+  [[nodiscard]] static Value leaf(Type type, std::string text);
+  [[nodiscard]] static Value leaf(Type type, std::string_view text);
+  [[nodiscard]] static Value leaf(Type type, const char* text) { return leaf(type, std::string_view(text)); }
+
+  [[nodiscard]] Type getType() const noexcept { return type_; }
+  [[nodiscard]] bool isNull() const noexcept { return type_ == Type::None; }
+  [[nodiscard]] bool isLeaf() const noexcept { return type_ >= Type::String && type_ <= Type::Data; }
+  [[nodiscard]] bool isMap() const noexcept { return type_ == Type::Map; }
+  [[nodiscard]] bool isVector() const noexcept { return type_ == Type::Vector; }
+
+  // The leaf's text (see the table above); empty for null and containers.
+  [[nodiscard]] const std::string& asString() const noexcept;
+
+  // Numbers read from the leading decimal number of the text, as the level
+  // kit's readers expect: "12.7" reads as 12 for integers, "3 apples" as 3,
+  // text that is not a number as 0. Booleans read as 1 or 0. Out-of-range
+  // values clamp to the type's limits.
+  [[nodiscard]] int asInt() const noexcept;
+  [[nodiscard]] std::int64_t asInt64() const noexcept;
+  [[nodiscard]] float asFloat() const noexcept;
+  [[nodiscard]] double asDouble() const noexcept;
+
+  // True for a true boolean, for the texts "true" and "yes" in any case, and
+  // for text starting with a non-zero number; false otherwise (so "abc" is false).
+  [[nodiscard]] bool asBool() const noexcept;
+
+  // The container, or an empty one for every other kind.
+  [[nodiscard]] const ValueMap& asValueMap() const noexcept;
+  [[nodiscard]] const ValueVector& asValueVector() const noexcept;
+
+  // Mutable access for code that builds trees; null when the kind differs.
+  [[nodiscard]] ValueMap* getValueMapIfAny() noexcept { return type_ == Type::Map ? map_ : nullptr; }
+  [[nodiscard]] ValueVector* getValueVectorIfAny() noexcept {
+    return type_ == Type::Vector ? vector_ : nullptr;
+  }
+
+  // Same kind and same text, or the same containers element by element.
+  [[nodiscard]] bool operator==(const Value& other) const;
+
+private:
+  Value(Type type, std::string text);
+  static std::string integerText(long long number);
+  static std::string integerText(unsigned long long number);
+  void reset() noexcept;
+  void takeFrom(Value& other) noexcept;  // requires *this to be null
+
+  union {
+    std::string text_;  // leaves
+    ValueMap* map_;
+    ValueVector* vector_;
+  };
+  Type type_ = Type::None;
+};
+
+// A dictionary: sorted by key, looked up by binary search.
+//
+// Keys must not be changed through iterators (that would break the order);
+// insert or erase instead.
+class ValueMap {
+public:
+  using value_type = std::pair<std::string, Value>;
+  using iterator = std::vector<value_type>::iterator;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  ValueMap() = default;
+  ValueMap(std::initializer_list<value_type> entries);
+
+  // Takes entries in any order; when a key repeats, the last one wins.
+  // Already-sorted input (the usual case for generated files) costs one pass.
+  [[nodiscard]] static ValueMap fromEntries(std::vector<value_type> entries);
+
+  [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+  [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
+  [[nodiscard]] iterator begin() noexcept { return entries_.begin(); }
+  [[nodiscard]] iterator end() noexcept { return entries_.end(); }
+  [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
+  [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
+  [[nodiscard]] const_iterator cbegin() const noexcept { return entries_.cbegin(); }
+  [[nodiscard]] const_iterator cend() const noexcept { return entries_.cend(); }
+
+  [[nodiscard]] iterator find(std::string_view key) noexcept;
+  [[nodiscard]] const_iterator find(std::string_view key) const noexcept;
+  [[nodiscard]] bool contains(std::string_view key) const noexcept { return find(key) != end(); }
+  [[nodiscard]] std::size_t count(std::string_view key) const noexcept { return contains(key) ? 1 : 0; }
+
+  // The value for the key, or null when it is missing.
+  [[nodiscard]] const Value* get(std::string_view key) const noexcept;
+  [[nodiscard]] Value* get(std::string_view key) noexcept;
+  // Never throws: a missing key reads as the null value.
+  [[nodiscard]] const Value& at(std::string_view key) const noexcept;
+  [[nodiscard]] const Value& operator[](std::string_view key) const noexcept { return at(key); }
+  // Inserts a null value when the key is missing.
+  Value& operator[](std::string_view key);
+
+  std::pair<iterator, bool> insert_or_assign(std::string key, Value value);
+  // Keeps an existing value; the bool tells whether the entry is new.
+  std::pair<iterator, bool> emplace(std::string key, Value value);
+  std::size_t erase(std::string_view key);
+  iterator erase(const_iterator position) { return entries_.erase(position); }
+  void clear() noexcept { entries_.clear(); }
+  void reserve(std::size_t count) { entries_.reserve(count); }
+
+  [[nodiscard]] bool operator==(const ValueMap& other) const { return entries_ == other.entries_; }
+
+private:
+  [[nodiscard]] iterator lowerBound(std::string_view key) noexcept;
+
+  std::vector<value_type> entries_;
+};
+
+}  // namespace qw
