@@ -1,0 +1,103 @@
+#include "plugins/AnalyticsLog.h"
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "plugins/PluginManager.h"
+#include "plugins/PluginOptions.h"
+
+namespace qw::plugin {
+
+namespace {
+// Only the tail is read back: the last line is all that is needed.
+constexpr std::streamoff kTailBytes = 4096;
+
+std::string utcNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+// Invalid UTF-8 is replaced rather than thrown on: a text from the game must
+// never stop the frame loop.
+std::string dump(const nlohmann::json& object) {
+  return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+AnalyticsLog::AnalyticsLog(std::string name) : ProtocolAnalytics(std::move(name)) {}
+
+void AnalyticsLog::configure(const StringMap& options) {
+  path_ = optionString(options, "file", "");
+}
+
+bool AnalyticsLog::ensureOpen() {
+  if (file_.is_open()) return true;
+  if (failed_) return false;
+  if (path_.empty()) path_ = pluginDataPath(kFileName);
+  file_.open(path_, std::ios::app | std::ios::binary);
+  if (!file_.is_open()) {
+    failed_ = true;
+    qw::log("plug-in %s: cannot open %s; analytics are not kept", getPluginName().c_str(), path_.c_str());
+    return false;
+  }
+  return true;
+}
+
+int64_t AnalyticsLog::lastSessionInFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(std::max<std::streamoff>(0, size - kTailBytes));
+  std::string line;
+  int64_t last = 0;
+  while (std::getline(in, line)) {
+    nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    if (object.is_object() && object.contains("session") && object["session"].is_number_integer()) {
+      last = object["session"].get<int64_t>();
+    }
+  }
+  return last;
+}
+
+void AnalyticsLog::writeLine(const std::string& json) {
+  if (!ensureOpen()) return;
+  file_ << json << '\n';
+  file_.flush();
+}
+
+void AnalyticsLog::startSession() {
+  if (session_ != 0) return;
+  if (!ensureOpen()) return;
+  session_ = lastSessionInFile(path_) + 1;
+  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "session-start"}}));
+}
+
+void AnalyticsLog::stopSession() {
+  if (session_ == 0) return;
+  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "session-stop"}}));
+  session_ = 0;
+}
+
+void AnalyticsLog::logScreen(const std::string& name) {
+  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "screen"}, {"name", name}}));
+}
+
+void AnalyticsLog::logEvent(const std::string& category, const std::string& action, const std::string& label,
+                            int value) {
+  writeLine(dump({{"time", utcNow()},
+                  {"session", session_},
+                  {"kind", "event"},
+                  {"category", category},
+                  {"action", action},
+                  {"label", label},
+                  {"value", value}}));
+}
+
+}  // namespace qw::plugin

@@ -1,0 +1,11 @@
+#include "plugins/ProtocolAds.h"
+
+namespace qw::plugin {
+
+void ProtocolAds::reportResult(int code, std::string message) const {
+  postToMainThread([this, code, message = std::move(message)] {
+    if (listener_) listener_->onAdsResult(code, message);
+  });
+}
+
+}  // namespace qw::plugin
