@@ -86,6 +86,21 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
     return OpenResult::Damaged;
   }
 
+  // A database that holds a "settings" table of some other shape is not ours:
+  // find that out before anything below writes to the file.
+  if (code == SQLITE_OK) {
+    code = queryText(database, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", answer);
+    if (code == SQLITE_OK && answer != "0") {
+      sqlite3_stmt* probe = nullptr;
+      code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &probe, nullptr);
+      sqlite3_finalize(probe);
+      if (code != SQLITE_OK && !isDamageCode(code)) {
+        reason = std::string("not a settings store: ") + sqlite3_errmsg(database);
+        sqlite3_close_v2(database);
+        return OpenResult::Damaged;
+      }
+    }
+  }
   if (code == SQLITE_OK && !inMemory) {
     code = queryText(database, "PRAGMA journal_mode=WAL", answer);
     if (code == SQLITE_OK && answer != "wal") log("SettingsStore: '%s' kept journal mode '%s'", path.c_str(), answer.c_str());
@@ -95,12 +110,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
     code = sqlite3_exec(database, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                         nullptr, nullptr, nullptr);
   }
-  // From here on a plain error means the file is a database but not one of
-  // ours (a table "settings" with other columns): as unusable as a broken one.
-  bool schemaStage = false;
   sqlite3_stmt* upsert = nullptr;
   if (code == SQLITE_OK) {
-    schemaStage = true;
     code = sqlite3_prepare_v3(database,
                               "INSERT INTO settings(key, value) VALUES(?1, ?2) "
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -133,8 +144,7 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
     reason = errorText(database, code);
     sqlite3_finalize(upsert);
     sqlite3_close_v2(database);
-    const bool foreignSchema = schemaStage && (code & 0xFF) == SQLITE_ERROR;
-    return isDamageCode(code) || foreignSchema ? OpenResult::Damaged : OpenResult::Failed;
+    return isDamageCode(code) ? OpenResult::Damaged : OpenResult::Failed;
   }
   database_ = database;
   upsert_ = upsert;

@@ -1,0 +1,287 @@
+#include "engine/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace qw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogCapture {
+public:
+  LogCapture() {
+    setLogSink([this](std::string_view line) { lines.emplace_back(line); });
+  }
+  ~LogCapture() { setLogSink({}); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<std::string> lines;
+};
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quizway-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    path_ = directory_ + "/settings.sqlite";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  std::string directory_;
+  std::string path_;
+};
+
+TEST_F(SettingsStoreTest, KeysNeverWrittenReadAsZero) {
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 0);
+  EXPECT_FALSE(store.getBoolForKey("firstTimeRunningLoad"));
+  EXPECT_EQ(store.getFloatForKey("musicVolume"), 0.0f);
+  EXPECT_EQ(store.getDoubleForKey("savedTimeKey"), 0.0);
+  EXPECT_FALSE(store.hasKey("Gems_number"));
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveClosingAndReopening) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    store.setIntegerForKey("Gems_number", 10);
+    store.setIntegerForKey("Gems_number", 9);  // the second write replaces the first
+    store.setIntegerForKey("min", INT_MIN);
+    store.setIntegerForKey("max", INT_MAX);
+    store.setBoolForKey("isCharacter0Unloched", true);
+    store.setBoolForKey("gameADsLunched", false);
+    store.setFloatForKey("musicVolume", 0.1f);
+    store.setDoubleForKey("savedTimeKey", 1714564215.0);
+    store.setDoubleForKey("huge", 1e300);
+    store.setIntegerForKey("zero", 0);
+  }
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 9);
+  EXPECT_EQ(store.getIntegerForKey("min"), INT_MIN);
+  EXPECT_EQ(store.getIntegerForKey("max"), INT_MAX);
+  EXPECT_TRUE(store.getBoolForKey("isCharacter0Unloched"));
+  EXPECT_TRUE(store.hasKey("gameADsLunched"));
+  EXPECT_FALSE(store.getBoolForKey("gameADsLunched"));
+  EXPECT_EQ(store.getFloatForKey("musicVolume"), 0.1f);  // exactly the float that was set
+  EXPECT_EQ(store.getDoubleForKey("savedTimeKey"), 1714564215.0);
+  EXPECT_EQ(store.getDoubleForKey("huge"), 1e300);
+  EXPECT_TRUE(store.hasKey("zero"));
+}
+
+// A crash or a kill between two writes must lose neither: each set commits.
+TEST_F(SettingsStoreTest, ProcessKilledBetweenWritesLosesNeither) {
+  enum class Ending { ExitWithoutClosing, KillSelf };
+  for (const Ending ending : {Ending::ExitWithoutClosing, Ending::KillSelf}) {
+    SCOPED_TRACE(ending == Ending::KillSelf ? "SIGKILL" : "_exit");
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix, ignored);
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      SettingsStore store;
+      if (!store.open(path_)) ::_exit(3);
+      store.setIntegerForKey("Gems_number", 17);
+      store.setDoubleForKey("savedTimeKey", 12345.5);
+      if (ending == Ending::KillSelf) ::raise(SIGKILL);
+      ::_exit(0);  // no destructor, no close, no flush
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (ending == Ending::KillSelf) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    EXPECT_EQ(store.getIntegerForKey("Gems_number"), 17);
+    EXPECT_EQ(store.getDoubleForKey("savedTimeKey"), 12345.5);
+  }
+}
+
+void writeNotADatabase(const std::string& path) { writeBytes(path, std::string(8192, 'x') + "settings of another era"); }
+
+void writeBrokenPages(const std::string& path) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path));
+    for (int i = 0; i < 2000; ++i) store.setIntegerForKey("counter" + std::to_string(i), i);
+  }
+  std::string bytes = readBytes(path);
+  ASSERT_GT(bytes.size(), 4u * 4096u);
+  for (std::size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  writeBytes(path, bytes);
+}
+
+void writeForeignDatabase(const std::string& path) {
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE settings(name, number); INSERT INTO settings VALUES('a', 1);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(database);
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndPlayStartsFresh) {
+  struct Damage {
+    const char* label;
+    void (*make)(const std::string&);
+  };
+  const Damage damages[] = {
+      {"not a database", writeNotADatabase},
+      {"broken pages", writeBrokenPages},
+      {"a database of something else", writeForeignDatabase},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.label);
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+    fs::create_directories(directory_);
+    damage.make(path_);
+    const std::string damagedBytes = readBytes(path_);
+
+    {
+      LogCapture log;
+      SettingsStore store;
+      EXPECT_TRUE(store.open(path_));
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find(path_), std::string::npos) << log.lines[0];
+      EXPECT_NE(log.lines[0].find("damaged"), std::string::npos) << log.lines[0];
+      EXPECT_TRUE(readBytes(path_ + ".damaged-1") == damagedBytes);  // kept for inspection, untouched
+      EXPECT_EQ(store.getIntegerForKey("counter7"), 0);
+      store.setIntegerForKey("Gems_number", 10);
+    }
+    SettingsStore reopened;
+    LogCapture log;
+    ASSERT_TRUE(reopened.open(path_));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(reopened.getIntegerForKey("Gems_number"), 10);
+  }
+}
+
+TEST_F(SettingsStoreTest, EachDamageGetsItsOwnAsideName) {
+  for (int round = 1; round <= 2; ++round) {
+    writeNotADatabase(path_);
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_TRUE(store.open(path_));
+    EXPECT_TRUE(fs::exists(path_ + ".damaged-" + std::to_string(round)));
+  }
+  EXPECT_NE(readBytes(path_ + ".damaged-1"), "");
+  EXPECT_NE(readBytes(path_ + ".damaged-2"), "");
+}
+
+TEST_F(SettingsStoreTest, ReadingWithAnotherTypeConverts) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    store.setDoubleForKey("real", 2.7);
+    store.setDoubleForKey("negativeReal", -2.7);
+    store.setDoubleForKey("hugeReal", 1e12);
+    store.setFloatForKey("zeroReal", 0.0f);
+    store.setIntegerForKey("integer", 5);
+    store.setBoolForKey("flag", true);
+  }
+  // After a reopen, so the types come back from the file, not from memory.
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("real"), 2);
+  EXPECT_TRUE(store.getBoolForKey("real"));
+  EXPECT_FLOAT_EQ(store.getFloatForKey("real"), 2.7f);
+  EXPECT_EQ(store.getIntegerForKey("negativeReal"), -2);
+  EXPECT_EQ(store.getIntegerForKey("hugeReal"), INT_MAX);
+  EXPECT_FALSE(store.getBoolForKey("zeroReal"));
+  EXPECT_EQ(store.getDoubleForKey("integer"), 5.0);
+  EXPECT_TRUE(store.getBoolForKey("integer"));
+  EXPECT_EQ(store.getIntegerForKey("flag"), 1);
+  EXPECT_EQ(store.getFloatForKey("flag"), 1.0f);
+}
+
+TEST_F(SettingsStoreTest, KeysAreDataNotSql) {
+  const std::string hostile = "x'); DROP TABLE settings; --";
+  const std::string withNul("a\0b", 3);
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    store.setIntegerForKey("starsForLevel1", 3);
+    store.setIntegerForKey(hostile, 1);
+    store.setIntegerForKey(withNul, 2);
+    store.setIntegerForKey("a", 4);  // must stay apart from "a\0b"
+    store.setIntegerForKey("çiçek", 5);
+  }
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("starsForLevel1"), 3);
+  EXPECT_EQ(store.getIntegerForKey(hostile), 1);
+  EXPECT_EQ(store.getIntegerForKey(withNul), 2);
+  EXPECT_EQ(store.getIntegerForKey("a"), 4);
+  EXPECT_EQ(store.getIntegerForKey("çiçek"), 5);
+}
+
+TEST_F(SettingsStoreTest, UnusableLocationStillKeepsValuesForTheRun) {
+  LogCapture log;
+  SettingsStore store;
+  EXPECT_FALSE(store.open(directory_ + "/missing-folder/settings.sqlite"));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("missing-folder"), std::string::npos);
+  store.setIntegerForKey("Gems_number", 3);
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 3);
+  store.flush();
+}
+
+TEST_F(SettingsStoreTest, FirstUseOpensTheFileInTheWritableFolder) {
+  FileUtils* files = FileUtils::getInstance();
+  files->setWritablePath(directory_ + "/data");
+  {
+    SettingsStore store;
+    store.setIntegerForKey("Gems_number", 10);
+    store.flush();
+    EXPECT_EQ(store.getPath(), directory_ + "/data/settings.sqlite");
+  }
+  files->setWritablePath("");
+  SettingsStore reopened;
+  ASSERT_TRUE(reopened.open(directory_ + "/data/settings.sqlite"));
+  EXPECT_EQ(reopened.getIntegerForKey("Gems_number"), 10);
+}
+
+}  // namespace
+}  // namespace qw
