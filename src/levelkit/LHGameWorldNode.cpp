@@ -1,0 +1,54 @@
+#include "levelkit/LHGameWorldNode.h"
+
+#include "engine/PhysicsWorld.h"
+#include "levelkit/LHScene.h"
+
+LHGameWorldNode* LHGameWorldNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
+  return LHCreateNodeWithDictionary<LHGameWorldNode>(dict, parent);
+}
+
+bool LHGameWorldNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
+  if (!qw::Node::init()) return false;
+  if (parent) parent->addChild(this);
+  loadGenericInfoFromDictionary(dict);
+  setPosition(qw::Vec2{0.0f, 0.0f});
+  loadChildrenFromDictionary(dict);
+  return true;
+}
+
+bool LHGameWorldNode::sceneIsLoading() const {
+  const LHScene* scene = LHScene::findScene(this);
+  return scene && scene->isLoading();
+}
+
+void LHGameWorldNode::setPosition(const qw::Vec2& position) {
+  if (sceneIsLoading()) return;
+  qw::Node::setPosition(position);
+}
+
+void LHGameWorldNode::setScale(float scale) { setScale(scale, scale); }
+
+void LHGameWorldNode::setScale(float scaleX, float scaleY) {
+  if (sceneIsLoading()) return;
+  qw::Node::setScale(scaleX, scaleY);
+}
+
+void LHGameWorldNode::setScaleX(float scaleX) { setScale(scaleX, getScaleY()); }
+
+void LHGameWorldNode::setScaleY(float scaleY) { setScale(getScaleX(), scaleY); }
+
+qw::Vec2 LHGameWorldNode::getGravity() const {
+  const LHScene* scene = LHScene::findScene(this);
+  return scene ? scene->getGlobalGravity() : qw::Vec2{};
+}
+
+void LHGameWorldNode::setGravity(qw::Vec2 gravity) {
+  if (LHScene* scene = LHScene::findScene(this)) scene->setGlobalGravity(gravity);
+}
+
+void LHGameWorldNode::onEnter() {
+  qw::Node::onEnter();
+  scheduleUpdate();
+}
+
+void LHGameWorldNode::update(float dt) { (void)dt; }

@@ -1,0 +1,40 @@
+#include "levelkit/LHNode.h"
+
+#include "levelkit/LHScene.h"
+
+LHNode* LHNode::createWithName(const std::string& name) {
+  auto* node = new LHNode();
+  if (node->initWithName(name)) {
+    node->autorelease();
+    return node;
+  }
+  node->release();
+  return nullptr;
+}
+
+LHNode* LHNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
+  return LHCreateNodeWithDictionary<LHNode>(dict, parent);
+}
+
+bool LHNode::initWithName(const std::string& name) {
+  if (!qw::Node::init()) return false;
+  setName(name);
+  return true;
+}
+
+bool LHNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
+  if (!qw::Node::init()) return false;
+  loadGenericInfoFromDictionary(dict);
+  loadPhysicsFromDictionary(dict.dictForKey("nodePhysics"), LHScene::findScene(parent));
+  if (parent) parent->addChild(this);
+  loadTransformationInfoFromDictionary(dict);
+  loadChildrenFromDictionary(dict);
+  createAnimationsFromDictionary(dict);
+  return true;
+}
+
+void LHNode::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
+  visitPhysicsProtocol();
+  visitActiveAnimation();
+  qw::Node::visit(renderer, parentToWorld);
+}

@@ -1,0 +1,270 @@
+#include "levelkit/LHNodeProtocol.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "levelkit/LHAsset.h"
+#include "levelkit/LHBackUINode.h"
+#include "levelkit/LHBezier.h"
+#include "levelkit/LHBone.h"
+#include "levelkit/LHBoneNodes.h"
+#include "levelkit/LHCamera.h"
+#include "levelkit/LHDevice.h"
+#include "levelkit/LHDistanceJointNode.h"
+#include "levelkit/LHGameWorldNode.h"
+#include "levelkit/LHGearJointNode.h"
+#include "levelkit/LHGravityArea.h"
+#include "levelkit/LHJointsProtocol.h"
+#include "levelkit/LHNode.h"
+#include "levelkit/LHParallax.h"
+#include "levelkit/LHParallaxLayer.h"
+#include "levelkit/LHPrismaticJointNode.h"
+#include "levelkit/LHPulleyJointNode.h"
+#include "levelkit/LHRevoluteJointNode.h"
+#include "levelkit/LHRopeJointNode.h"
+#include "levelkit/LHScene.h"
+#include "levelkit/LHShape.h"
+#include "levelkit/LHSprite.h"
+#include "levelkit/LHUINode.h"
+#include "levelkit/LHUserCustomPropertiesManager.h"
+#include "levelkit/LHUtils.h"
+#include "levelkit/LHWater.h"
+#include "levelkit/LHWeldJointNode.h"
+#include "levelkit/LHWheelJointNode.h"
+
+namespace {
+
+using NodeMaker = qw::Node* (*)(LHDictionary, qw::Node*);
+
+template <class T>
+qw::Node* makeNode(LHDictionary dict, qw::Node* parent) {
+  return T::nodeWithDictionary(dict, parent);
+}
+
+struct NodeType {
+  std::string_view name;
+  NodeMaker make;
+  bool joint;  // made only inside a scene, listed for late loading, never answered
+};
+
+// The factory's type table, in the order the editor documents it.
+constexpr std::array<NodeType, 23> kNodeTypes{{
+    {"LHGameWorldNode", &makeNode<LHGameWorldNode>, false},
+    {"LHBackUINode", &makeNode<LHBackUINode>, false},
+    {"LHUINode", &makeNode<LHUINode>, false},
+    {"LHSprite", &makeNode<LHSprite>, false},
+    {"LHBone", &makeNode<LHBone>, false},
+    {"LHNode", &makeNode<LHNode>, false},
+    {"LHBoneNodes", &makeNode<LHBoneNodes>, false},
+    {"LHCamera", &makeNode<LHCamera>, false},
+    {"LHBezier", &makeNode<LHBezier>, false},
+    {"LHTexturedShape", &makeNode<LHShape>, false},
+    {"LHAsset", &makeNode<LHAsset>, false},
+    {"LHParallax", &makeNode<LHParallax>, false},
+    {"LHParallaxLayer", &makeNode<LHParallaxLayer>, false},
+    {"LHRopeJoint", &makeNode<LHRopeJointNode>, true},
+    {"LHWaves", &makeNode<LHWater>, false},
+    {"LHAreaGravity", &makeNode<LHGravityArea>, false},
+    {"LHRevoluteJoint", &makeNode<LHRevoluteJointNode>, true},
+    {"LHDistanceJoint", &makeNode<LHDistanceJointNode>, true},
+    {"LHWeldJoint", &makeNode<LHWeldJointNode>, true},
+    {"LHPrismaticJoint", &makeNode<LHPrismaticJointNode>, true},
+    {"LHWheelJoint", &makeNode<LHWheelJointNode>, true},
+    {"LHPulleyJoint", &makeNode<LHPulleyJointNode>, true},
+    {"LHGearJoint", &makeNode<LHGearJointNode>, true},
+}};
+
+bool isLayerOrScene(const qw::Node* node) {
+  if (dynamic_cast<const qw::Scene*>(node)) return true;
+  const LHNodeProtocol* protocol = LHGetNodeProtocol(node);
+  return protocol && (protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() ||
+                      protocol->isBackUINode());
+}
+
+// Pre-order walk of the kit nodes below `root` (not root itself); stops at the
+// first node for which `match` answers true.
+template <class Match>
+qw::Node* findInSubtree(const qw::Node* root, Match match) {
+  if (!root) return nullptr;
+  std::vector<qw::Node*> stack;
+  const auto pushChildren = [&stack](const qw::Node* node) {
+    const std::vector<qw::Node*>& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  };
+  pushChildren(root);
+  while (!stack.empty()) {
+    qw::Node* child = stack.back();
+    stack.pop_back();
+    const LHNodeProtocol* protocol = LHGetNodeProtocol(child);
+    if (!protocol) continue;
+    if (match(*child, *protocol)) return child;
+    pushChildren(child);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+LHNodeProtocol::~LHNodeProtocol() = default;
+
+qw::Node* LHGetNode(const LHNodeProtocol* protocol) {
+  return dynamic_cast<qw::Node*>(const_cast<LHNodeProtocol*>(protocol));
+}
+
+LHNodeProtocol* LHGetNodeProtocol(const qw::Node* node) {
+  return dynamic_cast<LHNodeProtocol*>(const_cast<qw::Node*>(node));
+}
+
+bool LHNodeProtocol::containsTag(const std::string& tag) const {
+  return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
+qw::Node* LHNodeProtocol::getChildNodeWithName(const std::string& name) const {
+  return findInSubtree(LHGetNode(this),
+                       [&name](const qw::Node& node, const LHNodeProtocol&) { return node.getName() == name; });
+}
+
+qw::Node* LHNodeProtocol::getChildNodeWithUUID(const std::string& uuid) const {
+  return findInSubtree(LHGetNode(this),
+                       [&uuid](const qw::Node&, const LHNodeProtocol& protocol) { return protocol.getUuid() == uuid; });
+}
+
+std::vector<qw::RefPtr<qw::Node>> LHNodeProtocol::getChildrenWithTags(const std::vector<std::string>& tags,
+                                                                      bool any) const {
+  std::vector<qw::RefPtr<qw::Node>> taken;
+  findInSubtree(LHGetNode(this), [&](const qw::Node& node, const LHNodeProtocol& protocol) {
+    std::size_t equalPairs = 0;
+    for (const std::string& childTag : protocol.tags_) {
+      for (const std::string& wanted : tags) {
+        if (childTag == wanted) {
+          ++equalPairs;
+          if (any) break;
+        }
+      }
+    }
+    if (any ? equalPairs > 0 : equalPairs == tags.size()) taken.emplace_back(const_cast<qw::Node*>(&node));
+    return false;  // visit the whole subtree
+  });
+  return taken;
+}
+
+qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node* parent) {
+  const std::string& nodeType = dict.stringForKey("nodeType");
+  LHScene* scene = LHScene::findScene(parent);
+
+  const std::string& subclassType = dict.stringForKey("subclassNodeType");
+  if (!subclassType.empty() && scene) {
+    if (LHScene::NodeCreationFunction create = scene->createNodeObjectForSubclassWithName(subclassType, nodeType)) {
+      qw::Node* node = create(dict, parent);
+      if (dynamic_cast<LHJointsProtocol*>(node)) scene->addLateLoadingNode(node);
+      return node;
+    }
+    qw::log(
+        "\n\nWARNING: Expected a class of type %s subclassed from %s but nothing was returned. Check your "
+        "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation function.\n\n",
+        subclassType.c_str(), nodeType.c_str());
+  }
+
+  const auto type = std::find_if(kNodeTypes.begin(), kNodeTypes.end(),
+                                 [&nodeType](const NodeType& entry) { return entry.name == nodeType; });
+  if (type == kNodeTypes.end()) {
+    qw::log("UNKNOWN NODE TYPE %s\n", nodeType.c_str());
+    return nullptr;
+  }
+  if (!type->joint) return type->make(dict, parent);
+  if (!scene) return nullptr;
+  if (qw::Node* joint = type->make(dict, parent)) scene->addLateLoadingNode(joint);
+  return nullptr;
+}
+
+void LHNodeProtocol::loadChildrenFromDictionary(LHDictionary dict) {
+  qw::Node* self = LHGetNode(this);
+  if (!self) return;
+  const LHArray children = dict.arrayForKey("children");
+  for (std::size_t i = 0; i < children.count(); ++i) {
+    (void)createLHNodeWithDictionary(children.dictAtIndex(i), self);
+  }
+}
+
+void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
+  qw::Node* node = LHGetNode(this);
+  if (!node) return;
+  if (dict.containsKey("name")) node->setName(dict.stringForKey("name"));
+  setUuid(dict.stringForKey("uuid"));
+
+  std::vector<std::string> tags;
+  const LHArray tagArray = dict.arrayForKey("tags");
+  tags.reserve(tagArray.count());
+  for (std::size_t i = 0; i < tagArray.count(); ++i) tags.push_back(tagArray.stringAtIndex(i));
+  setTags(tags);
+
+  loadUserPropertyWithDictionary(dict);
+
+  if (dict.containsKey("size")) node->setContentSize(dict.sizeForKey("size"));
+  if (dict.containsKey("colorOverlay")) node->setColor(dict.colorForKey("colorOverlay"));
+  if (dict.containsKey("alpha")) node->setOpacity(LHUtils::truncatedLowByte(dict.floatForKey("alpha")));
+  if (dict.containsKey("rotation")) node->setRotation(dict.floatForKey("rotation"));
+  if (dict.containsKey("zOrder")) node->setLocalZOrder(dict.intForKey("zOrder"));
+  if (dict.containsKey("scale")) {
+    const qw::Vec2 scale = dict.pointForKey("scale");
+    node->setScaleX(scale.x);
+    node->setScaleY(scale.y);
+  }
+}
+
+void LHNodeProtocol::loadTransformationInfoFromDictionary(LHDictionary dict) {
+  qw::Node* node = LHGetNode(this);
+  if (!node) return;
+  if (dict.containsKey("anchor")) {
+    const qw::Vec2 anchor = dict.pointForKey("anchor");
+    node->setAnchorPoint({anchor.x, 1.0f - anchor.y});
+  }
+  if (!dict.containsKey("generalPosition")) return;
+  qw::Vec2 position = positionForNode(node, dict.pointForKey("generalPosition"));
+  if (const LHDictionary devicePositions = dict.dictForKey("devicePositions")) {
+    const std::string& text = LHDevice::devicePosition(devicePositions, LHDevice::kReferenceSize);
+    if (!text.empty()) position = positionForNode(node, LHUtils::pointFromString(text));
+  }
+  node->setPosition(position);
+}
+
+void LHNodeProtocol::loadUserPropertyWithDictionary(LHDictionary dict) {
+  const LHDictionary info = dict.dictForKey("userPropertyInfo");
+  if (!info) return;
+  std::unique_ptr<LHUserPropertyProtocol> property =
+      LHUserCustomPropertiesManager::customClassInstanceWithName(dict.stringForKey("userPropertyName"), LHGetNode(this));
+  if (!property) return;
+  property->setPropertiesFromDictionary(info);
+  userProperty_ = std::move(property);
+}
+
+qw::Vec2 LHNodeProtocol::positionForNode(const qw::Node* node, qw::Vec2 unitPoint) {
+  qw::Size design;
+  qw::Vec2 offset;
+  if (const LHScene* scene = LHScene::findScene(node)) {
+    design = scene->getDesignResolutionSize();
+    offset = scene->getDesignOffset();
+  }
+  const qw::Node* parent = node ? node->getParent() : nullptr;
+  // Top-level nodes: fractions of the design area from its top-left corner.
+  if (!parent || isLayerOrScene(parent)) {
+    return {design.width * unitPoint.x + offset.x, design.height - design.height * unitPoint.y + offset.y};
+  }
+  // Nested nodes: still fractions of the design size, from the parent's centre.
+  const qw::Size parentSize = parent->getContentSize();
+  return {design.width * unitPoint.x + parentSize.width * 0.5f,
+          parentSize.height - design.height * unitPoint.y - parentSize.height * 0.5f};
+}
+
+bool LHNodeProtocol::loadCommonNodeFromDictionary(LHDictionary dict, qw::Node* parent) {
+  qw::Node* self = LHGetNode(this);
+  if (!self) return false;
+  if (parent) parent->addChild(self);
+  loadGenericInfoFromDictionary(dict);
+  loadTransformationInfoFromDictionary(dict);
+  loadChildrenFromDictionary(dict);
+  return true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Shared set-up of the level-kit tests: a clean director, resource roots at a
+// per-test scratch folder (for levels written by the test) and at the level
+// fixtures, and the engine's log captured line by line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PropertyList.h"
+#include "engine/Value.h"
+
+namespace levelkit::test {
+
+// A device entry of a level's "devices" table.
+inline qw::Value device(std::string_view size, double ratio, std::string_view suffix = "ipad") {
+  return qw::ValueMap{{"size", std::string(size)}, {"ratio", ratio}, {"suffix", std::string(suffix)}};
+}
+
+// A level root for the reference device, design size 375 × 667, holding `children`.
+inline qw::ValueMap level(qw::ValueVector children = {}) {
+  return qw::ValueMap{{"designResolution", "{375, 667}"},
+                      {"devices", qw::ValueVector{device("{750, 1334}", 2.0, "iphone6")}},
+                      {"children", std::move(children)}};
+}
+
+inline qw::ValueMap node(std::string_view type, std::string_view name, qw::ValueMap extra = {},
+                         qw::ValueVector children = {}) {
+  extra.insert_or_assign("nodeType", std::string(type));
+  if (!name.empty()) extra.insert_or_assign("name", std::string(name));
+  if (!children.empty()) extra.insert_or_assign("children", std::move(children));
+  return extra;
+}
+
+class LevelKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qw::Director& director = qw::Director::getInstance();
+    director.reset();
+    director.setFixedTimeStep(true);
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setContentScaleFactor(1.0f);
+
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch_ = std::filesystem::temp_directory_path() /
+               ("quizway-levelkit-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_ / "Published");
+    qw::FileUtils::getInstance()->setSearchPaths({scratch_.string(), std::string(QUIZWAY_TEST_FIXTURES) + "/levels"});
+
+    qw::setLogSink([this](std::string_view line) { logLines_.emplace_back(line); });
+  }
+
+  void TearDown() override {
+    qw::setLogSink({});
+    qw::Director::getInstance().reset();
+    qw::FileUtils::getInstance()->setSearchPaths({});
+    std::filesystem::remove_all(scratch_);
+  }
+
+  // Writes `root` as an XML plist under the scratch root; answers the relative name.
+  std::string writePlist(const std::string& relativeName, const qw::Value& root) {
+    writeText(relativeName, qw::PropertyList::writeXml(root));
+    return relativeName;
+  }
+  void writeText(const std::string& relativeName, const std::string& text) {
+    const std::filesystem::path path = scratch_ / relativeName;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    qw::FileUtils::getInstance()->purgeCachedEntries();
+  }
+  void removeScratchFile(const std::string& relativeName) {
+    std::filesystem::remove(scratch_ / relativeName);
+    qw::FileUtils::getInstance()->purgeCachedEntries();
+  }
+
+  [[nodiscard]] const std::vector<std::string>& logLines() const { return logLines_; }
+  [[nodiscard]] bool logged(std::string_view line) const {
+    for (const std::string& logged : logLines_) {
+      if (logged == line) return true;
+    }
+    return false;
+  }
+  [[nodiscard]] bool loggedContaining(std::string_view part) const {
+    for (const std::string& logged : logLines_) {
+      if (logged.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void clearLog() { logLines_.clear(); }
+
+  std::filesystem::path scratch_;
+
+ private:
+  std::vector<std::string> logLines_;
+};
+
+}  // namespace levelkit::test
