@@ -28,11 +28,11 @@ void DesktopRewardedVideo::loadAds(const std::string& gameId) {
   postToMainThread([this] {
     loading_ = false;
     if (settings_.mode == VideoMode::NoVideo) {
-      reportResult(kAdsLoadFailed, "no video to show");
+      deliverResult(kAdsLoadFailed, "no video to show");
       return;
     }
     loaded_ = true;
-    reportResult(kAdsReceived, "video ready");
+    deliverResult(kAdsReceived, "video ready");
   });
 }
 

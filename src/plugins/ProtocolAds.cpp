@@ -3,9 +3,7 @@
 namespace qw::plugin {
 
 void ProtocolAds::reportResult(int code, std::string message) const {
-  postToMainThread([this, code, message = std::move(message)] {
-    if (listener_) listener_->onAdsResult(code, message);
-  });
+  postToMainThread([this, code, message = std::move(message)] { deliverResult(code, message); });
 }
 
 }  // namespace qw::plugin

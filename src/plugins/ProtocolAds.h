@@ -45,6 +45,10 @@ class ProtocolAds : public PluginProtocol {
  protected:
   /// Delivers a result on the main thread to whichever listener is set then.
   void reportResult(int code, std::string message) const;
+  /// Delivers a result now; for code already running on the main thread.
+  void deliverResult(int code, const std::string& message) const {
+    if (listener_) listener_->onAdsResult(code, message);
+  }
 
  private:
   AdsListener* listener_ = nullptr;
