@@ -330,10 +330,8 @@ class Reader {
         timeline.bone = bone;
         const float zero[2] = {0, 0}, one[2] = {1, 1}, unit[2] = {1, 1}, lengths[2] = {scale_, scale_};
         if (type == "rotate") {
-          // The newer files write "value"; accept the older name in either.
-          const bool hasValue = member(keys[0], "value") != nullptr;
           timeline.properties[0] = BoneProperty::Rotate;
-          timeline.curve = readCurveKeys(keys, 1, hasValue ? kValue : kAngle, zero, unit, where);
+          timeline.curve = readCurveKeys(keys, 1, newForm_ ? kValue : kAngle, zero, unit, where);
         } else if (type == "translate" || type == "scale" || type == "shear") {
           const bool isScale = type == "scale";
           timeline.properties[0] = type == "translate" ? BoneProperty::X : isScale ? BoneProperty::ScaleX : BoneProperty::ShearX;
