@@ -65,6 +65,7 @@ struct LoadCase {
   int code;
   bool canShowAfter;
 };
+void PrintTo(const LoadCase& value, std::ostream* out) { *out << value.what; }
 
 class DesktopRewardedVideoLoad : public DesktopRewardedVideoTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -86,6 +87,7 @@ struct ShowCase {
   const char* mode;
   std::vector<int> codes;
 };
+void PrintTo(const ShowCase& value, std::ostream* out) { *out << value.what; }
 
 class DesktopRewardedVideoShow : public DesktopRewardedVideoTest, public ::testing::WithParamInterface<ShowCase> {};
 

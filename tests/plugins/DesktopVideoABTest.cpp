@@ -56,6 +56,7 @@ struct VideoCase {
   Events atStart;
   Events afterShow;
 };
+void PrintTo(const VideoCase& value, std::ostream* out) { *out << value.what; }
 
 class DesktopVideoAEvents : public DesktopVideoTest, public ::testing::WithParamInterface<VideoCase> {};
 

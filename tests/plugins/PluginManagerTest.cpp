@@ -27,6 +27,7 @@ struct DesktopPlugin {
   const char* name;
   bool (*isRightKind)(PluginProtocol*);
 };
+void PrintTo(const DesktopPlugin& value, std::ostream* out) { *out << value.name; }
 
 template <class Kind>
 bool isKind(PluginProtocol* plugin) {
@@ -110,6 +111,7 @@ struct BadSettings {
   const char* text;
   const char* message;
 };
+void PrintTo(const BadSettings& value, std::ostream* out) { *out << value.text; }
 
 class PluginManagerBadSettings : public PluginManagerTest, public ::testing::WithParamInterface<BadSettings> {};
 

@@ -53,6 +53,7 @@ struct RefusedCall {
   PluginParams params;
   const char* message;
 };
+void PrintTo(const RefusedCall& value, std::ostream* out) { *out << value.what; }
 
 class PluginProtocolRefusal : public PluginProtocolTest, public ::testing::WithParamInterface<RefusedCall> {};
 

@@ -1,0 +1,50 @@
+#include "services/GooglePlayGamesHelper.h"
+
+#include <memory>
+
+#include "plugins/PluginManager.h"
+
+namespace quizway {
+
+namespace {
+std::unique_ptr<GooglePlayGamesHelper>& instanceSlot() {
+  static std::unique_ptr<GooglePlayGamesHelper> instance;
+  return instance;
+}
+}  // namespace
+
+GooglePlayGamesHelper* GooglePlayGamesHelper::getInstance() {
+  std::unique_ptr<GooglePlayGamesHelper>& slot = instanceSlot();
+  if (!slot) slot.reset(new GooglePlayGamesHelper());
+  return slot.get();
+}
+
+void GooglePlayGamesHelper::destroyInstance() { instanceSlot().reset(); }
+
+void GooglePlayGamesHelper::loadPlugin() {
+  userPlugin_ = dynamic_cast<qw::plugin::ProtocolUser*>(qw::plugin::PluginManager::getInstance().loadPlugin(kPluginName));
+}
+
+void GooglePlayGamesHelper::login() {
+  if (userPlugin_) userPlugin_->login();
+}
+
+bool GooglePlayGamesHelper::isLogined() { return userPlugin_ && userPlugin_->callBoolFuncWithParam("isLogined"); }
+
+void GooglePlayGamesHelper::submitScore(const std::string& leaderboardId, float score) {
+  if (userPlugin_) userPlugin_->callFuncWithParam("submitScore", {leaderboardId, score});
+}
+
+void GooglePlayGamesHelper::unlockAchievement(const std::string& achievementId) {
+  if (userPlugin_) userPlugin_->callFuncWithParam("unlockAchievement", {achievementId});
+}
+
+void GooglePlayGamesHelper::showAchievements() {
+  if (userPlugin_) userPlugin_->callFuncWithParam("showAchievements");
+}
+
+void GooglePlayGamesHelper::showLeaderboard(const std::string& leaderboardId) {
+  if (userPlugin_) userPlugin_->callFuncWithParam("showLeaderboard", {leaderboardId});
+}
+
+}  // namespace quizway
