@@ -1,6 +1,7 @@
 #include "plugins/PluginOverlay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -57,9 +58,9 @@ void PluginOverlay::onEnter() {
     return true;
   };
   listener_->onTouchEnded = [this](Touch* touch) {
-    bool inside = getCloseBoxRect().containsPoint(convertToNodeSpace(touch->getLocation()));
-    if (closePressed_ && inside) close();
-    closePressed_ = false;
+    const bool inside = getCloseBoxRect().containsPoint(convertToNodeSpace(touch->getLocation()));
+    const bool pressed = std::exchange(closePressed_, false);
+    if (pressed && inside) close();  // may free the overlay: nothing after this
   };
   listener_->onTouchCancelled = [this](Touch*) { closePressed_ = false; };
   qw::Director::getInstance().getEventDispatcher()->addEventListenerWithFixedPriority(listener_.get(),
