@@ -40,10 +40,11 @@ private:
     return state_ >> 8;
   }
   double real() { return static_cast<double>(next() % 100000) / 8.0; }
-  std::string point() { return "{" + format(real()) + ", " + format(real()) + "}"; }
-  static std::string format(double number) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", number);
+  std::string point() {
+    char buffer[64];
+    const double x = real();
+    const double y = real();
+    std::snprintf(buffer, sizeof buffer, "{%g, %g}", x, y);
     return buffer;
   }
 

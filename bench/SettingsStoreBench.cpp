@@ -42,11 +42,9 @@ void BM_StoreWrite(benchmark::State& state) {
   for (auto _ : state) {
     temporary.store.setIntegerForKey("Gems_number", ++value);  // a new value each time, so each one commits
   }
-  state.counters["ms_per_write"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
+// Wall time: the commit waits on the file system, not only on this thread.
+BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_StoreWriteManyKeys(benchmark::State& state) {
   TemporaryStore temporary;
@@ -56,7 +54,7 @@ void BM_StoreWriteManyKeys(benchmark::State& state) {
     temporary.store.setIntegerForKey("starsForLevel" + std::to_string(value % 85 + 1), value);
   }
 }
-BENCHMARK(BM_StoreWriteManyKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreWriteManyKeys)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_StoreRead(benchmark::State& state) {
   TemporaryStore temporary;
@@ -73,6 +71,6 @@ void BM_StoreFlush(benchmark::State& state) {
     temporary.store.flush();
   }
 }
-BENCHMARK(BM_StoreFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -182,12 +182,15 @@ private:
   void skipSpace() {
 #if defined(__SSE2__)
     // Indentation is a good part of every file; take it 16 bytes at a time.
-    // Bytes up to ' ' are skipped; the other control characters among them are
-    // not markup, so letting them pass between elements changes no value.
     const __m128i space = _mm_set1_epi8(' ');
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
     while (end_ - p_ >= 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-      const int blanks = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(chunk, space), space));
+      const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, newline)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, carriageReturn)));
+      const int blanks = _mm_movemask_epi8(blank);
       if (blanks != 0xFFFF) {
         p_ += __builtin_ctz(~static_cast<unsigned>(blanks));
         return;
@@ -701,7 +704,7 @@ public:
     if (objectCount_ > (trailerStart - tableOffset_) / offsetWidth_) {
       fail("binary plist offset table runs past the trailer");
     }
-    inProgress_.assign(static_cast<std::size_t>(objectCount_), false);
+    inProgress_.assign(static_cast<std::size_t>(objectCount_), 0);
     // Objects may be shared, so a small file can stand for a huge tree; allow
     // what real files need (they share keys and short strings) and no more.
     valueBudget_ = std::min<std::uint64_t>(16 * std::uint64_t{size_} + 4096, std::uint64_t{1} << 23);
@@ -855,13 +858,13 @@ private:
     if (depth > PropertyList::kMaxDepth) {
       fail("binary plist containers nested deeper than " + std::to_string(PropertyList::kMaxDepth) + " levels");
     }
-    if (inProgress_[static_cast<std::size_t>(ref)]) {
+    if (inProgress_[static_cast<std::size_t>(ref)] != 0) {
       fail("binary plist object " + std::to_string(ref) + " contains itself");
     }
-    inProgress_[static_cast<std::size_t>(ref)] = true;
+    inProgress_[static_cast<std::size_t>(ref)] = 1;
   }
 
-  void leave(std::uint64_t ref) { inProgress_[static_cast<std::size_t>(ref)] = false; }
+  void leave(std::uint64_t ref) { inProgress_[static_cast<std::size_t>(ref)] = 0; }
 
   Value array(std::uint64_t ref, std::uint64_t position, unsigned low, int depth) {
     const std::uint64_t count = length(position, low, ref);
@@ -927,7 +930,7 @@ private:
   std::uint64_t tableOffset_ = 0;
   std::uint64_t valueBudget_ = 0;
   std::uint64_t byteBudget_ = 0;
-  std::vector<bool> inProgress_;
+  std::vector<std::uint8_t> inProgress_;  // not vector<bool>: one byte each is cheaper to test
 };
 
 // ============================================================================

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 namespace qw {
 namespace {
@@ -73,6 +74,10 @@ std::string shortestText(Number number) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
   return std::string(buffer, result.ptr);
 }
+
+// Containers of values relocate by moving only when moving cannot throw.
+static_assert(std::is_nothrow_move_constructible_v<Value> && std::is_nothrow_move_assignable_v<Value>);
+static_assert(sizeof(Value) <= 40, "a leaf is a string and a tag; keep it that small");
 
 }  // namespace
 
