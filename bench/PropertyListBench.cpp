@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
@@ -23,7 +22,7 @@ namespace {
 // A level-like file: nodes with point, size and colour strings, reals, integers
 // and booleans, nested a few levels, about `targetBytes` long.
 class LevelGenerator {
-public:
+ public:
   std::string make(std::size_t targetBytes) {
     qw::ValueVector nodes;
     std::string text;
@@ -34,7 +33,7 @@ public:
     return document(nodes);
   }
 
-private:
+ private:
   std::uint32_t next() {
     state_ = state_ * 1664525u + 1013904223u;
     return state_ >> 8;

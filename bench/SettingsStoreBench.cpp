@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TemporaryStore {
-public:
+ public:
   TemporaryStore() {
     std::string pattern = (fs::temp_directory_path() / "quizway-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) folder_ = pattern;
@@ -32,7 +32,7 @@ public:
 
   qw::SettingsStore store;
 
-private:
+ private:
   std::string folder_;
 };
 

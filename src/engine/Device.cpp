@@ -128,7 +128,8 @@ std::string Device::percentEncode(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~';
     if (unreserved) {
       out += c;
     } else {
@@ -141,7 +142,8 @@ std::string Device::percentEncode(std::string_view text) {
 }
 
 std::string Device::mailtoURL(const std::string& to, const std::string& subject, const std::string& body) {
-  return "mailto:" + percentEncode(to) + "?subject=" + percentEncode(subject) + "&body=" + percentEncode(withCrLf(body));
+  return "mailto:" + percentEncode(to) + "?subject=" + percentEncode(subject) +
+         "&body=" + percentEncode(withCrLf(body));
 }
 
 bool Device::sendEmail(const std::string& to, const std::string& subject, const std::string& body) {

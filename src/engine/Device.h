@@ -20,7 +20,7 @@
 namespace qw {
 
 class Device {
-public:
+ public:
   // Receives the link; answers whether it could be handed on.
   using Opener = std::function<bool(const std::string& url)>;
 

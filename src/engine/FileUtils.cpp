@@ -31,7 +31,9 @@ std::string withTrailingSlash(std::string path) {
   return path;
 }
 
-std::string lexicallyNormalAbsolute(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+std::string lexicallyNormalAbsolute(const std::string& path) {
+  return fs::path(path).lexically_normal().string();
+}
 
 std::string defaultWritablePath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -123,7 +125,8 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 std::string FileUtils::fullPathForFilename(const std::string& relative) {
   if (relative.empty()) return "";
-  if (const auto cached = fullPathCache_.find(relative); cached != fullPathCache_.end()) return cached->second;
+  if (const auto cached = fullPathCache_.find(relative); cached != fullPathCache_.end())
+    return cached->second;
   std::string normalised;
   if (!normaliseRelative(relative, normalised)) {
     log("FileUtils: refused resource path '%s' (%s)", relative.c_str(),
@@ -142,7 +145,8 @@ std::string FileUtils::fullPathForFilename(const std::string& relative) {
 
 bool FileUtils::isInsideRoot(const std::string& normalisedAbsolute) const {
   for (const std::string& root : searchPaths_) {
-    if (normalisedAbsolute.size() > root.size() && normalisedAbsolute.compare(0, root.size(), root) == 0) return true;
+    if (normalisedAbsolute.size() > root.size() && normalisedAbsolute.compare(0, root.size(), root) == 0)
+      return true;
   }
   return false;
 }
@@ -166,13 +170,17 @@ std::string FileUtils::resolve(const std::string& pathOrRelative, bool reportMis
     return "";
   }
   std::string normalised;
-  if (!normaliseRelative(pathOrRelative, normalised)) return fullPathForFilename(pathOrRelative);  // logs the refusal
+  if (!normaliseRelative(pathOrRelative, normalised))
+    return fullPathForFilename(pathOrRelative);  // logs the refusal
   std::string full = fullPathForFilename(pathOrRelative);
-  if (full.empty() && reportMissing) log("FileUtils: no file '%s' under the search paths", pathOrRelative.c_str());
+  if (full.empty() && reportMissing)
+    log("FileUtils: no file '%s' under the search paths", pathOrRelative.c_str());
   return full;
 }
 
-bool FileUtils::isFileExist(const std::string& pathOrRelative) { return !resolve(pathOrRelative, false).empty(); }
+bool FileUtils::isFileExist(const std::string& pathOrRelative) {
+  return !resolve(pathOrRelative, false).empty();
+}
 
 bool FileUtils::removeFile(const std::string& fullPath) {
   const std::string normalised = isAbsolute(fullPath) ? lexicallyNormalAbsolute(fullPath) : std::string();
@@ -194,7 +202,8 @@ std::string FileUtils::getWritablePath() {
   if (writablePath_.empty()) writablePath_ = normaliseDirectory(defaultWritablePath());
   std::error_code error;
   fs::create_directories(writablePath_, error);
-  if (error) log("FileUtils: cannot create the data folder '%s': %s", writablePath_.c_str(), error.message().c_str());
+  if (error)
+    log("FileUtils: cannot create the data folder '%s': %s", writablePath_.c_str(), error.message().c_str());
   return writablePath_;
 }
 

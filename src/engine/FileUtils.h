@@ -26,7 +26,7 @@
 namespace qw {
 
 class FileUtils {
-public:
+ public:
   [[nodiscard]] static FileUtils* getInstance();
 
   FileUtils() = default;
@@ -65,7 +65,7 @@ public:
   // ".." taken back. False when the name climbs above its start or is absolute.
   [[nodiscard]] static bool normaliseRelative(std::string_view name, std::string& normalised);
 
-private:
+ private:
   // The full path to read for a relative or absolute name, or "" (with a message
   // when the name is refused or missing and `reportMissing` is set).
   std::string resolve(const std::string& pathOrRelative, bool reportMissing);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <tuple>
 #include <new>
+#include <tuple>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;  // no property list of ours comes near
 constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
-constexpr std::size_t kMessageTextLimit = 48;                  // characters of file text quoted in a message
+constexpr std::size_t kMessageTextLimit = 48;  // characters of file text quoted in a message
 
 // Thrown inside a reader only, caught at the entry points: parsers unwind in one
 // step instead of threading a status through every level.
@@ -110,7 +110,8 @@ Tag tagFromName(std::string_view name) {
     case 7:
       if (name == "integer") return Tag::Integer;
       break;
-    default: break;
+    default:
+      break;
   }
   return Tag::Unknown;
 }
@@ -131,9 +132,11 @@ int base64Digit(char c) {
 }
 
 class XmlReader {
-public:
+ public:
   explicit XmlReader(std::string_view text)
-      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()),
+      : begin_(text.data()),
+        p_(text.data()),
+        end_(text.data() + text.size()),
         sizeHints_(static_cast<std::size_t>(PropertyList::kMaxDepth) + 2, 0) {}
 
   Value parseDocument() {
@@ -170,13 +173,14 @@ public:
     return root;
   }
 
-private:
+ private:
   [[noreturn]] void fail(const char* at, std::string message) const {
     throw ParseError{static_cast<std::size_t>(at - begin_), std::move(message)};
   }
 
   bool startsWith(std::string_view prefix) const {
-    return static_cast<std::size_t>(end_ - p_) >= prefix.size() && std::memcmp(p_, prefix.data(), prefix.size()) == 0;
+    return static_cast<std::size_t>(end_ - p_) >= prefix.size() &&
+           std::memcmp(p_, prefix.data(), prefix.size()) == 0;
   }
 
   void skipSpace() {
@@ -188,8 +192,9 @@ private:
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     while (end_ - p_ >= 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-      const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, newline)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, carriageReturn)));
+      const __m128i blank =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, newline)),
+                       _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, carriageReturn)));
       const int blanks = _mm_movemask_epi8(blank);
       if (blanks != 0xFFFF) {
         p_ += __builtin_ctz(~static_cast<unsigned>(blanks));
@@ -305,8 +310,8 @@ private:
     p_ += 2;
     const std::string_view found = readName();
     if (found != name) {
-      fail(start,
-           "expected </" + std::string(name) + ">, found </" + std::string(found.substr(0, kMessageTextLimit)) + ">");
+      fail(start, "expected </" + std::string(name) + ">, found </" +
+                      std::string(found.substr(0, kMessageTextLimit)) + ">");
     }
     skipSpace();
     if (p_ >= end_ || *p_ != '>') fail(start, "malformed </" + std::string(name) + ">");
@@ -320,7 +325,8 @@ private:
     const __m128i ampersand = _mm_set1_epi8('&');
     while (end_ - q >= 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-      const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lessThan), _mm_cmpeq_epi8(chunk, ampersand)));
+      const int hits =
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lessThan), _mm_cmpeq_epi8(chunk, ampersand)));
       if (hits != 0) return q + __builtin_ctz(static_cast<unsigned>(hits));
       q += 16;
     }
@@ -504,20 +510,25 @@ private:
             return parseArray(depth + 1, start);
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     ++p_;
     const std::string_view name = readName();
     if (name.empty()) fail(start, "malformed markup where a value was expected");
     const Tag tag = tagFromName(name);
-    if (tag == Tag::Unknown) fail(start, "unknown element <" + std::string(name.substr(0, kMessageTextLimit)) + ">");
+    if (tag == Tag::Unknown)
+      fail(start, "unknown element <" + std::string(name.substr(0, kMessageTextLimit)) + ">");
     const bool empty = finishStartTag(name);
 
     switch (tag) {
-      case Tag::Dict: return empty ? emptyContainer<ValueMap>(depth + 1, start) : parseDict(depth + 1, start);
-      case Tag::Array: return empty ? emptyContainer<ValueVector>(depth + 1, start) : parseArray(depth + 1, start);
-      case Tag::String: return Value::leaf(Value::Type::String, empty ? std::string() : text(name));
+      case Tag::Dict:
+        return empty ? emptyContainer<ValueMap>(depth + 1, start) : parseDict(depth + 1, start);
+      case Tag::Array:
+        return empty ? emptyContainer<ValueVector>(depth + 1, start) : parseArray(depth + 1, start);
+      case Tag::String:
+        return Value::leaf(Value::Type::String, empty ? std::string() : text(name));
       case Tag::Integer:
       case Tag::Real:
       case Tag::Date: {
@@ -528,14 +539,18 @@ private:
         const std::string decoded = text(name);
         return Value::leaf(type, trimmed(decoded));
       }
-      case Tag::Data: return Value::leaf(Value::Type::Data, empty ? std::string() : decodeBase64(start, text(name)));
+      case Tag::Data:
+        return Value::leaf(Value::Type::Data, empty ? std::string() : decodeBase64(start, text(name)));
       case Tag::True:
       case Tag::False:
         if (!empty && !trimmed(text(name)).empty()) fail(start, "<" + std::string(name) + "> must be empty");
         return Value::leaf(Value::Type::Boolean, std::string_view(tag == Tag::True ? "true" : "false"));
-      case Tag::Key: fail(start, "<key> outside a dictionary");
-      case Tag::Plist: fail(start, "<plist> inside a value");
-      case Tag::Unknown: break;
+      case Tag::Key:
+        fail(start, "<key> outside a dictionary");
+      case Tag::Plist:
+        fail(start, "<plist> inside a value");
+      case Tag::Unknown:
+        break;
     }
     fail(start, "unknown element");
   }
@@ -568,7 +583,8 @@ private:
   template <typename Vector>
   void finishSize(int depth, Vector& elements) {
     constexpr std::size_t kHintLimit = 64;
-    sizeHints_[static_cast<std::size_t>(depth)] = static_cast<std::uint32_t>(std::min(elements.size(), kHintLimit));
+    sizeHints_[static_cast<std::size_t>(depth)] =
+        static_cast<std::uint32_t>(std::min(elements.size(), kHintLimit));
     if (elements.capacity() > 2 * elements.size() + 8) elements.shrink_to_fit();
   }
 
@@ -597,7 +613,8 @@ private:
         p_ = keyStart + 1;
         const std::string_view name = readName();
         if (name != "key") {
-          fail(keyStart, "expected <key> in <dict>, found <" + std::string(name.substr(0, kMessageTextLimit)) + ">");
+          fail(keyStart,
+               "expected <key> in <dict>, found <" + std::string(name.substr(0, kMessageTextLimit)) + ">");
         }
         entries.emplace_back(finishStartTag(name) ? std::string() : text(name), Value());
       }
@@ -680,7 +697,7 @@ void civilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsig
 }
 
 class BinaryReader {
-public:
+ public:
   explicit BinaryReader(std::string_view bytes)
       : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), size_(bytes.size()) {}
 
@@ -708,11 +725,12 @@ public:
     // Objects may be shared, so a small file can stand for a huge tree; allow
     // what real files need (they share keys and short strings) and no more.
     valueBudget_ = std::min<std::uint64_t>(16 * std::uint64_t{size_} + 4096, std::uint64_t{1} << 23);
-    byteBudget_ = std::min<std::uint64_t>(16 * std::uint64_t{size_} + (std::uint64_t{1} << 16), std::uint64_t{1} << 28);
+    byteBudget_ =
+        std::min<std::uint64_t>(16 * std::uint64_t{size_} + (std::uint64_t{1} << 16), std::uint64_t{1} << 28);
     return object(top, 0);
   }
 
-private:
+ private:
   [[noreturn]] static void fail(std::string message) { throw ParseError{kNoOffset, std::move(message)}; }
 
   static std::uint64_t bigEndian(const std::uint8_t* at, unsigned width) {
@@ -751,16 +769,19 @@ private:
     return value;
   }
 
-  std::uint64_t reference(std::uint64_t position) const { return bigEndian(data_ + position, referenceWidth_); }
+  std::uint64_t reference(std::uint64_t position) const {
+    return bigEndian(data_ + position, referenceWidth_);
+  }
 
   Value object(std::uint64_t ref, int depth) {
     if (ref >= objectCount_) {
-      fail("binary plist reference " + std::to_string(ref) + " out of range (" + std::to_string(objectCount_) +
-           " objects)");
+      fail("binary plist reference " + std::to_string(ref) + " out of range (" +
+           std::to_string(objectCount_) + " objects)");
     }
     const std::uint64_t offset = bigEndian(data_ + tableOffset_ + ref * offsetWidth_, offsetWidth_);
     if (offset < 8 || offset >= tableOffset_) {
-      fail("binary plist object " + std::to_string(ref) + " has offset " + std::to_string(offset) + " out of range");
+      fail("binary plist object " + std::to_string(ref) + " has offset " + std::to_string(offset) +
+           " out of range");
     }
     charge(1, 0);
     const std::uint8_t marker = data_[offset];
@@ -773,7 +794,8 @@ private:
         if (low == 0x8) return Value(false);
         if (low == 0x9) return Value(true);
         break;
-      case 0x1: return integer(ref, position, low);
+      case 0x1:
+        return integer(ref, position, low);
       case 0x2:
         if (low == 2) {
           need(position, 4, ref);
@@ -795,16 +817,20 @@ private:
         std::string bytes(reinterpret_cast<const char*>(data_ + position), static_cast<std::size_t>(count));
         return Value::leaf(high == 0x4 ? Value::Type::Data : Value::Type::String, std::move(bytes));
       }
-      case 0x6: return utf16String(ref, position, low);
+      case 0x6:
+        return utf16String(ref, position, low);
       case 0x8: {
         const unsigned width = low + 1;
         need(position, width, ref);
         return Value(static_cast<unsigned long long>(bigEndian(data_ + position, width)));
       }
       case 0xA:
-      case 0xC: return array(ref, position, low, depth + 1);
-      case 0xD: return dictionary(ref, position, low, depth + 1);
-      default: break;
+      case 0xC:
+        return array(ref, position, low, depth + 1);
+      case 0xD:
+        return dictionary(ref, position, low, depth + 1);
+      default:
+        break;
     }
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02x", marker);
@@ -856,7 +882,8 @@ private:
 
   void enter(std::uint64_t ref, int depth) {
     if (depth > PropertyList::kMaxDepth) {
-      fail("binary plist containers nested deeper than " + std::to_string(PropertyList::kMaxDepth) + " levels");
+      fail("binary plist containers nested deeper than " + std::to_string(PropertyList::kMaxDepth) +
+           " levels");
     }
     if (inProgress_[static_cast<std::size_t>(ref)] != 0) {
       fail("binary plist object " + std::to_string(ref) + " contains itself");
@@ -916,9 +943,9 @@ private:
     unsigned day = 0;
     civilFromDays(days, year, month, day);
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(year), month, day,
-                  static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay / 60 % 60),
-                  static_cast<long long>(secondOfDay % 60));
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(year),
+                  month, day, static_cast<long long>(secondOfDay / 3600),
+                  static_cast<long long>(secondOfDay / 60 % 60), static_cast<long long>(secondOfDay % 60));
     return text;
   }
 
@@ -939,7 +966,8 @@ private:
 
 std::size_t lineOf(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 + static_cast<std::size_t>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 Value parseOrLog(std::string_view bytes, std::string_view name) {
@@ -951,7 +979,8 @@ Value parseOrLog(std::string_view bytes, std::string_view name) {
     if (error.offset == kNoOffset) {
       log("PropertyList: %s: %s", printable.c_str(), error.message.c_str());
     } else {
-      log("PropertyList: %s: line %zu: %s", printable.c_str(), lineOf(bytes, error.offset), error.message.c_str());
+      log("PropertyList: %s: line %zu: %s", printable.c_str(), lineOf(bytes, error.offset),
+          error.message.c_str());
     }
   } catch (const std::bad_alloc&) {
     log("PropertyList: %s: out of memory while reading", printable.c_str());
@@ -961,15 +990,24 @@ Value parseOrLog(std::string_view bytes, std::string_view name) {
 
 const char* kindName(Value::Type type) {
   switch (type) {
-    case Value::Type::Map: return "a dictionary";
-    case Value::Type::Vector: return "an array";
-    case Value::Type::String: return "a string";
-    case Value::Type::Integer: return "an integer";
-    case Value::Type::Real: return "a real";
-    case Value::Type::Boolean: return "a boolean";
-    case Value::Type::Date: return "a date";
-    case Value::Type::Data: return "data";
-    case Value::Type::None: break;
+    case Value::Type::Map:
+      return "a dictionary";
+    case Value::Type::Vector:
+      return "an array";
+    case Value::Type::String:
+      return "a string";
+    case Value::Type::Integer:
+      return "an integer";
+    case Value::Type::Real:
+      return "a real";
+    case Value::Type::Boolean:
+      return "a boolean";
+    case Value::Type::Date:
+      return "a date";
+    case Value::Type::Data:
+      return "data";
+    case Value::Type::None:
+      break;
   }
   return "nothing";
 }
@@ -1001,7 +1039,8 @@ Value readRoot(std::string_view bytes, std::string_view name, Value::Type wanted
   Value root = parseOrLog(bytes, name);
   if (root.isNull() || root.getType() == wanted) return root;
   const std::string printable(name);
-  log("PropertyList: %s: the root is %s, expected %s", printable.c_str(), kindName(root.getType()), kindName(wanted));
+  log("PropertyList: %s: the root is %s, expected %s", printable.c_str(), kindName(root.getType()),
+      kindName(wanted));
   return Value();
 }
 
@@ -1010,9 +1049,15 @@ Value readRoot(std::string_view bytes, std::string_view name, Value::Type wanted
 void appendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       default:
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
           out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
@@ -1027,7 +1072,8 @@ void appendBase64(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
-    const std::uint32_t n = (static_cast<std::uint8_t>(bytes[i]) << 16) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8) |
+    const std::uint32_t n = (static_cast<std::uint8_t>(bytes[i]) << 16) |
+                            (static_cast<std::uint8_t>(bytes[i + 1]) << 8) |
                             static_cast<std::uint8_t>(bytes[i + 2]);
     out += kDigits[(n >> 18) & 63];
     out += kDigits[(n >> 12) & 63];
@@ -1040,7 +1086,8 @@ void appendBase64(std::string& out, std::string_view bytes) {
     out += kDigits[(n >> 12) & 63];
     out += "==";
   } else if (i + 2 == bytes.size()) {
-    const std::uint32_t n = (static_cast<std::uint8_t>(bytes[i]) << 16) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+    const std::uint32_t n =
+        (static_cast<std::uint8_t>(bytes[i]) << 16) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8);
     out += kDigits[(n >> 18) & 63];
     out += kDigits[(n >> 12) & 63];
     out += kDigits[(n >> 6) & 63];
@@ -1088,17 +1135,29 @@ void writeValue(std::string& out, const Value& value, int indent) {
       out.append(static_cast<std::size_t>(indent), '\t');
       out += "</array>\n";
       break;
-    case Value::Type::String: writeLeaf(out, "string", value.asString()); break;
-    case Value::Type::Integer: writeLeaf(out, "integer", value.asString()); break;
-    case Value::Type::Real: writeLeaf(out, "real", value.asString()); break;
-    case Value::Type::Date: writeLeaf(out, "date", value.asString()); break;
-    case Value::Type::Boolean: out += value.asBool() ? "<true/>\n" : "<false/>\n"; break;
+    case Value::Type::String:
+      writeLeaf(out, "string", value.asString());
+      break;
+    case Value::Type::Integer:
+      writeLeaf(out, "integer", value.asString());
+      break;
+    case Value::Type::Real:
+      writeLeaf(out, "real", value.asString());
+      break;
+    case Value::Type::Date:
+      writeLeaf(out, "date", value.asString());
+      break;
+    case Value::Type::Boolean:
+      out += value.asBool() ? "<true/>\n" : "<false/>\n";
+      break;
     case Value::Type::Data:
       out += "<data>";
       appendBase64(out, value.asString());
       out += "</data>\n";
       break;
-    case Value::Type::None: out += "<string></string>\n"; break;
+    case Value::Type::None:
+      out += "<string></string>\n";
+      break;
   }
 }
 
@@ -1133,7 +1192,8 @@ Value PropertyList::read(std::string_view bytes, std::string_view name) { return
 std::string PropertyList::writeXml(const Value& root) {
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n";
   writeValue(out, root, 0);
   out += "</plist>\n";

@@ -25,7 +25,7 @@
 namespace qw {
 
 class PropertyList {
-public:
+ public:
   static constexpr int kMaxDepth = 256;  // containers inside containers; level files use about 20
 
   // From a full path; a missing or malformed file, or a root of the other kind,
@@ -35,8 +35,10 @@ public:
 
   // From bytes in memory (XML or binary, told apart by the "bplist" magic).
   // `name` identifies the source in log lines.
-  [[nodiscard]] static ValueMap readDictionaryFromBuffer(std::string_view bytes, std::string_view name = "(memory)");
-  [[nodiscard]] static ValueVector readArrayFromBuffer(std::string_view bytes, std::string_view name = "(memory)");
+  [[nodiscard]] static ValueMap readDictionaryFromBuffer(std::string_view bytes,
+                                                         std::string_view name = "(memory)");
+  [[nodiscard]] static ValueVector readArrayFromBuffer(std::string_view bytes,
+                                                       std::string_view name = "(memory)");
 
   // Any root kind; the null value after one log line on failure.
   [[nodiscard]] static Value read(std::string_view bytes, std::string_view name = "(memory)");

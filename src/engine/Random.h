@@ -13,7 +13,7 @@
 namespace qw {
 
 class Random {
-public:
+ public:
   explicit Random(std::uint32_t seed = std::mt19937::default_seed) : engine_(seed) {}
 
   void seed(std::uint32_t value) { engine_.seed(value); }
@@ -21,7 +21,7 @@ public:
 
   [[nodiscard]] static Random& shared();
 
-private:
+ private:
   std::mt19937 engine_;
 };
 

@@ -89,7 +89,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
   // A database that holds a "settings" table of some other shape is not ours:
   // find that out before anything below writes to the file.
   if (code == SQLITE_OK) {
-    code = queryText(database, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", answer);
+    code = queryText(database,
+                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", answer);
     if (code == SQLITE_OK && answer != "0") {
       sqlite3_stmt* probe = nullptr;
       code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &probe, nullptr);
@@ -103,12 +104,15 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
   }
   if (code == SQLITE_OK && !inMemory) {
     code = queryText(database, "PRAGMA journal_mode=WAL", answer);
-    if (code == SQLITE_OK && answer != "wal") log("SettingsStore: '%s' kept journal mode '%s'", path.c_str(), answer.c_str());
+    if (code == SQLITE_OK && answer != "wal")
+      log("SettingsStore: '%s' kept journal mode '%s'", path.c_str(), answer.c_str());
   }
-  if (code == SQLITE_OK) code = sqlite3_exec(database, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK)
+    code = sqlite3_exec(database, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) {
-    code = sqlite3_exec(database, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-                        nullptr, nullptr, nullptr);
+    code = sqlite3_exec(
+        database, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
   }
   sqlite3_stmt* upsert = nullptr;
   if (code == SQLITE_OK) {
@@ -119,7 +123,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
   }
   std::unordered_map<std::string, Stored, KeyHash, std::equal_to<>> loaded;
   sqlite3_stmt* select = nullptr;
-  if (code == SQLITE_OK) code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &select, nullptr);
+  if (code == SQLITE_OK)
+    code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &select, nullptr);
   if (code == SQLITE_OK) {
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
       const unsigned char* key = sqlite3_column_text(select, 0);
@@ -133,8 +138,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
         stored.isReal = true;  // reals, and text or blobs put there by hand (read as their leading number)
         stored.real = sqlite3_column_double(select, 1);
       }
-      loaded.insert_or_assign(std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyBytes)),
-                              stored);
+      loaded.insert_or_assign(
+          std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyBytes)), stored);
     }
     if (code == SQLITE_DONE) code = SQLITE_OK;
     sqlite3_finalize(select);
@@ -170,8 +175,8 @@ bool SettingsStore::setAside(const std::string& path, const std::string& reason)
     std::error_code ignored;
     if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
   }
-  log("SettingsStore: '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(), reason.c_str(),
-      aside.c_str());
+  log("SettingsStore: '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(),
+      reason.c_str(), aside.c_str());
   return true;
 }
 
@@ -181,9 +186,11 @@ bool SettingsStore::open(const std::string& path) {
   path_ = path;
   std::string reason;
   OpenResult result = tryOpen(path, reason);
-  if (result == OpenResult::Damaged) result = setAside(path, reason) ? tryOpen(path, reason) : OpenResult::Failed;
+  if (result == OpenResult::Damaged)
+    result = setAside(path, reason) ? tryOpen(path, reason) : OpenResult::Failed;
   if (result == OpenResult::Ok) return true;
-  log("SettingsStore: cannot use '%s' (%s); settings of this run will not be kept", path.c_str(), reason.c_str());
+  log("SettingsStore: cannot use '%s' (%s); settings of this run will not be kept", path.c_str(),
+      reason.c_str());
   if (tryOpen(kMemory, reason) != OpenResult::Ok) log("SettingsStore: no store at all (%s)", reason.c_str());
   return false;
 }
@@ -203,7 +210,8 @@ void SettingsStore::write(std::string_view key, const Stored& value) {
   auto it = values_.find(key);
   if (it != values_.end()) {
     const Stored& old = it->second;
-    const bool same = old.isReal == value.isReal && (value.isReal ? old.real == value.real : old.integer == value.integer);
+    const bool same =
+        old.isReal == value.isReal && (value.isReal ? old.real == value.real : old.integer == value.integer);
     if (same) return;
     it->second = value;
   } else {
@@ -234,7 +242,8 @@ int SettingsStore::getIntegerForKey(std::string_view key) {
   constexpr auto kMax = std::numeric_limits<int>::max();
   if (!stored->isReal) return static_cast<int>(std::clamp<std::int64_t>(stored->integer, kMin, kMax));
   if (std::isnan(stored->real)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(stored->real), static_cast<double>(kMin), static_cast<double>(kMax)));
+  return static_cast<int>(
+      std::clamp(std::trunc(stored->real), static_cast<double>(kMin), static_cast<double>(kMax)));
 }
 
 bool SettingsStore::getBoolForKey(std::string_view key) {
@@ -251,16 +260,23 @@ double SettingsStore::getDoubleForKey(std::string_view key) {
 
 float SettingsStore::getFloatForKey(std::string_view key) { return static_cast<float>(getDoubleForKey(key)); }
 
-void SettingsStore::setIntegerForKey(std::string_view key, int value) { write(key, Stored{false, value, 0.0}); }
-void SettingsStore::setBoolForKey(std::string_view key, bool value) { write(key, Stored{false, value ? 1 : 0, 0.0}); }
+void SettingsStore::setIntegerForKey(std::string_view key, int value) {
+  write(key, Stored{false, value, 0.0});
+}
+void SettingsStore::setBoolForKey(std::string_view key, bool value) {
+  write(key, Stored{false, value ? 1 : 0, 0.0});
+}
 void SettingsStore::setFloatForKey(std::string_view key, float value) { write(key, Stored{true, 0, value}); }
-void SettingsStore::setDoubleForKey(std::string_view key, double value) { write(key, Stored{true, 0, value}); }
+void SettingsStore::setDoubleForKey(std::string_view key, double value) {
+  write(key, Stored{true, 0, value});
+}
 
 void SettingsStore::flush() {
   ensureOpen();
   if (!database_) return;
   const int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (code != SQLITE_OK) log("SettingsStore: flush of '%s' failed: %s", path_.c_str(), sqlite3_errmsg(database_));
+  if (code != SQLITE_OK)
+    log("SettingsStore: flush of '%s' failed: %s", path_.c_str(), sqlite3_errmsg(database_));
 }
 
 }  // namespace qw

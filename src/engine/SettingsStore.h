@@ -30,7 +30,7 @@ struct sqlite3_stmt;
 namespace qw {
 
 class SettingsStore {
-public:
+ public:
   // Opens "settings.sqlite" in the writable folder on first use.
   [[nodiscard]] static SettingsStore* getInstance();
 
@@ -60,7 +60,7 @@ public:
 
   void flush();
 
-private:
+ private:
   struct Stored {
     bool isReal = false;
     std::int64_t integer = 0;

@@ -53,7 +53,8 @@ std::int64_t parseLeadingInteger(std::string_view text) {
   std::int64_t number = 0;
   const char* end = digits.data() + digits.size();
   const auto result = std::from_chars(digits.data(), end, number);
-  const bool fractionFollows = result.ptr != end && (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E');
+  const bool fractionFollows =
+      result.ptr != end && (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E');
   if (result.ec == std::errc() && !fractionFollows) return number;
   // "12.7", "1e3", ".5" and integers too long for 64 bits go through the double reading.
   double real = 0.0;
@@ -112,10 +113,17 @@ Value Value::leaf(Type type, std::string_view text) {
 
 Value::Value(const Value& other) : map_(nullptr) {
   switch (other.type_) {
-    case Type::None: break;
-    case Type::Map: map_ = new ValueMap(*other.map_); break;
-    case Type::Vector: vector_ = new ValueVector(*other.vector_); break;
-    default: new (&text_) std::string(other.text_); break;
+    case Type::None:
+      break;
+    case Type::Map:
+      map_ = new ValueMap(*other.map_);
+      break;
+    case Type::Vector:
+      vector_ = new ValueVector(*other.vector_);
+      break;
+    default:
+      new (&text_) std::string(other.text_);
+      break;
   }
   type_ = other.type_;
 }
@@ -145,9 +153,14 @@ Value& Value::operator=(Value&& other) noexcept {
 
 void Value::takeFrom(Value& other) noexcept {
   switch (other.type_) {
-    case Type::None: break;
-    case Type::Map: map_ = other.map_; break;
-    case Type::Vector: vector_ = other.vector_; break;
+    case Type::None:
+      break;
+    case Type::Map:
+      map_ = other.map_;
+      break;
+    case Type::Vector:
+      vector_ = other.vector_;
+      break;
     default:
       new (&text_) std::string(std::move(other.text_));
       other.text_.~basic_string();
@@ -162,10 +175,17 @@ Value::~Value() { reset(); }
 
 void Value::reset() noexcept {
   switch (type_) {
-    case Type::None: break;
-    case Type::Map: delete map_; break;
-    case Type::Vector: delete vector_; break;
-    default: text_.~basic_string(); break;
+    case Type::None:
+      break;
+    case Type::Map:
+      delete map_;
+      break;
+    case Type::Vector:
+      delete vector_;
+      break;
+    default:
+      text_.~basic_string();
+      break;
   }
   map_ = nullptr;
   type_ = Type::None;
@@ -183,8 +203,8 @@ std::int64_t Value::asInt64() const noexcept {
 
 int Value::asInt() const noexcept {
   const std::int64_t number = asInt64();
-  return static_cast<int>(std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double Value::asDouble() const noexcept {
@@ -212,10 +232,14 @@ const ValueVector& Value::asValueVector() const noexcept {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::None: return true;
-    case Type::Map: return *map_ == *other.map_;
-    case Type::Vector: return *vector_ == *other.vector_;
-    default: return text_ == other.text_;
+    case Type::None:
+      return true;
+    case Type::Map:
+      return *map_ == *other.map_;
+    case Type::Vector:
+      return *vector_ == *other.vector_;
+    default:
+      return text_ == other.text_;
   }
 }
 
@@ -247,8 +271,9 @@ ValueMap ValueMap::fromEntries(std::vector<value_type> entries) {
 }
 
 ValueMap::iterator ValueMap::lowerBound(std::string_view key) noexcept {
-  return std::lower_bound(entries_.begin(), entries_.end(), key,
-                          [](const value_type& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+  return std::lower_bound(
+      entries_.begin(), entries_.end(), key,
+      [](const value_type& entry, std::string_view k) { return std::string_view(entry.first) < k; });
 }
 
 ValueMap::iterator ValueMap::find(std::string_view key) noexcept {

@@ -34,7 +34,7 @@ class ValueMap;
 using ValueVector = std::vector<Value>;
 
 class Value {
-public:
+ public:
   enum class Type : std::uint8_t { None, String, Integer, Real, Boolean, Date, Data, Map, Vector };
 
   Value() noexcept : map_(nullptr) {}
@@ -43,8 +43,7 @@ public:
   Value(const char* text);
   Value(bool flag);
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  Value(T number)
+  requires(!std::same_as<T, bool>) Value(T number)
       : Value(Type::Integer, std::is_signed_v<T> ? integerText(static_cast<long long>(number))
                                                  : integerText(static_cast<unsigned long long>(number))) {}
   Value(float number);
@@ -99,7 +98,7 @@ public:
   // Same kind and same text, or the same containers element by element.
   [[nodiscard]] bool operator==(const Value& other) const;
 
-private:
+ private:
   Value(Type type, std::string text);
   static std::string integerText(long long number);
   static std::string integerText(unsigned long long number);
@@ -119,7 +118,7 @@ private:
 // Keys must not be changed through iterators (that would break the order);
 // insert or erase instead.
 class ValueMap {
-public:
+ public:
   using value_type = std::pair<std::string, Value>;
   using iterator = std::vector<value_type>::iterator;
   using const_iterator = std::vector<value_type>::const_iterator;
@@ -164,7 +163,7 @@ public:
 
   [[nodiscard]] bool operator==(const ValueMap& other) const { return entries_ == other.entries_; }
 
-private:
+ private:
   [[nodiscard]] iterator lowerBound(std::string_view key) noexcept;
 
   std::vector<value_type> entries_;

@@ -1,5 +1,3 @@
-#include "engine/Device.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Device.h"
 #include "engine/Log.h"
 
 namespace qw {
@@ -21,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ScopedEnvironment {
-public:
+ public:
   ScopedEnvironment(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value) {
@@ -40,14 +39,14 @@ public:
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-private:
+ private:
   const char* name_;
   std::optional<std::string> old_;
 };
 
 // Records what would have been opened; restores the desktop handler after.
 class RecordingOpener {
-public:
+ public:
   explicit RecordingOpener(bool answer = true) {
     Device::setOpener([this, answer](const std::string& url) {
       urls.push_back(url);
@@ -67,9 +66,10 @@ TEST(Device, LanguageCodeComesFromTheLocaleName) {
     const char* code;
   };
   const LocaleCase cases[] = {
-      {"tr_TR.UTF-8", "tr"}, {"en_US.UTF-8", "en"}, {"ar_SA", "ar"},     {"TR_tr", "tr"}, {"de", "de"},
-      {"sr_RS@latin", "sr"}, {"fil_PH", "fil"},     {"C", "en"},         {"C.UTF-8", "en"}, {"POSIX", "en"},
-      {"", "en"},            {"12_34", "en"},       {"english_US", "en"},
+      {"tr_TR.UTF-8", "tr"}, {"en_US.UTF-8", "en"}, {"ar_SA", "ar"},   {"TR_tr", "tr"},
+      {"de", "de"},          {"sr_RS@latin", "sr"}, {"fil_PH", "fil"}, {"C", "en"},
+      {"C.UTF-8", "en"},     {"POSIX", "en"},       {"", "en"},        {"12_34", "en"},
+      {"english_US", "en"},
   };
   for (const LocaleCase& c : cases) EXPECT_EQ(Device::languageFromLocale(c.locale), c.code) << c.locale;
 }
@@ -103,7 +103,8 @@ TEST(Device, PercentEncodingKeepsOnlyUnreservedCharacters) {
 
 TEST(Device, EmailBecomesOneEncodedMailtoLink) {
   RecordingOpener opener;
-  EXPECT_TRUE(Device::sendEmail("support@example.com", "Question 12: wrong?", "Line 1\nDoğru & yanlış = ?#\r\nEnd"));
+  EXPECT_TRUE(
+      Device::sendEmail("support@example.com", "Question 12: wrong?", "Line 1\nDoğru & yanlış = ?#\r\nEnd"));
   ASSERT_EQ(opener.urls.size(), 1u);
   EXPECT_EQ(opener.urls[0],
             "mailto:support%40example.com?subject=Question%2012%3A%20wrong%3F"
@@ -143,7 +144,8 @@ TEST(Device, HandlerGetsTheUrlAsOneArgumentWithoutAShell) {
   const std::string url = "https://example.com/a b?x=$(touch pwned)&y=`id`;exit 1|'\"";
   ASSERT_TRUE(Device::openURL(url));
   // The handler runs on its own; wait (up to five seconds) for its record.
-  for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string arguments;
   std::getline(std::ifstream(record), arguments, '\0');
   EXPECT_EQ(arguments, "[" + url + "]");

@@ -1,5 +1,3 @@
-#include "engine/FileUtils.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace qw {
@@ -18,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LogCapture {
-public:
+ public:
   LogCapture() {
     setLogSink([this](std::string_view line) { lines.emplace_back(line); });
   }
@@ -31,7 +30,7 @@ public:
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnvironment {
-public:
+ public:
   ScopedEnvironment(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value) {
@@ -50,7 +49,7 @@ public:
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-private:
+ private:
   const char* name_;
   std::optional<std::string> old_;
 };
@@ -65,7 +64,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 //   second/a.txt second/only-second.txt
 //   outside/secret.txt
 class FileUtilsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "quizway-files-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -73,7 +72,8 @@ protected:
     writeFile(base_ / "first/a.txt", "first a");
     writeFile(base_ / "first/sub/b.txt", std::string("b\0b", 3));
     writeFile(base_ / "first/level.plist", "<plist><dict><key>name</key><string>Map</string></dict></plist>");
-    writeFile(base_ / "first/content.plist", "<plist><array><integer>1</integer><integer>2</integer></array></plist>");
+    writeFile(base_ / "first/content.plist",
+              "<plist><array><integer>1</integer><integer>2</integer></array></plist>");
     writeFile(base_ / "second/a.txt", "second a");
     writeFile(base_ / "second/only-second.txt", "only");
     writeFile(base_ / "outside/secret.txt", "secret");
@@ -132,7 +132,8 @@ TEST_F(FileUtilsTest, NamesThatLeaveTheRootsAreRefused) {
     if (c.refused && !log.lines.empty()) {
       EXPECT_NE(log.lines[0].find("refused"), std::string::npos);
     }
-    EXPECT_EQ(files_.getStringFromFile(c.name), c.expected.empty() ? "" : files_.getStringFromFile(c.expected));
+    EXPECT_EQ(files_.getStringFromFile(c.name),
+              c.expected.empty() ? "" : files_.getStringFromFile(c.expected));
   }
 }
 
@@ -169,7 +170,8 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsWithASlash) {
   EXPECT_TRUE(fs::is_directory(base_ / "data"));
 
   writeFile(base_ / "data/screen1.jpg", "jpeg");
-  EXPECT_EQ(files_.getStringFromFile(under("data/screen1.jpg")), "jpeg");  // absolute paths in the data folder read
+  EXPECT_EQ(files_.getStringFromFile(under("data/screen1.jpg")),
+            "jpeg");  // absolute paths in the data folder read
 
   files_.setWritablePath(under("deeper/./nested/"));
   EXPECT_EQ(files_.getWritablePath(), under("deeper/nested/"));
@@ -204,7 +206,8 @@ TEST_F(FileUtilsTest, RemovesFilesInTheWritableFolderOnly) {
   EXPECT_FALSE(files_.removeFile(data + "screen1.jpg"));  // already gone
   EXPECT_TRUE(log.lines.empty());
 
-  for (const std::string& refused : {under("first/a.txt"), data + "../first/a.txt", std::string("a.txt"), data}) {
+  for (const std::string& refused :
+       {under("first/a.txt"), data + "../first/a.txt", std::string("a.txt"), data}) {
     SCOPED_TRACE(refused);
     EXPECT_FALSE(files_.removeFile(refused));
   }
@@ -219,9 +222,9 @@ TEST(FileUtilsNames, NormalisationOfRelativeNames) {
     const char* normalised;  // nullptr: refused
   };
   const NormalCase cases[] = {
-      {"a/b", "a/b"},   {"a/./b", "a/b"},   {"a//b/", "a/b"},          {"a/../b", "b"}, {"./x", "x"},
-      {"", ""},         {"..", nullptr},    {"../x", nullptr},         {"a/../../x", nullptr},
-      {"/abs", nullptr}, {"a/b/../../..", nullptr},
+      {"a/b", "a/b"},         {"a/./b", "a/b"},  {"a//b/", "a/b"},          {"a/../b", "b"},
+      {"./x", "x"},           {"", ""},          {"..", nullptr},           {"../x", nullptr},
+      {"a/../../x", nullptr}, {"/abs", nullptr}, {"a/b/../../..", nullptr},
   };
   for (const NormalCase& c : cases) {
     SCOPED_TRACE(c.name);

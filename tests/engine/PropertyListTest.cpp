@@ -1,5 +1,3 @@
-#include "engine/PropertyList.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PropertyList.h"
 
 namespace qw {
 namespace {
@@ -17,7 +16,7 @@ using Type = Value::Type;
 const std::string kFixtures = std::string(QUIZWAY_TEST_FIXTURES) + "/plist/";
 
 class LogCapture {
-public:
+ public:
   LogCapture() {
     setLogSink([this](std::string_view line) { lines.emplace_back(line); });
   }
@@ -72,7 +71,9 @@ TEST(PropertyList, ReadsEveryKindOfTheXmlFixture) {
   EXPECT_EQ(map.at("created").getType(), Type::Date);
   EXPECT_EQ(map.at("created").asString(), "2024-05-01T12:30:15Z");
   EXPECT_EQ(map.at("blob").getType(), Type::Data);
-  EXPECT_EQ(map.at("blob").asString(), std::string("\x00\x01" "binary\xff", 9));
+  EXPECT_EQ(map.at("blob").asString(), std::string("\x00\x01"
+                                                   "binary\xff",
+                                                   9));
 
   EXPECT_TRUE(map.at("nothingInside").isMap());
   EXPECT_TRUE(map.at("nothingInside").asValueMap().empty());
@@ -158,7 +159,8 @@ TEST(PropertyList, KeysDecodeAndLeniencyAroundTheRoot) {
 
   // A bare dictionary document without <plist>, a BOM and a DOCTYPE.
   const ValueMap bare = PropertyList::readDictionaryFromBuffer(
-      "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE plist PUBLIC \"-//x//y\" \"z.dtd\"><dict><key>k</key><false/></dict>");
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE plist PUBLIC \"-//x//y\" "
+      "\"z.dtd\"><dict><key>k</key><false/></dict>");
   EXPECT_EQ(bare.at("k").asString(), "false");
 }
 
@@ -166,7 +168,9 @@ TEST(PropertyList, WrittenXmlReadsBackAsTheSameTree) {
   const ValueMap original = PropertyList::readDictionary(kFixtures + "sample.xml.plist");
   ASSERT_FALSE(original.empty());
   ValueMap tricky = original;
-  tricky.insert_or_assign("control", std::string("a\x01" "b\r\n<&>]]>\t", 12));
+  tricky.insert_or_assign("control", std::string("a\x01"
+                                                 "b\r\n<&>]]>\t",
+                                                 12));
   tricky.insert_or_assign("key <&>", Value(ValueVector{Value(ValueMap()), Value(ValueVector())}));
   const Value root(tricky);
   LogCapture log;
@@ -216,11 +220,14 @@ TEST(PropertyList, MalformedXmlReadsAsNothingWithOneMessage) {
       {"empty file", "", "no plist element"},
       {"truncated inside a string", "<plist><dict><key>a</key><string>x", "end of file inside <string>"},
       {"truncated after a value", "<plist><dict><key>a</key><string>x</string>", "end of file inside <dict>"},
-      {"dictionary never closed", plist("<dict><key>a</key><string>x</string>"), "expected </dict>, found </plist>"},
+      {"dictionary never closed", plist("<dict><key>a</key><string>x</string>"),
+       "expected </dict>, found </plist>"},
       {"mismatched end tag", plist("<array><string>x</string></dict>"), "expected </array>, found </dict>"},
       {"key without value at the end", plist("<dict><key>lonely</key></dict>"), "key 'lonely' has no value"},
-      {"key followed by a key", plist("<dict><key>a</key><key>b</key><string/></dict>"), "key 'a' has no value"},
-      {"value without key", plist("<dict><string>x</string></dict>"), "expected <key> in <dict>, found <string>"},
+      {"key followed by a key", plist("<dict><key>a</key><key>b</key><string/></dict>"),
+       "key 'a' has no value"},
+      {"value without key", plist("<dict><string>x</string></dict>"),
+       "expected <key> in <dict>, found <string>"},
       {"unknown element", plist("<dict><key>a</key><number>1</number></dict>"), "unknown element <number>"},
       {"text inside a dictionary", plist("<dict>stray<key>a</key><true/></dict>"), "text inside <dict>"},
       {"two roots", plist("<dict/><dict/>"), "more than one value inside <plist>"},
@@ -235,7 +242,8 @@ TEST(PropertyList, MalformedXmlReadsAsNothingWithOneMessage) {
       {"reference beyond Unicode", plist("<string>&#99999999;</string>"), "bad character reference"},
       {"declared entities are not expanded", laughs, "unknown entity &lol9;"},
       {"external entities are never fetched", external, "unknown entity &secret;"},
-      {"nesting too deep", plist(nested("<array>", "</array>", PropertyList::kMaxDepth + 1)), "nested deeper than 256"},
+      {"nesting too deep", plist(nested("<array>", "</array>", PropertyList::kMaxDepth + 1)),
+       "nested deeper than 256"},
       {"absurd nesting", nested("<dict><key>k</key>", "</dict>", 200000), "nested deeper than 256"},
   };
   for (const BrokenCase& c : cases) expectRefused(c);
@@ -261,7 +269,8 @@ TEST(PropertyList, EveryTruncationOfTheFixturesIsRefusedCleanly) {
     const std::string whole = readBytes(kFixtures + name);
     ASSERT_FALSE(whole.empty()) << name;
     // The XML form is complete once </plist> is in; only the newline may go.
-    const std::size_t complete = whole.rfind("</plist>") != std::string::npos ? whole.rfind("</plist>") + 8 : whole.size();
+    const std::size_t complete =
+        whole.rfind("</plist>") != std::string::npos ? whole.rfind("</plist>") + 8 : whole.size();
     for (std::size_t length = 0; length < complete; ++length) {
       LogCapture log;
       const Value value = PropertyList::read(std::string_view(whole).substr(0, length), name);
@@ -326,7 +335,9 @@ struct BinaryBuilder {
   }
 };
 
-std::string marker(unsigned kind, unsigned count) { return std::string(1, static_cast<char>((kind << 4) | count)); }
+std::string marker(unsigned kind, unsigned count) {
+  return std::string(1, static_cast<char>((kind << 4) | count));
+}
 
 BinaryBuilder smallDictionary() {
   // { "a": [1] }
@@ -338,7 +349,8 @@ BinaryBuilder smallDictionary() {
 
 TEST(PropertyList, BinaryBuilderMakesAReadableFile) {
   LogCapture log;
-  EXPECT_EQ(PropertyList::readDictionaryFromBuffer(smallDictionary().build()), (ValueMap{{"a", ValueVector{Value(1)}}}));
+  EXPECT_EQ(PropertyList::readDictionaryFromBuffer(smallDictionary().build()),
+            (ValueMap{{"a", ValueVector{Value(1)}}}));
   EXPECT_TRUE(log.lines.empty());
 }
 

@@ -1,5 +1,3 @@
-#include "engine/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -15,6 +13,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 
 namespace qw {
 namespace {
@@ -22,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LogCapture {
-public:
+ public:
   LogCapture() {
     setLogSink([this](std::string_view line) { lines.emplace_back(line); });
   }
@@ -48,7 +47,7 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "quizway-store-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -138,7 +137,9 @@ TEST_F(SettingsStoreTest, ProcessKilledBetweenWritesLosesNeither) {
   }
 }
 
-void writeNotADatabase(const std::string& path) { writeBytes(path, std::string(8192, 'x') + "settings of another era"); }
+void writeNotADatabase(const std::string& path) {
+  writeBytes(path, std::string(8192, 'x') + "settings of another era");
+}
 
 void writeBrokenPages(const std::string& path) {
   {
@@ -155,9 +156,10 @@ void writeBrokenPages(const std::string& path) {
 void writeForeignDatabase(const std::string& path) {
   sqlite3* database = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE settings(name, number); INSERT INTO settings VALUES('a', 1);", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(database, "CREATE TABLE settings(name, number); INSERT INTO settings VALUES('a', 1);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(database);
 }
 

@@ -1,11 +1,11 @@
-#include "engine/Value.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
+
+#include "engine/Value.h"
 
 namespace qw {
 namespace {
