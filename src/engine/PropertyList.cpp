@@ -724,9 +724,12 @@ class BinaryReader {
     inProgress_.assign(static_cast<std::size_t>(objectCount_), 0);
     // Objects may be shared, so a small file can stand for a huge tree; allow
     // what real files need (they share keys and short strings) and no more.
-    valueBudget_ = std::min<std::uint64_t>(16 * std::uint64_t{size_} + 4096, std::uint64_t{1} << 23);
-    byteBudget_ =
-        std::min<std::uint64_t>(16 * std::uint64_t{size_} + (std::uint64_t{1} << 16), std::uint64_t{1} << 28);
+    // At most about 2 million values (some 100 MB) and 64 MB of text, however
+    // the file is built; a level file holds some 50 000 values.
+    constexpr std::uint64_t kValueCeiling = std::uint64_t{1} << 21;
+    constexpr std::uint64_t kByteCeiling = std::uint64_t{1} << 26;
+    valueBudget_ = std::min<std::uint64_t>(16 * std::uint64_t{size_} + 4096, kValueCeiling);
+    byteBudget_ = std::min<std::uint64_t>(16 * std::uint64_t{size_} + (std::uint64_t{1} << 16), kByteCeiling);
     return object(top, 0);
   }
 
