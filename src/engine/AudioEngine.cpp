@@ -1,0 +1,230 @@
+#include "engine/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace qw {
+
+namespace {
+constexpr int kChannels = 16;  // effects that can sound at once
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+struct AudioEngine::Mixer {
+  std::unordered_map<std::string, Mix_Chunk*> chunks;  // by path as asked
+  std::unordered_map<unsigned, int> channels;          // effect id -> channel
+  std::unordered_map<int, float> channelGain;
+  std::unordered_map<std::string, Mix_Music*> music;
+  std::set<std::string> reported;
+
+  ~Mixer() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [path, chunk] : chunks) {
+      if (chunk) Mix_FreeChunk(chunk);
+    }
+    for (auto& [path, m] : music) {
+      if (m) Mix_FreeMusic(m);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  std::string fullPath(const std::string& path) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty() && reported.insert(path).second) log("AudioEngine: sound %s not found", path.c_str());
+    return full;
+  }
+
+  Mix_Chunk* chunk(const std::string& path) {
+    if (auto it = chunks.find(path); it != chunks.end()) return it->second;
+    std::string full = fullPath(path);
+    Mix_Chunk* c = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
+    if (!c && !full.empty() && reported.insert(path).second) {
+      log("AudioEngine: cannot load %s: %s", path.c_str(), Mix_GetError());
+    }
+    chunks[path] = c;
+    return c;
+  }
+
+  Mix_Music* track(const std::string& path) {
+    if (auto it = music.find(path); it != music.end()) return it->second;
+    std::string full = fullPath(path);
+    Mix_Music* m = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+    if (!m && !full.empty() && reported.insert(path).second) {
+      log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
+    }
+    music[path] = m;
+    return m;
+  }
+};
+
+AudioEngine& AudioEngine::getInstance() {
+  static AudioEngine engine;
+  return engine;
+}
+
+AudioEngine::AudioEngine() = default;
+AudioEngine::~AudioEngine() = default;
+
+namespace {
+bool openDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+}  // namespace
+
+void AudioEngine::open(Output output) {
+  close();
+  opened_ = true;
+  if (output == Output::Silent) return;
+  bool ok = openDevice();
+  if (!ok && output == Output::Auto) {
+    // No sound card: the dummy driver keeps timing and decoding honest.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ok = openDevice();
+  }
+  if (!ok) {
+    log("AudioEngine: no audio output (%s); playing silently", Mix_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  Mix_AllocateChannels(kChannels);
+  mixer_ = std::make_unique<Mixer>();
+  Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+void AudioEngine::close() {
+  mixer_.reset();
+  opened_ = false;
+  musicPlaying_ = false;
+  musicPaused_ = false;
+}
+
+void AudioEngine::ensureOpen() {
+  if (!opened_) open(Output::Auto);
+}
+
+bool AudioEngine::isSilent() const { return mixer_ == nullptr; }
+
+void AudioEngine::preloadEffect(const std::string& path) {
+  ensureOpen();
+  if (mixer_) (void)mixer_->chunk(path);
+}
+
+void AudioEngine::unloadEffect(const std::string& path) {
+  if (!mixer_) return;
+  auto it = mixer_->chunks.find(path);
+  if (it == mixer_->chunks.end()) return;
+  if (it->second) {
+    for (int channel = 0; channel < kChannels; ++channel) {
+      if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+    }
+    Mix_FreeChunk(it->second);
+  }
+  mixer_->chunks.erase(it);
+}
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+  ensureOpen();
+  played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain});
+  unsigned id = nextId_++;
+  if (!mixer_) return id;
+  Mix_Chunk* chunk = mixer_->chunk(path);
+  if (!chunk) return 0;
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0) return 0;  // every channel busy: the effect is dropped
+  std::erase_if(mixer_->channels, [channel](const auto& entry) { return entry.second == channel; });
+  mixer_->channels[id] = channel;
+  mixer_->channelGain[channel] = gain;
+  Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
+  float p = std::clamp(pan, -1.0f, 1.0f);
+  auto left = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+  auto right = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+  Mix_SetPanning(channel, left, right);
+  return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+  if (!mixer_) return;
+  auto it = mixer_->channels.find(id);
+  if (it == mixer_->channels.end()) return;
+  Mix_HaltChannel(it->second);
+  mixer_->channels.erase(it);
+}
+
+void AudioEngine::stopAllEffects() {
+  if (!mixer_) return;
+  Mix_HaltChannel(-1);
+  mixer_->channels.clear();
+}
+
+void AudioEngine::pauseAllEffects() {
+  if (mixer_) Mix_Pause(-1);
+}
+
+void AudioEngine::resumeAllEffects() {
+  if (mixer_) Mix_Resume(-1);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+  effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (!mixer_) return;
+  for (const auto& [channel, gain] : mixer_->channelGain) Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
+}
+
+void AudioEngine::preloadBackgroundMusic(const std::string& path) {
+  ensureOpen();
+  if (mixer_) (void)mixer_->track(path);
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+  ensureOpen();
+  played_.push_back({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f});
+  musicPlaying_ = true;
+  musicPaused_ = false;
+  if (!mixer_) return;
+  Mix_Music* music = mixer_->track(path);
+  if (!music) {
+    musicPlaying_ = false;
+    return;
+  }
+  Mix_VolumeMusic(mixVolume(musicVolume_));
+  Mix_PlayMusic(music, loop ? -1 : 1);
+}
+
+void AudioEngine::stopBackgroundMusic() {
+  musicPlaying_ = false;
+  musicPaused_ = false;
+  if (mixer_) Mix_HaltMusic();
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+  if (!musicPlaying_) return;
+  musicPaused_ = true;
+  if (mixer_) Mix_PauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+  if (!musicPlaying_) return;
+  musicPaused_ = false;
+  if (mixer_) Mix_ResumeMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+  musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (mixer_) Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+}  // namespace qw

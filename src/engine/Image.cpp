@@ -1,0 +1,109 @@
+#include "engine/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace qw {
+
+namespace {
+bool endsWithNoCase(const std::string& text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+}  // namespace
+
+Image::Image(int width, int height, Color4B fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  for (size_t i = 0; i < pixels_.size(); i += 4) {
+    pixels_[i] = fill.r;
+    pixels_[i + 1] = fill.g;
+    pixels_[i + 2] = fill.b;
+    pixels_[i + 3] = fill.a;
+  }
+}
+
+Image Image::decode(const std::vector<uint8_t>& bytes, std::string_view name) {
+  if (bytes.empty()) {
+    log("Image: %.*s is empty or missing", static_cast<int>(name.size()), name.data());
+    return {};
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    log("Image: cannot decode %.*s: %s", static_cast<int>(name.size()), name.data(), IMG_GetError());
+    return {};
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    log("Image: cannot convert %.*s: %s", static_cast<int>(name.size()), name.data(), SDL_GetError());
+    return {};
+  }
+  Image image(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  size_t row = static_cast<size_t>(rgba->w) * 4;
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(image.pixels_.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(y) * rgba->pitch, row);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+Image Image::load(const std::string& pathOrRelative) {
+  return decode(FileUtils::getInstance()->getDataFromFile(pathOrRelative), pathOrRelative);
+}
+
+bool Image::save(const std::string& fullPath, int jpegQuality) const {
+  if (empty()) {
+    log("Image: nothing to save to %s", fullPath.c_str());
+    return false;
+  }
+  bool png = endsWithNoCase(fullPath, ".png");
+  bool jpeg = endsWithNoCase(fullPath, ".jpg") || endsWithNoCase(fullPath, ".jpeg");
+  if (!png && !jpeg) {
+    log("Image: %s: the name must end in .png, .jpg or .jpeg", fullPath.c_str());
+    return false;
+  }
+  // SDL wants a mutable pointer but only reads the pixels when saving.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log("Image: cannot save %s: %s", fullPath.c_str(), SDL_GetError());
+    return false;
+  }
+  int result = png ? IMG_SavePNG(surface, fullPath.c_str()) : IMG_SaveJPG(surface, fullPath.c_str(), jpegQuality);
+  SDL_FreeSurface(surface);
+  if (result != 0) {
+    log("Image: cannot write %s: %s", fullPath.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  p[0] = color.r;
+  p[1] = color.g;
+  p[2] = color.b;
+  p[3] = color.a;
+}
+
+}  // namespace qw

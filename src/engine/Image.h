@@ -1,0 +1,47 @@
+#pragma once
+// An RGBA picture in memory (8 bits a channel, straight alpha, rows top first):
+// decoded image files, read-back frames and label rasters.
+//
+// [X] decode PNG and JPEG (anything SDL2_image reads) from bytes or a file
+// [X] save as PNG or JPEG, chosen by the file's extension (.png, .jpg, .jpeg)
+// [X] per-pixel access for tests and comparisons
+// [ ] no other pixel formats, no premultiplied alpha
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace qw {
+
+class Image {
+ public:
+  Image() = default;
+  Image(int width, int height, Color4B fill = {0, 0, 0, 0});
+
+  /// Empty (and one log line naming `name`) when the bytes are no image.
+  [[nodiscard]] static Image decode(const std::vector<uint8_t>& bytes, std::string_view name);
+  /// Reads an absolute path or a name through the search paths.
+  [[nodiscard]] static Image load(const std::string& pathOrRelative);
+
+  /// PNG or JPEG by extension; false and a message on failure.
+  bool save(const std::string& fullPath, int jpegQuality = 90) const;
+
+  [[nodiscard]] bool empty() const { return width_ == 0 || height_ == 0; }
+  [[nodiscard]] int getWidth() const { return width_; }
+  [[nodiscard]] int getHeight() const { return height_; }
+  [[nodiscard]] Color4B getPixel(int x, int y) const;
+  void setPixel(int x, int y, Color4B color);
+  [[nodiscard]] const uint8_t* data() const { return pixels_.data(); }
+  [[nodiscard]] uint8_t* data() { return pixels_.data(); }
+  [[nodiscard]] size_t byteSize() const { return pixels_.size(); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;  // width * height * 4
+};
+
+}  // namespace qw

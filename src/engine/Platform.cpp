@@ -1,0 +1,249 @@
+#include "engine/Platform.h"
+
+#include <chrono>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SdlRenderer.h"
+#include "engine/SdlSupport.h"
+
+namespace qw {
+
+struct Platform::Impl {
+  SDL_Window* window = nullptr;
+  SdlRenderer* renderer = nullptr;  // owned by the director
+  bool videoStarted = false;
+  bool mouseDown = false;
+  bool quit = false;
+  std::unordered_map<SDL_FingerID, int> fingers;
+  int nextFinger = 1;
+
+  [[nodiscard]] bool rendererAlive() const {
+    return renderer && Director::getInstance().getRenderer() == static_cast<Renderer*>(renderer);
+  }
+
+  // Window points (mouse) to design points.
+  Vec2 fromWindow(float x, float y) const {
+    float ratioX = 1.0f;
+    float ratioY = 1.0f;
+    if (window && rendererAlive()) {
+      int w = 0;
+      int h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      Size pixels = renderer->getOutputSizeInPixels();
+      if (w > 0 && h > 0) {
+        ratioX = pixels.width / static_cast<float>(w);
+        ratioY = pixels.height / static_cast<float>(h);
+      }
+    }
+    return Director::getInstance().convertFramePixelToDesign({x * ratioX, y * ratioY});
+  }
+
+  // Normalised touch coordinates (0..1 of the window) to design points.
+  Vec2 fromTouch(float x, float y) const {
+    Size frame = Director::getInstance().getFrameSize();
+    return Director::getInstance().convertFramePixelToDesign({x * frame.width, y * frame.height});
+  }
+
+  void handle(const SDL_Event& e);
+};
+
+namespace {
+
+KeyCode keyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
+    case SDLK_HOME:
+    case SDLK_AC_HOME:
+      return KeyCode::Home;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Enter;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    default:
+      return KeyCode::Unknown;
+  }
+}
+
+}  // namespace
+
+void Platform::Impl::handle(const SDL_Event& e) {
+  Director& director = Director::getInstance();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          director.pause();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          director.resume();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (rendererAlive()) renderer->updateFrameSize();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown = true;
+      director.queueTouch(TouchPhase::Began, kMouseTouchId,
+                          fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+      director.queueTouch(TouchPhase::Moved, kMouseTouchId,
+                          fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+      mouseDown = false;
+      director.queueTouch(TouchPhase::Ended, kMouseTouchId,
+                          fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      int x = 0;
+      int y = 0;
+      SDL_GetMouseState(&x, &y);
+      director.queueMouseScroll(static_cast<float>(e.wheel.x) * sign, static_cast<float>(e.wheel.y) * sign,
+                                fromWindow(static_cast<float>(x), static_cast<float>(y)));
+      break;
+    }
+    case SDL_FINGERDOWN: {
+      int id = nextFinger++;
+      fingers[e.tfinger.fingerId] = id;
+      director.queueTouch(TouchPhase::Began, id, fromTouch(e.tfinger.x, e.tfinger.y));
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      auto it = fingers.find(e.tfinger.fingerId);
+      if (it != fingers.end()) director.queueTouch(TouchPhase::Moved, it->second, fromTouch(e.tfinger.x, e.tfinger.y));
+      break;
+    }
+    case SDL_FINGERUP: {
+      auto it = fingers.find(e.tfinger.fingerId);
+      if (it == fingers.end()) break;
+      director.queueTouch(TouchPhase::Ended, it->second, fromTouch(e.tfinger.x, e.tfinger.y));
+      fingers.erase(it);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      KeyCode key = keyOf(e.key.keysym.sym);
+      if (key != KeyCode::Unknown) director.queueKey(key, e.type == SDL_KEYDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Platform::Platform() : impl_(std::make_unique<Impl>()) {}
+
+Platform::~Platform() { close(); }
+
+bool Platform::openWindow(const WindowOptions& options) {
+  if (!sdl::initSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return false;
+  impl_->videoStarted = true;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+  if (!impl_->window) {
+    log("Platform: cannot open a window: %s", SDL_GetError());
+    return false;
+  }
+  std::unique_ptr<SdlRenderer> renderer = sdl::createWindowRenderer(impl_->window);
+  if (!renderer) {
+    SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+    return false;
+  }
+  impl_->renderer = renderer.get();
+  Director::getInstance().setRenderer(std::move(renderer));
+  return true;
+}
+
+bool Platform::openHeadless(HeadlessRenderer kind, int width, int height) {
+  std::unique_ptr<SdlRenderer> renderer = kind == HeadlessRenderer::OpenGL
+                                              ? SdlRenderer::createOffscreenGL(width, height)
+                                              : SdlRenderer::createSoftware(width, height);
+  if (!renderer) return false;
+  impl_->renderer = renderer.get();
+  Director::getInstance().setRenderer(std::move(renderer));
+  return true;
+}
+
+bool Platform::hasWindow() const { return impl_->window != nullptr; }
+
+SdlRenderer* Platform::getRenderer() const { return impl_->rendererAlive() ? impl_->renderer : nullptr; }
+
+bool Platform::pumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return !impl_->quit;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) impl_->handle(e);
+  return !impl_->quit;
+}
+
+int Platform::run(int maxFrames) {
+  using Clock = std::chrono::steady_clock;
+  Director& director = Director::getInstance();
+  int frames = 0;
+  Clock::time_point next = Clock::now();
+  while (!director.isEnding() && (maxFrames < 0 || frames < maxFrames)) {
+    if (hasWindow() && !pumpEvents()) break;
+    if (director.isPaused()) {
+      // In the background: wait for the window to come back without spinning.
+      if (hasWindow()) SDL_WaitEventTimeout(nullptr, 100);
+      director.mainLoop();
+      next = Clock::now();
+      if (!hasWindow()) break;
+      continue;
+    }
+    director.mainLoop();
+    ++frames;
+    if (!hasWindow()) continue;
+    auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(director.getAnimationInterval()));
+    next += interval;
+    Clock::time_point now = Clock::now();
+    if (now > next + interval) next = now;  // fell behind: do not try to catch up
+    std::this_thread::sleep_until(next);
+  }
+  return frames;
+}
+
+void Platform::close() {
+  if (impl_->rendererAlive()) Director::getInstance().setRenderer(nullptr);
+  impl_->renderer = nullptr;
+  if (impl_->window) {
+    SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop platform: a window or an off-screen surface, the event pump and
+// the frame loop.
+//
+// [X] a resizable window with the accelerated renderer; the output's pixel
+//     size (high-DPI included) is the director's frame size, the design area
+//     is fitted inside with bars
+// [X] headless: the software renderer (default) or offscreen OpenGL
+// [X] the left mouse button as touch 0; SDL touch fingers as touches 1, 2, ...
+//     (SDL's mouse events made from touches are ignored, so a tap is one touch)
+// [X] Escape, Backspace and AC Back as the back key; Home and AC Home as the
+//     home key; the wheel as mouse scroll at the pointer
+// [X] minimising or hiding the window pauses the director (the background);
+//     restoring or showing it resumes
+// [X] frame pacing at the director's animation interval in a window; headless
+//     runs as fast as it can with the fixed time step
+// [ ] no text input, no gamepads, no clipboard
+
+#include <memory>
+#include <string>
+
+namespace qw {
+
+class SdlRenderer;
+
+class Platform {
+ public:
+  enum class HeadlessRenderer { Software, OpenGL };
+
+  struct WindowOptions {
+    std::string title = "Quizway";
+    int width = 450;   // window points
+    int height = 800;
+    bool resizable = true;
+  };
+
+  static constexpr int kMouseTouchId = 0;
+
+  Platform();
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  /// Opens the window and gives its renderer to the director; false (with a
+  /// message) when there is no display.
+  bool openWindow(const WindowOptions& options);
+  /// Gives an off-screen renderer of `width` x `height` pixels to the director.
+  bool openHeadless(HeadlessRenderer kind, int width, int height);
+  [[nodiscard]] bool hasWindow() const;
+  /// The renderer made here, while the director still uses it.
+  [[nodiscard]] SdlRenderer* getRenderer() const;
+
+  /// Moves pending SDL events into the director's queues; false once the
+  /// window was asked to close.
+  bool pumpEvents();
+  /// Frames until the window closes, the director ends, or `maxFrames` have
+  /// run (negative: no limit). Answers the number of frames run.
+  int run(int maxFrames);
+  void close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qw

@@ -1,0 +1,395 @@
+#include "engine/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SdlSupport.h"
+#include "engine/Texture.h"
+#include "engine/TriangleTiling.h"
+
+namespace qw {
+
+struct SdlRenderer::Impl {
+  Backend backend = Backend::Software;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // software target, owned
+  SDL_Window* window = nullptr;
+  bool ownsWindow = false;
+  bool premultipliedSupported = false;
+  SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND;
+
+  // The geometry batch being gathered: one SDL_RenderGeometry per run of the
+  // same texture and blend mode.
+  std::vector<SDL_Vertex> batchVertices;
+  SDL_Texture* batchTexture = nullptr;
+  SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+
+  std::vector<Vertex> tiled;
+  std::vector<SDL_Rect> clipStack;
+  AffineTransform projection;
+
+  ~Impl() {
+    if (renderer) {
+      sdl::releaseGpuTextures(renderer);
+      SDL_DestroyRenderer(renderer);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    if (window && ownsWindow) SDL_DestroyWindow(window);
+  }
+
+  SDL_BlendMode blendOf(BlendMode mode) const {
+    switch (mode) {
+      case BlendMode::Alpha:
+        return SDL_BLENDMODE_BLEND;
+      case BlendMode::Premultiplied:
+        return premultipliedSupported ? premultiplied : SDL_BLENDMODE_BLEND;
+      case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+      case BlendMode::Opaque:
+        return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+  }
+
+  void flush() {
+    if (batchVertices.empty()) return;
+    if (batchTexture) {
+      SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(batchTexture, 255);
+      SDL_SetTextureBlendMode(batchTexture, batchBlend);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer, batchBlend);
+    }
+    SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()), nullptr,
+                       0);
+    batchVertices.clear();
+  }
+
+  void beginBatch(SDL_Texture* texture, SDL_BlendMode blend) {
+    if (!batchVertices.empty() && (texture != batchTexture || blend != batchBlend)) flush();
+    batchTexture = texture;
+    batchBlend = blend;
+  }
+
+  bool clippedOut() const { return !clipStack.empty() && (clipStack.back().w <= 0 || clipStack.back().h <= 0); }
+
+  void applyClip() {
+    const SDL_Rect& top = clipStack.back();
+    if (top.w > 0 && top.h > 0) SDL_RenderSetClipRect(renderer, &top);
+  }
+
+  void drawQuad(const DrawCommand& c);
+  void drawTriangles(const DrawCommand& c, const DrawList& list);
+  void pushClip(const Rect& world);
+  void popClip();
+};
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.29577951308232f;
+
+SDL_Color colorOf(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+uint8_t modulate(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+std::unique_ptr<SdlRenderer> finish(std::unique_ptr<SdlRenderer::Impl> impl) {
+  SDL_Renderer* r = impl->renderer;
+  // Premultiplied alpha needs a composed blend mode; probe whether this back-end takes it.
+  impl->premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  impl->premultipliedSupported = SDL_SetRenderDrawBlendMode(r, impl->premultiplied) == 0;
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  auto renderer = std::make_unique<SdlRenderer>(std::move(impl));
+  renderer->updateFrameSize();
+  return renderer;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) {
+  auto impl = std::make_unique<Impl>();
+  impl->backend = Backend::Software;
+  // RGB888, not ARGB: an alpha channel in the target leaves half-transparent
+  // edge pixels in screenshots.
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!impl->surface) {
+    log("SdlRenderer: no %d x %d surface: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    log("SdlRenderer: no software renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(impl));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGL(int width, int height) {
+  const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (current && std::string(current) != "offscreen") SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (!sdl::initSubsystem(SDL_INIT_VIDEO)) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->backend = Backend::OffscreenGL;
+  impl->window = SDL_CreateWindow("quizway", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  impl->ownsWindow = true;
+  if (!impl->window) {
+    log("SdlRenderer: no offscreen OpenGL window: %s", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl->renderer) {
+    log("SdlRenderer: no OpenGL renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(impl));
+}
+
+namespace sdl {
+
+std::unique_ptr<SdlRenderer> createWindowRenderer(SDL_Window* window) {
+  auto impl = std::make_unique<SdlRenderer::Impl>();
+  impl->backend = SdlRenderer::Backend::Window;
+  impl->window = window;
+  impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!impl->renderer) {
+    log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
+    return nullptr;
+  }
+  return finish(std::move(impl));
+}
+
+SDL_Window* windowOf(SdlRenderer& renderer) { return renderer.impl().window; }
+
+}  // namespace sdl
+
+SdlRenderer::Backend SdlRenderer::getBackend() const { return impl_->backend; }
+
+std::string SdlRenderer::getDriverName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return {};
+  return info.name;
+}
+
+Size SdlRenderer::getOutputSizeInPixels() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::updateFrameSize() {
+  Size size = getOutputSizeInPixels();
+  Director::getInstance().setFrameSize(size.width, size.height);
+}
+
+Image SdlRenderer::readPixels() {
+  Size size = getOutputSizeInPixels();
+  Image image(static_cast<int>(size.width), static_cast<int>(size.height));
+  if (image.empty()) return {};
+  impl_->flush();
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.getWidth() * 4) != 0) {
+    log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
+    return {};
+  }
+  // The frame is opaque whatever the target's alpha channel holds.
+  uint8_t* p = image.data();
+  for (size_t i = 3; i < image.byteSize(); i += 4) p[i] = 255;
+  return image;
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(impl_->renderer); }
+
+void SdlRenderer::execute(const DrawList& list, const Color4B& clearColor) {
+  Impl& m = *impl_;
+  SDL_Renderer* r = m.renderer;
+  Director& director = Director::getInstance();
+  Rect viewport = director.getViewport();
+  float scale = director.getFrameScale();
+  Size design = director.getDesignResolutionSize();
+  // World points (y up) to output pixels (y down).
+  m.projection = {scale, 0.0f, 0.0f, -scale, viewport.origin.x, viewport.origin.y + design.height * scale};
+
+  SDL_Rect area{static_cast<int>(std::lround(viewport.origin.x)), static_cast<int>(std::lround(viewport.origin.y)),
+                static_cast<int>(std::lround(viewport.size.width)), static_cast<int>(std::lround(viewport.size.height))};
+  Size output = getOutputSizeInPixels();
+  bool bars = area.x > 0 || area.y > 0 || area.w < static_cast<int>(output.width) ||
+              area.h < static_cast<int>(output.height);
+  SDL_RenderSetClipRect(r, nullptr);
+  if (bars) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
+    SDL_RenderFillRect(r, &area);
+  } else {
+    SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
+    SDL_RenderClear(r);
+  }
+  m.clipStack.assign(1, area);
+  if (bars) m.applyClip();
+
+  for (const DrawCommand& c : list.commands()) {
+    switch (c.kind) {
+      case DrawCommand::Kind::Quad:
+        if (!m.clippedOut()) m.drawQuad(c);
+        break;
+      case DrawCommand::Kind::Triangles:
+        if (!m.clippedOut()) m.drawTriangles(c, list);
+        break;
+      case DrawCommand::Kind::PushClip:
+        m.pushClip(c.quad);
+        break;
+      case DrawCommand::Kind::PopClip:
+        m.popClip();
+        break;
+    }
+  }
+  m.flush();
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
+  AffineTransform toPixels = projection * c.transform;
+  Vec2 bottomLeft = toPixels.apply(c.quad.origin);
+  Vec2 alongX = toPixels.applyToVector({c.quad.size.width, 0.0f});
+  Vec2 alongY = toPixels.applyToVector({0.0f, c.quad.size.height});
+  if (c.flipX) {
+    bottomLeft += alongX;
+    alongX = -alongX;
+  }
+  if (c.flipY) {
+    bottomLeft += alongY;
+    alongY = -alongY;
+  }
+  // The picture as stored: its top-left corner `o`, its rows along `a`, its
+  // columns (downwards) along `b`. A frame stored rotated has its left edge on
+  // top in the sheet.
+  Vec2 o = c.rotated ? bottomLeft : bottomLeft + alongY;
+  Vec2 a = c.rotated ? alongY : alongX;
+  Vec2 b = c.rotated ? alongX : -alongY;
+  SDL_BlendMode blend = blendOf(c.blend);
+
+  SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer) : nullptr;
+  if (c.texture && !texture) return;
+  SDL_Rect src{};
+  float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+  if (texture) {
+    float w = c.rotated ? c.textureRect.size.height : c.textureRect.size.width;
+    float h = c.rotated ? c.textureRect.size.width : c.textureRect.size.height;
+    src = {static_cast<int>(std::lround(c.textureRect.origin.x)), static_cast<int>(std::lround(c.textureRect.origin.y)),
+           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    auto tw = static_cast<float>(c.texture->getPixelsWide());
+    auto th = static_cast<float>(c.texture->getPixelsHigh());
+    u0 = c.textureRect.origin.x / tw;
+    v0 = c.textureRect.origin.y / th;
+    u1 = (c.textureRect.origin.x + w) / tw;
+    v1 = (c.textureRect.origin.y + h) / th;
+  }
+
+  float lengthA = a.length();
+  float lengthB = b.length();
+  if (lengthA <= 0.0f || lengthB <= 0.0f) return;
+  bool unskewed = std::fabs(a.dot(b)) <= 1e-4f * lengthA * lengthB;
+
+  if (!texture && unskewed && std::fabs(a.y) < 1e-4f && std::fabs(b.x) < 1e-4f) {
+    flush();
+    Vec2 far = o + a + b;
+    SDL_FRect rect{std::min(o.x, far.x), std::min(o.y, far.y), std::fabs(a.x), std::fabs(b.y)};
+    SDL_SetRenderDrawBlendMode(renderer, blend);
+    SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+    SDL_RenderFillRectF(renderer, &rect);
+    return;
+  }
+  if (texture && unskewed) {
+    flush();
+    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture, c.color.a);
+    SDL_SetTextureBlendMode(texture, blend);
+    // RenderCopyEx draws an upright rectangle turned clockwise about its
+    // centre; a mirrored mapping needs the horizontal flip as well.
+    float cross = a.cross(b);
+    SDL_RendererFlip flip = cross >= 0.0f ? SDL_FLIP_NONE : SDL_FLIP_HORIZONTAL;
+    Vec2 dirA = cross >= 0.0f ? a : -a;
+    double angle = std::atan2(dirA.y, dirA.x) * static_cast<double>(kRadiansToDegrees);
+    Vec2 centre = o + (a + b) * 0.5f;
+    SDL_FRect dst{centre.x - lengthA * 0.5f, centre.y - lengthB * 0.5f, lengthA, lengthB};
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3) {
+      SDL_RenderCopyF(renderer, texture, &src, &dst);
+    } else {
+      SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr, flip);
+    }
+    return;
+  }
+  // Skewed: two triangles.
+  beginBatch(texture, blend);
+  SDL_Color color = colorOf(c.color);
+  Vec2 corners[4] = {o, o + a, o + a + b, o + b};
+  SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : kOrder) {
+    batchVertices.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, uvs[i]});
+  }
+}
+
+void SdlRenderer::Impl::drawTriangles(const DrawCommand& c, const DrawList& list) {
+  const Vertex* vertices = list.vertices().data() + c.firstVertex;
+  size_t count = c.vertexCount;
+  SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer) : nullptr;
+  if (c.texture && !texture) return;
+  if (texture && c.texture->isRepeat()) {
+    tiled.clear();
+    tileTriangles(vertices, count, tiled);
+    vertices = tiled.data();
+    count = tiled.size();
+  }
+  beginBatch(texture, blendOf(c.blend));
+  AffineTransform toPixels = projection * c.transform;
+  bool white = c.color == Color4B{255, 255, 255, 255};
+  for (size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    Vec2 p = toPixels.apply(v.position);
+    Color4B color = v.color;
+    if (!white) {
+      color = {modulate(color.r, c.color.r), modulate(color.g, c.color.g), modulate(color.b, c.color.b),
+               modulate(color.a, c.color.a)};
+    }
+    SDL_FPoint uv = texture ? SDL_FPoint{v.texCoord.x, v.texCoord.y} : SDL_FPoint{0.0f, 0.0f};
+    batchVertices.push_back(SDL_Vertex{{p.x, p.y}, colorOf(color), uv});
+  }
+}
+
+void SdlRenderer::Impl::pushClip(const Rect& world) {
+  flush();
+  Rect pixels = projection.applyToRect(world);
+  int x0 = static_cast<int>(std::floor(pixels.getMinX() + 0.5f));
+  int y0 = static_cast<int>(std::floor(pixels.getMinY() + 0.5f));
+  int x1 = static_cast<int>(std::floor(pixels.getMaxX() + 0.5f));
+  int y1 = static_cast<int>(std::floor(pixels.getMaxY() + 0.5f));
+  const SDL_Rect& outer = clipStack.back();
+  x0 = std::max(x0, outer.x);
+  y0 = std::max(y0, outer.y);
+  x1 = std::min(x1, outer.x + outer.w);
+  y1 = std::min(y1, outer.y + outer.h);
+  clipStack.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  applyClip();
+}
+
+void SdlRenderer::Impl::popClip() {
+  if (clipStack.size() <= 1) return;  // unbalanced: keep the viewport clip
+  flush();
+  clipStack.pop_back();
+  applyClip();
+}
+
+}  // namespace qw

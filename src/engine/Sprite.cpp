@@ -1,0 +1,144 @@
+#include "engine/Sprite.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace qw {
+
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& filename) {
+  auto* sprite = new Sprite();
+  if (sprite->initWithFile(filename)) {
+    sprite->autorelease();
+    return sprite;
+  }
+  sprite->release();
+  return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+  auto* sprite = new Sprite();
+  if (sprite->initWithTexture(texture)) {
+    sprite->autorelease();
+    return sprite;
+  }
+  sprite->release();
+  return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+  auto* sprite = new Sprite();
+  if (sprite->initWithSpriteFrame(frame)) {
+    sprite->autorelease();
+    return sprite;
+  }
+  sprite->release();
+  return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+  SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+  if (!frame) {
+    log("Sprite: no sprite frame named %s", frameName.c_str());
+    return nullptr;
+  }
+  return createWithSpriteFrame(frame);
+}
+
+bool Sprite::init() {
+  if (!Node::init()) return false;
+  setAnchorPoint({0.5f, 0.5f});
+  return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+  Texture* texture = TextureCache::getInstance().addImage(filename);
+  return texture && initWithTexture(texture);
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+  if (!texture || !init()) return false;
+  setTexture(texture);
+  return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  if (!frame || !init()) return false;
+  setSpriteFrame(frame);
+  return true;
+}
+
+void Sprite::setTexture(Texture* texture) {
+  if (texture_.get() == texture && !frame_) return;
+  texture_ = texture;
+  frame_.reset();
+  unflippedOffsetInPixels_ = {};
+  Size size = texture ? texture->getContentSize() : Size{};
+  setTextureRect(Rect{Vec2{}, size}, false, size);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+  if (!frame || frame_.get() == frame) return;
+  texture_ = frame->getTexture();
+  frame_ = frame;
+  unflippedOffsetInPixels_ = frame->getOffsetInPixels();
+  setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+  SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+  if (!frame) {
+    log("Sprite: no sprite frame named %s", frameName.c_str());
+    return;
+  }
+  setSpriteFrame(frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+  if (frame_) return frame_.get();
+  if (!texture_) return nullptr;
+  float s = Director::getInstance().getContentScaleFactor();
+  return SpriteFrame::create(texture_.get(), Rect{rect_.origin * s, rect_.size * s}, rotated_,
+                             unflippedOffsetInPixels_, getContentSize() * s);
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+  unflippedOffsetInPixels_ = {};
+  frame_.reset();
+  setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+  rect_ = rect;
+  rotated_ = rotated;
+  setContentSize(untrimmedSize);
+  Vec2 offset = unflippedOffsetInPixels_ / Director::getInstance().getContentScaleFactor();
+  offsetPosition_ = {(untrimmedSize.width - rect.size.width) / 2.0f + offset.x,
+                     (untrimmedSize.height - rect.size.height) / 2.0f + offset.y};
+}
+
+DrawCommand Sprite::makeQuad(const AffineTransform& nodeToWorld, Color4B color) const {
+  float s = Director::getInstance().getContentScaleFactor();
+  DrawCommand quad;
+  quad.texture = texture_.get();
+  quad.transform = nodeToWorld;
+  quad.quad = getQuadRect();
+  quad.textureRect = {rect_.origin * s, rect_.size * s};
+  quad.rotated = rotated_;
+  quad.flipX = flippedX_;
+  quad.flipY = flippedY_;
+  quad.color = color;
+  quad.blend = blend_;
+  return quad;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+  if (!texture_) return;
+  const Color3B& c = getDisplayedColor();
+  renderer.drawQuad(makeQuad(nodeToWorld, Color4B{c.r, c.g, c.b, getDisplayedOpacity()}));
+}
+
+}  // namespace qw

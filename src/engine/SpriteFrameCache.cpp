@@ -1,0 +1,193 @@
+#include "engine/SpriteFrameCache.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PropertyList.h"
+#include "engine/TextureCache.h"
+
+namespace qw {
+
+namespace {
+
+// The numbers of a text form such as "{{1,2},{3,4}}", in order; missing ones read as 0.
+template <size_t N>
+std::array<float, N> numbers(const Value& value) {
+  std::array<float, N> out{};
+  const std::string& text = value.asString();
+  const char* p = text.c_str();
+  size_t found = 0;
+  while (*p && found < N) {
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+      char* end = nullptr;
+      float number = std::strtof(p, &end);
+      if (end == p) {
+        ++p;
+        continue;
+      }
+      out[found++] = number;
+      p = end;
+    } else {
+      ++p;
+    }
+  }
+  return out;
+}
+
+Rect rectOf(const Value& value) {
+  auto n = numbers<4>(value);
+  return {n[0], n[1], n[2], n[3]};
+}
+Vec2 pointOf(const Value& value) {
+  auto n = numbers<2>(value);
+  return {n[0], n[1]};
+}
+Size sizeOf(const Value& value) {
+  auto n = numbers<2>(value);
+  return {n[0], n[1]};
+}
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+const std::unordered_set<std::string>& standardKeys(int format) {
+  static const std::unordered_set<std::string> format0{"x", "y", "width", "height", "offsetX", "offsetY",
+                                                       "originalWidth", "originalHeight"};
+  static const std::unordered_set<std::string> format12{"frame", "offset", "rotated", "sourceColorRect",
+                                                        "sourceSize"};
+  static const std::unordered_set<std::string> format3{"textureRect", "textureRotated", "spriteOffset",
+                                                       "spriteSourceSize", "spriteSize", "spriteTrimmed",
+                                                       "aliases"};
+  if (format == 0) return format0;
+  if (format == 3) return format3;
+  return format12;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+  static SpriteFrameCache cache;
+  return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+  return addSpriteFramesWithFile(plistPath, std::string());
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath) {
+  if (loadedFiles_.count(plistPath)) return true;
+  std::string content = FileUtils::getInstance()->getStringFromFile(plistPath);
+  if (content.empty()) {
+    log("SpriteFrameCache: cannot read %s", plistPath.c_str());
+    return false;
+  }
+  ValueMap dictionary = PropertyList::readDictionaryFromBuffer(content, plistPath);
+  if (!dictionary.contains("frames")) {
+    log("SpriteFrameCache: %s has no frames", plistPath.c_str());
+    return false;
+  }
+  std::string imagePath = texturePath;
+  if (imagePath.empty()) {
+    const std::string& named = dictionary["metadata"].asValueMap()["textureFileName"].asString();
+    if (!named.empty()) {
+      imagePath = directoryOf(plistPath) + named;
+    } else {
+      size_t dot = plistPath.find_last_of('.');
+      imagePath = (dot == std::string::npos ? plistPath : plistPath.substr(0, dot)) + ".png";
+    }
+  }
+  Texture* texture = TextureCache::getInstance().addImage(imagePath);
+  if (!texture) {
+    log("SpriteFrameCache: %s: texture %s not found", plistPath.c_str(), imagePath.c_str());
+    return false;
+  }
+  if (!addSpriteFramesWithDictionary(dictionary, texture)) return false;
+  loadedFiles_.insert(plistPath);
+  return true;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture* texture) {
+  if (!texture) return false;
+  return addSpriteFramesWithDictionary(PropertyList::readDictionaryFromBuffer(plistContent, "sprite sheet"), texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture* texture) {
+  if (!texture) return false;
+  const ValueMap& frames = dictionary["frames"].asValueMap();
+  int format = dictionary["metadata"].asValueMap()["format"].asInt();
+  if (format < 0 || format > 3) {
+    log("SpriteFrameCache: sheet format %d is not supported", format);
+    return false;
+  }
+  size_t added = 0;
+  for (const auto& [name, entry] : frames) {
+    const ValueMap& frame = entry.asValueMap();
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size original;
+    if (format == 0) {
+      rect = {frame["x"].asFloat(), frame["y"].asFloat(), frame["width"].asFloat(), frame["height"].asFloat()};
+      offset = {frame["offsetX"].asFloat(), frame["offsetY"].asFloat()};
+      original = {std::abs(frame["originalWidth"].asFloat()), std::abs(frame["originalHeight"].asFloat())};
+    } else if (format == 3) {
+      Size size = sizeOf(frame["spriteSize"]);
+      Rect textureRect = rectOf(frame["textureRect"]);
+      rect = {textureRect.origin, size.width > 0.0f ? size : textureRect.size};
+      rotated = frame["textureRotated"].asBool();
+      offset = pointOf(frame["spriteOffset"]);
+      original = sizeOf(frame["spriteSourceSize"]);
+    } else {
+      rect = rectOf(frame["frame"]);
+      rotated = format == 2 && frame["rotated"].asBool();
+      offset = pointOf(frame["offset"]);
+      original = sizeOf(frame["sourceSize"]);
+    }
+    if (rect.size.width <= 0.0f || rect.size.height <= 0.0f) {
+      log("SpriteFrameCache: frame %s has an empty rectangle", name.c_str());
+      continue;
+    }
+    if (original.width <= 0.0f || original.height <= 0.0f) original = rect.size;
+    SpriteFrame* spriteFrame = SpriteFrame::create(texture, rect, rotated, offset, original);
+    const auto& known = standardKeys(format);
+    ValueMap extra;
+    for (const auto& [key, value] : frame) {
+      if (!known.count(key)) extra.insert_or_assign(key, value);
+    }
+    spriteFrame->setUserInfo(std::move(extra));
+    frames_[name] = spriteFrame;
+    ++added;
+    if (format == 3) {
+      for (const Value& alias : frame["aliases"].asValueVector()) {
+        if (!alias.asString().empty()) frames_[alias.asString()] = spriteFrame;
+      }
+    }
+  }
+  return added > 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+  if (frame) frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+  auto it = frames_.find(name);
+  return it == frames_.end() ? nullptr : it->second.get();
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistPath) const {
+  return loadedFiles_.count(plistPath) > 0;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+  frames_.clear();
+  loadedFiles_.clear();
+}
+
+}  // namespace qw

@@ -1,0 +1,49 @@
+#pragma once
+// Named sprite frames, read from sprite-sheet property lists.
+//
+// [X] formats 0 to 3 of the standard sheet format: plain x/y/width/height
+//     keys (0), "frame"/"offset"/"sourceSize" (1, 2, with "rotated" in 2),
+//     "textureRect"/"textureRotated"/"spriteOffset"/"spriteSourceSize" and
+//     "aliases" (3)
+// [X] rotated and trimmed frames; the keys a frame has beyond the standard
+//     ones are kept as its user info
+// [X] the texture named by "metadata"/"textureFileName" beside the list, the
+//     list's own name with ".png" otherwise, or one given by the caller
+// [X] a sheet read twice adds nothing new; a frame name met again is replaced
+// [ ] no polygon-mesh frames ("vertices"/"triangles" keys are kept as user info)
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/Ref.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Value.h"
+
+namespace qw {
+
+class SpriteFrameCache {
+ public:
+  static SpriteFrameCache& getInstance();
+
+  /// Reads `plistPath` (through the search paths); false when nothing was added.
+  bool addSpriteFramesWithFile(const std::string& plistPath);
+  bool addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath);
+  /// The property list given as text, its frames cut from `texture`.
+  bool addSpriteFramesWithFileContent(const std::string& plistContent, Texture* texture);
+  bool addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture* texture);
+  void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+
+  [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+  [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plistPath) const;
+  void removeSpriteFrameByName(const std::string& name);
+  void removeSpriteFrames();
+  [[nodiscard]] size_t size() const { return frames_.size(); }
+
+ private:
+  SpriteFrameCache() = default;
+  std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+  std::unordered_set<std::string> loadedFiles_;
+};
+
+}  // namespace qw
