@@ -13,6 +13,7 @@ class LHDevice {
  public:
   // The size every level is laid out for first; its entries win.
   static constexpr qw::Size kReferenceSize{750.0f, 1334.0f};
+  static constexpr const char* kReferenceKey = "750x1334";  // sizeKey(kReferenceSize)
 
   LHDevice() = default;
   // Reads "size", "suffix" and "ratio".

@@ -45,11 +45,8 @@ qw::Size LHDictionary::sizeForKey(std::string_view key) const { return LHUtils::
 qw::Rect LHDictionary::rectForKey(std::string_view key) const { return LHUtils::rectFromString(stringForKey(key)); }
 
 qw::Color3B LHDictionary::colorForKey(std::string_view key) const {
-  if (!containsKey(key)) return qw::Color3B::BLACK;
-  const qw::Rect components = rectForKey(key);
-  return {LHUtils::truncatedLowByte(static_cast<double>(components.origin.x) * 255.0),
-          LHUtils::truncatedLowByte(static_cast<double>(components.origin.y) * 255.0),
-          LHUtils::truncatedLowByte(static_cast<double>(components.size.width) * 255.0)};
+  const qw::Value* value = objectForKey(key);
+  return value ? LHUtils::color3BFromString(value->asString()) : qw::Color3B::BLACK;
 }
 
 qw::ValueMap::const_iterator LHDictionary::begin() const { return map_ ? map_->begin() : kEmptyMap.begin(); }

@@ -78,10 +78,10 @@ constexpr std::array<NodeType, 23> kNodeTypes{{
 }};
 
 bool isLayerOrScene(const qw::Node* node) {
-  if (dynamic_cast<const qw::Scene*>(node)) return true;
-  const LHNodeProtocol* protocol = LHGetNodeProtocol(node);
-  return protocol && (protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() ||
-                      protocol->isBackUINode());
+  if (const LHNodeProtocol* protocol = LHGetNodeProtocol(node)) {
+    return protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() || protocol->isBackUINode();
+  }
+  return dynamic_cast<const qw::Scene*>(node) != nullptr;
 }
 
 // Pre-order walk of the kit nodes below `root` (not root itself); stops at the
@@ -111,7 +111,12 @@ qw::Node* findInSubtree(const qw::Node* root, Match match) {
 LHNodeProtocol::~LHNodeProtocol() = default;
 
 qw::Node* LHGetNode(const LHNodeProtocol* protocol) {
-  return dynamic_cast<qw::Node*>(const_cast<LHNodeProtocol*>(protocol));
+  if (!protocol) return nullptr;
+  if (!protocol->engineNodeKnown_) {
+    protocol->engineNode_ = dynamic_cast<qw::Node*>(const_cast<LHNodeProtocol*>(protocol));
+    protocol->engineNodeKnown_ = true;
+  }
+  return protocol->engineNode_;
 }
 
 LHNodeProtocol* LHGetNodeProtocol(const qw::Node* node) {
@@ -192,7 +197,8 @@ void LHNodeProtocol::loadChildrenFromDictionary(LHDictionary dict) {
 void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
-  if (dict.containsKey("name")) node->setName(dict.stringForKey("name"));
+  // Each key is looked up once: "present" and "value" come from one search.
+  if (const qw::Value* name = dict.objectForKey("name")) node->setName(name->asString());
   setUuid(dict.stringForKey("uuid"));
 
   std::vector<std::string> tags;
@@ -203,13 +209,19 @@ void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
 
   loadUserPropertyWithDictionary(dict);
 
-  if (dict.containsKey("size")) node->setContentSize(dict.sizeForKey("size"));
-  if (dict.containsKey("colorOverlay")) node->setColor(dict.colorForKey("colorOverlay"));
-  if (dict.containsKey("alpha")) node->setOpacity(LHUtils::truncatedLowByte(dict.floatForKey("alpha")));
-  if (dict.containsKey("rotation")) node->setRotation(dict.floatForKey("rotation"));
-  if (dict.containsKey("zOrder")) node->setLocalZOrder(dict.intForKey("zOrder"));
-  if (dict.containsKey("scale")) {
-    const qw::Vec2 scale = dict.pointForKey("scale");
+  if (const qw::Value* size = dict.objectForKey("size")) {
+    node->setContentSize(LHUtils::sizeFromString(size->asString()));
+  }
+  if (const qw::Value* color = dict.objectForKey("colorOverlay")) {
+    node->setColor(LHUtils::color3BFromString(color->asString()));
+  }
+  if (const qw::Value* alpha = dict.objectForKey("alpha")) {
+    node->setOpacity(LHUtils::truncatedLowByte(alpha->asFloat()));
+  }
+  if (const qw::Value* rotation = dict.objectForKey("rotation")) node->setRotation(rotation->asFloat());
+  if (const qw::Value* zOrder = dict.objectForKey("zOrder")) node->setLocalZOrder(zOrder->asInt());
+  if (const qw::Value* scaleText = dict.objectForKey("scale")) {
+    const qw::Vec2 scale = LHUtils::pointFromString(scaleText->asString());
     node->setScaleX(scale.x);
     node->setScaleY(scale.y);
   }
@@ -218,14 +230,15 @@ void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
 void LHNodeProtocol::loadTransformationInfoFromDictionary(LHDictionary dict) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
-  if (dict.containsKey("anchor")) {
-    const qw::Vec2 anchor = dict.pointForKey("anchor");
+  if (const qw::Value* anchorText = dict.objectForKey("anchor")) {
+    const qw::Vec2 anchor = LHUtils::pointFromString(anchorText->asString());
     node->setAnchorPoint({anchor.x, 1.0f - anchor.y});
   }
-  if (!dict.containsKey("generalPosition")) return;
-  qw::Vec2 position = positionForNode(node, dict.pointForKey("generalPosition"));
+  const qw::Value* general = dict.objectForKey("generalPosition");
+  if (!general) return;
+  qw::Vec2 position = positionForNode(node, LHUtils::pointFromString(general->asString()));
   if (const LHDictionary devicePositions = dict.dictForKey("devicePositions")) {
-    const std::string& text = LHDevice::devicePosition(devicePositions, LHDevice::kReferenceSize);
+    const std::string& text = devicePositions.stringForKey(LHDevice::kReferenceKey);
     if (!text.empty()) position = positionForNode(node, LHUtils::pointFromString(text));
   }
   node->setPosition(position);

@@ -101,13 +101,20 @@ class LHNodeProtocol {
   bool loadCommonNodeFromDictionary(LHDictionary dict, qw::Node* parent);
 
  private:
+  friend qw::Node* LHGetNode(const LHNodeProtocol* protocol);
+
   std::string uuid_;
   std::vector<std::string> tags_;
   std::unique_ptr<LHUserPropertyProtocol> userProperty_;
+  // The engine node carrying this protocol, found once: the cross-cast costs
+  // more than reading most keys, and loading asks for it several times a node.
+  mutable qw::Node* engineNode_ = nullptr;
+  mutable bool engineNodeKnown_ = false;
 };
 
 // The engine node that carries a protocol, and the protocol of an engine node
-// (none for nodes that are not kit nodes).
+// (none for nodes that are not kit nodes). Neither may be asked while the
+// object is being constructed or destroyed.
 [[nodiscard]] qw::Node* LHGetNode(const LHNodeProtocol* protocol);
 [[nodiscard]] LHNodeProtocol* LHGetNodeProtocol(const qw::Node* node);
 

@@ -62,6 +62,8 @@ qw::Size scaledSize(qw::Size size, double divisor, double factor) {
 
 }  // namespace
 
+LHScene* LHScene::loadingScene_ = nullptr;
+
 LHScene::LHScene() = default;
 LHScene::~LHScene() = default;
 
@@ -77,8 +79,12 @@ LHScene* LHScene::createWithContentOfFile(const std::string& fileName) {
 
 LHScene* LHScene::findScene(const qw::Node* node) {
   if (!node) return nullptr;
-  if (auto* scene = dynamic_cast<LHScene*>(const_cast<qw::Node*>(node))) return scene;
-  return dynamic_cast<LHScene*>(node->getScene());
+  const qw::Node* root = node;
+  while (root->getParent()) root = root->getParent();
+  // Every node of a level asks while the level loads: a pointer test then.
+  if (loadingScene_ && root == loadingScene_) return loadingScene_;
+  if (auto* scene = dynamic_cast<LHScene*>(const_cast<qw::Node*>(root))) return scene;
+  return dynamic_cast<LHScene*>(const_cast<qw::Node*>(node));
 }
 
 bool LHScene::initWithContentOfFile(const std::string& fileName) {
@@ -145,6 +151,7 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
   if (!qw::Scene::initWithPhysics()) return false;
 
   loading_ = true;
+  LHScene* const outerLoadingScene = std::exchange(loadingScene_, this);
   backUINode_.reset();
   gameWorldNode_.reset();
   uiNode_.reset();
@@ -171,6 +178,7 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
 
   loadPhysicsBoundaries(dict);
   performLateLoading();
+  loadingScene_ = outerLoadingScene;
   loading_ = false;
   return true;
 }
@@ -178,8 +186,8 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
 // --- layout --------------------------------------------------------------------------
 
 bool LHScene::designRectFromDictionary(LHDictionary dict, qw::Rect& rect) const {
-  const std::string referenceKey = LHDevice::sizeKey(LHDevice::kReferenceSize);
-  const std::string& text = dict.stringForKey(dict.containsKey(referenceKey) ? std::string_view(referenceKey) : "general");
+  const std::string& text =
+      dict.stringForKey(dict.containsKey(LHDevice::kReferenceKey) ? LHDevice::kReferenceKey : "general");
   if (text.empty()) return false;
   rect = LHUtils::rectFromString(text);
   return true;

@@ -128,6 +128,8 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   void detectPinch(const std::vector<qw::Touch*>& touches);
   [[nodiscard]] std::vector<qw::RefPtr<LHCamera>> zoomingCameras() const;
 
+  static LHScene* loadingScene_;  // the scene inside initWithContentOfFile, if any
+
   qw::WeakPtr<LHBackUINode> backUINode_;
   qw::WeakPtr<LHGameWorldNode> gameWorldNode_;
   qw::WeakPtr<LHUINode> uiNode_;

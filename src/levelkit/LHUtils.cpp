@@ -82,6 +82,13 @@ qw::Rect LHUtils::rectFromString(std::string_view text) {
   return {x, y, width, height};
 }
 
+qw::Color3B LHUtils::color3BFromString(std::string_view text) {
+  const qw::Rect components = rectFromString(text);
+  return {truncatedLowByte(static_cast<double>(components.origin.x) * 255.0),
+          truncatedLowByte(static_cast<double>(components.origin.y) * 255.0),
+          truncatedLowByte(static_cast<double>(components.size.width) * 255.0)};
+}
+
 std::uint8_t LHUtils::truncatedLowByte(double value) {
   if (!std::isfinite(value)) return 0;
   // Exact for every finite double: the remainder of the truncated value by 256,

@@ -25,6 +25,10 @@ class LHUtils {
   [[nodiscard]] static qw::Size sizeFromString(std::string_view text);
   [[nodiscard]] static qw::Rect rectFromString(std::string_view text);
 
+  // The colour form {{r, g}, {b, a}} as 8-bit RGB: each of r, g, b times 255,
+  // truncated, kept modulo 256; alpha dropped. Malformed text reads as black.
+  [[nodiscard]] static qw::Color3B color3BFromString(std::string_view text);
+
   // A number converted to an unsigned integer with only its low 8 bits kept:
   // 127.9 gives 127, 300 gives 44, -1 gives 255 (NaN gives 0).
   [[nodiscard]] static std::uint8_t truncatedLowByte(double value);

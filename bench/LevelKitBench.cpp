@@ -1,0 +1,232 @@
+// Cost of loading a level of 1,000 nodes into a scene (file read, property
+// list, devices, every node's keys, positions, lookups of the layers), against
+// pugixml's raw parse of the same file (the bar: at most 3 times).
+//
+// LevelVsPugixml times both on alternate runs and reports ours_ms, pugixml_ms
+// and their ratio; the scene is destroyed off the clock. The single benchmarks
+// give each side alone, and NameLookup the cost of one pre-order search over
+// the whole tree, as screens do for their buttons.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PropertyList.h"
+#include "engine/Ref.h"
+#include "levelkit/LHScene.h"
+#include "levelkit/LHUINode.h"
+
+namespace {
+
+constexpr int kNodeCount = 1000;
+
+// A screen-like level: three layers; groups of nodes a few levels deep with
+// every common key a level editor writes.
+class LevelGenerator {
+ public:
+  std::string make() {
+    qw::ValueVector world;
+    qw::ValueVector ui;
+    qw::ValueVector back;
+    while (made_ < kNodeCount - 3) {
+      qw::ValueVector& layer = (made_ % 3 == 0) ? world : (made_ % 3 == 1) ? ui : back;
+      layer.push_back(node(2));
+    }
+    qw::ValueMap root{
+        {"aspect", 0},
+        {"designResolution", "{375, 667}"},
+        {"devices", qw::ValueVector{device("{1536, 2048}", 2.0), device("{750, 1334}", 2.0),
+                                    device("{1242, 2208}", 3.0)}},
+        {"backgroundColor", "{{0, 0}, {0, 1}}"},
+        {"gameWorld", qw::ValueMap{{"general", "{{0, 0}, {1, 1}}"}}},
+        {"physicsBoundaries", qw::ValueMap{{"general", "{{0, 0}, {1, 1}}"}}},
+        {"children", qw::ValueVector{layerNode("LHBackUINode", std::move(back)),
+                                     layerNode("LHGameWorldNode", std::move(world)),
+                                     layerNode("LHUINode", std::move(ui))}},
+    };
+    return qw::PropertyList::writeXml(qw::Value(std::move(root)));
+  }
+  [[nodiscard]] int nodeCount() const { return made_ + 3; }
+
+ private:
+  std::uint32_t next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return state_ >> 8;
+  }
+  double unit() { return static_cast<double>(next() % 1000) / 1000.0; }
+  static std::string pair(double first, double second) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "{%g, %g}", first, second);
+    return buffer;
+  }
+  static std::string text(const char* prefix, std::uint32_t number) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s%u", prefix, number);
+    return buffer;
+  }
+  static qw::Value device(const char* size, double ratio) {
+    return qw::ValueMap{{"size", size}, {"ratio", ratio}, {"suffix", "iphone6"}};
+  }
+  qw::Value layerNode(const char* type, qw::ValueVector children) {
+    return qw::ValueMap{{"nodeType", type}, {"name", type}, {"uuid", text("layer-", next())},
+                        {"children", std::move(children)}};
+  }
+  qw::Value node(int depth) {
+    ++made_;
+    qw::ValueMap map{
+        {"nodeType", "LHNode"},
+        {"name", text("node", static_cast<std::uint32_t>(made_))},
+        {"uuid", text("uuid-", next())},
+        {"tags", qw::ValueVector{text("tag", next() % 8)}},
+        {"size", pair(next() % 300, next() % 300)},
+        {"colorOverlay", "{{1, 1}, {1, 1}}"},
+        {"alpha", 255.0},
+        {"rotation", static_cast<double>(next() % 360)},
+        {"zOrder", static_cast<int>(next() % 10)},
+        {"scale", "{1, 1}"},
+        {"anchor", "{0.5, 0.5}"},
+        {"generalPosition", pair(unit(), unit())},
+        {"devicePositions", qw::ValueMap{{"750x1334", pair(unit(), unit())}}},
+    };
+    if (depth > 0 && made_ < kNodeCount - 3) {
+      qw::ValueVector children;
+      const int count = static_cast<int>(next() % 4);
+      for (int i = 0; i < count && made_ < kNodeCount - 3; ++i) children.push_back(node(depth - 1));
+      map.insert_or_assign("children", std::move(children));
+    }
+    return qw::Value(std::move(map));
+  }
+
+  int made_ = 0;
+  std::uint32_t state_ = 2024;
+};
+
+struct LevelFile {
+  std::filesystem::path root;
+  std::string relative = "Published/Bench.lhplist";
+  std::string fullPath;
+  std::size_t bytes = 0;
+  int nodes = 0;
+};
+
+const LevelFile& levelFile() {
+  static const LevelFile file = [] {
+    LevelFile made;
+    made.root = std::filesystem::temp_directory_path() / ("quizway-bench-levelkit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(made.root / "Published");
+    LevelGenerator generator;
+    const std::string text = generator.make();
+    made.nodes = generator.nodeCount();
+    made.bytes = text.size();
+    made.fullPath = (made.root / made.relative).string();
+    std::ofstream(made.fullPath, std::ios::binary) << text;
+    qw::FileUtils::getInstance()->setSearchPaths({made.root.string()});
+    qw::setLogSink([](std::string_view) {});
+    return made;
+  }();
+  return file;
+}
+
+// The scene is built and its layers looked up, as a screen does first.
+qw::RefPtr<LHScene> loadScene(const LevelFile& file) {
+  qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile(file.relative);
+  if (scene) benchmark::DoNotOptimize(scene->getUINode());
+  qw::AutoreleasePool::getInstance().clear();
+  return scene;
+}
+
+void BM_PugixmlParseFile(benchmark::State& state) {
+  const LevelFile& file = levelFile();
+  for (auto _ : state) {
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_file(file.fullPath.c_str()));
+  }
+  state.counters["bytes"] = static_cast<double>(file.bytes);
+}
+BENCHMARK(BM_PugixmlParseFile)->Unit(benchmark::kMillisecond);
+
+// The property list alone, read from the same file: the share of the load
+// that is not the kit's own.
+void BM_ReadPropertyList(benchmark::State& state) {
+  const LevelFile& file = levelFile();
+  for (auto _ : state) {
+    qw::ValueMap map = qw::FileUtils::getInstance()->getValueMapFromFile(file.relative);
+    benchmark::DoNotOptimize(map);
+  }
+}
+BENCHMARK(BM_ReadPropertyList)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLevel(benchmark::State& state) {
+  const LevelFile& file = levelFile();
+  for (auto _ : state) {
+    qw::RefPtr<LHScene> scene = loadScene(file);
+    if (!scene) state.SkipWithError("the level did not load");
+  }
+  state.counters["nodes"] = file.nodes;
+}
+BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
+
+void BM_LevelVsPugixml(benchmark::State& state) {
+  const LevelFile& file = levelFile();
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  double oursSeconds = 0.0;
+  double teardownSeconds = 0.0;
+  double pugixmlSeconds = 0.0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    const auto timeOurs = [&] {
+      const auto t0 = Clock::now();
+      qw::RefPtr<LHScene> scene = loadScene(file);
+      const auto t1 = Clock::now();
+      scene.reset();
+      const auto t2 = Clock::now();
+      oursSeconds += seconds(t1 - t0);
+      teardownSeconds += seconds(t2 - t1);
+    };
+    const auto timePugixml = [&] {
+      auto document = std::make_unique<pugi::xml_document>();
+      const auto t0 = Clock::now();
+      benchmark::DoNotOptimize(document->load_file(file.fullPath.c_str()));
+      const auto t1 = Clock::now();
+      pugixmlSeconds += seconds(t1 - t0);
+    };
+    if (oursFirst) {
+      timeOurs();
+      timePugixml();
+    } else {
+      timePugixml();
+      timeOurs();
+    }
+    oursFirst = !oursFirst;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["nodes"] = file.nodes;
+  state.counters["bytes"] = static_cast<double>(file.bytes);
+  state.counters["ours_ms"] = oursSeconds / runs * 1e3;
+  state.counters["teardown_ms"] = teardownSeconds / runs * 1e3;
+  state.counters["pugixml_ms"] = pugixmlSeconds / runs * 1e3;
+  state.counters["ratio"] = oursSeconds / pugixmlSeconds;
+}
+BENCHMARK(BM_LevelVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_NameLookupMiss(benchmark::State& state) {
+  qw::RefPtr<LHScene> scene = loadScene(levelFile());
+  for (auto _ : state) benchmark::DoNotOptimize(scene->getChildNodeWithName("no such node"));
+}
+BENCHMARK(BM_NameLookupMiss)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,6 @@
+# Level kit: building a 1,000-node level scene from its file, against
+# pugixml's raw parse of the same file.
+add_executable(bench_levelkit ${CMAKE_CURRENT_LIST_DIR}/LevelKitBench.cpp)
+target_link_libraries(bench_levelkit PRIVATE quizway_levelkit benchmark::benchmark benchmark::benchmark_main
+  pugixml::pugixml)
+quizway_target_defaults(bench_levelkit)
