@@ -1,0 +1,1 @@
+"""The asset pipeline: art, sheets, layouts, sounds and fonts for the game."""

@@ -1,0 +1,2 @@
+"""Level and asset files from the layout sources."""
+FRAMES = {}

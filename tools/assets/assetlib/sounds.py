@@ -1,0 +1,3 @@
+"""Sounds."""
+def build(src, out, log=print):
+    pass
