@@ -1,0 +1,189 @@
+#include "skeleton/SkeletonAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+#include "skeleton/SkeletonJson.h"
+
+namespace qw::skel {
+namespace {
+
+// Parsing the character takes about a millisecond and the shop makes 27 of
+// them at once: keep each (skeleton, atlas, scale) once per process.
+std::map<std::tuple<std::string, std::string, float>, std::shared_ptr<const SkeletonData>>& dataCache() {
+  static std::map<std::tuple<std::string, std::string, float>, std::shared_ptr<const SkeletonData>> cache;
+  return cache;
+}
+
+uint8_t toByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+qw::BlendMode engineBlend(skel::BlendMode mode, bool premultiplied) {
+  if (mode == skel::BlendMode::Additive) return qw::BlendMode::Additive;
+  return premultiplied ? qw::BlendMode::Premultiplied : qw::BlendMode::Alpha;
+}
+
+}  // namespace
+
+SkeletonAnimation::SkeletonAnimation() = default;
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                                         float scale) {
+  auto key = std::make_tuple(skeletonFile, atlasFile, scale);
+  auto& cache = dataCache();
+  auto it = cache.find(key);
+  std::shared_ptr<const SkeletonData> data;
+  if (it != cache.end()) {
+    data = it->second;
+  } else {
+    data = SkeletonJson::load(skeletonFile, atlasFile, scale);
+    if (!data) return nullptr;
+    cache.emplace(key, data);
+  }
+  return createWithData(std::move(data));
+}
+
+SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const SkeletonData> data) {
+  return createAutoreleased<SkeletonAnimation>(std::move(data));
+}
+
+void SkeletonAnimation::purgeDataCache() { dataCache().clear(); }
+
+bool SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data) {
+  if (!data || !Node::init()) return false;
+  data_ = std::move(data);
+  skeleton_ = std::make_unique<Skeleton>(data_);
+  stateData_ = std::make_shared<AnimationStateData>(data_);
+  state_ = std::make_unique<AnimationState>(stateData_);
+  for (const AtlasPage& page : data_->atlas.pages()) {
+    Texture* texture = TextureCache::getInstance().addImage(page.imagePath);
+    if (texture && !page.linearFilter) texture->setFilter(Texture::Filter::Nearest);
+    pages_.emplace_back(texture);
+  }
+  scheduleUpdate();
+  return true;
+}
+
+TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+  poseDirty_ = true;
+  return state_->setAnimation(track, name, loop);
+}
+
+TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+  return state_->addAnimation(track, name, loop, delay);
+}
+
+bool SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
+  return stateData_->setMix(from, to, duration);
+}
+
+bool SkeletonAnimation::setSkin(const std::string& skinName) {
+  poseDirty_ = true;
+  return skeleton_->setSkin(skinName);
+}
+
+void SkeletonAnimation::clearTracks() {
+  poseDirty_ = true;
+  state_->clearTracks();
+}
+
+void SkeletonAnimation::update(float dt) {
+  state_->update(dt * timeScale_);
+  poseDirty_ = true;
+  poseIfNeeded();
+}
+
+void SkeletonAnimation::poseIfNeeded() {
+  if (!poseDirty_) return;
+  poseDirty_ = false;
+  state_->apply(*skeleton_);
+  skeleton_->updateWorldTransform();
+}
+
+Rect SkeletonAnimation::getSkeletonBounds() const {
+  const_cast<SkeletonAnimation*>(this)->poseIfNeeded();
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  const std::vector<Slot>& slots = skeleton_->getSlots();
+  for (const Slot& slot : slots) {
+    if (slot.attachment < 0) continue;
+    const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
+    float corners[8];
+    data_->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(bone.a, bone.b, bone.c, bone.d,
+                                                                                 bone.worldX, bone.worldY, corners);
+    for (int i = 0; i < 4; ++i) {
+      minX = std::min(minX, corners[2 * i]);
+      maxX = std::max(maxX, corners[2 * i]);
+      minY = std::min(minY, corners[2 * i + 1]);
+      maxY = std::max(maxY, corners[2 * i + 1]);
+    }
+  }
+  if (minX > maxX) return {};
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+  poseIfNeeded();
+  const Color3B tint = getDisplayedColor();
+  const float nodeR = tint.r / 255.0f, nodeG = tint.g / 255.0f, nodeB = tint.b / 255.0f;
+  const float nodeA = getDisplayedOpacity() / 255.0f;
+  const Color& whole = skeleton_->color;
+  const std::vector<AtlasPage>& atlasPages = data_->atlas.pages();
+
+  const Texture* batchTexture = nullptr;
+  qw::BlendMode batchBlend = qw::BlendMode::Alpha;
+  vertices_.clear();
+  const auto flush = [&] {
+    if (!vertices_.empty()) renderer.drawTriangles(nodeToWorld, batchTexture, vertices_.data(), vertices_.size(),
+                                                   {255, 255, 255, 255}, batchBlend);
+    vertices_.clear();
+  };
+
+  for (int slotIndex : skeleton_->getDrawOrder()) {
+    const Slot& slot = skeleton_->getSlots()[static_cast<size_t>(slotIndex)];
+    if (slot.attachment < 0) continue;
+    const RegionAttachment& attachment = data_->attachments[static_cast<size_t>(slot.attachment)];
+    const float alpha = whole.a * slot.color.a * attachment.color.a * nodeA;
+    if (alpha <= 0.0f) continue;
+    const size_t pageIndex = static_cast<size_t>(attachment.page);
+    const Texture* texture = pageIndex < pages_.size() ? pages_[pageIndex].get() : nullptr;
+    if (!texture) continue;  // the page image is missing: TextureCache said so once
+    const bool premultiplied = atlasPages[pageIndex].premultipliedAlpha;
+    const qw::BlendMode blend = engineBlend(slot.data->blendMode, premultiplied);
+    if (texture != batchTexture || blend != batchBlend) {
+      flush();
+      batchTexture = texture;
+      batchBlend = blend;
+    }
+    float r = whole.r * slot.color.r * attachment.color.r * nodeR;
+    float g = whole.g * slot.color.g * attachment.color.g * nodeG;
+    float b = whole.b * slot.color.b * attachment.color.b * nodeB;
+    if (premultiplied) {
+      r *= alpha;
+      g *= alpha;
+      b *= alpha;
+    }
+    const Color4B color{toByte(r), toByte(g), toByte(b), toByte(alpha)};
+
+    const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
+    float world[8];
+    attachment.computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, world);
+    const auto corner = [&](int i) {
+      return Vertex{{world[2 * i], world[2 * i + 1]}, {attachment.uvs[2 * i], attachment.uvs[2 * i + 1]}, color};
+    };
+    // Two triangles: bottom-left, top-left, top-right and bottom-left,
+    // top-right, bottom-right.
+    vertices_.push_back(corner(0));
+    vertices_.push_back(corner(1));
+    vertices_.push_back(corner(2));
+    vertices_.push_back(corner(0));
+    vertices_.push_back(corner(2));
+    vertices_.push_back(corner(3));
+  }
+  flush();
+}
+
+}  // namespace qw::skel
