@@ -1,5 +1,6 @@
 // Runs a fuzz target over every file of the folders or files given, without
-// libFuzzer: each input must return without crashing.
+// libFuzzer: each input, and a fixed set of truncations and byte flips of it,
+// must return without crashing. Deterministic, so a failure repeats.
 
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +15,26 @@ namespace {
 int runFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  return 1;
+  auto run = [](const std::vector<char>& input) {
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  };
+  run(bytes);
+  int runs = 1;
+  for (size_t cut : {bytes.size() / 2, bytes.size() / 3, bytes.size() * 9 / 10}) {
+    run(std::vector<char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    ++runs;
+  }
+  uint32_t state = 2463534242u;  // xorshift: the same flips on every run
+  for (int flip = 0; flip < 16 && !bytes.empty(); ++flip) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    std::vector<char> mutated = bytes;
+    mutated[state % mutated.size()] = static_cast<char>(state >> 24);
+    run(mutated);
+    ++runs;
+  }
+  return runs;
 }
 }  // namespace
 

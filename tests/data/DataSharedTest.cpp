@@ -44,6 +44,7 @@ class DataSharedTest : public qw::test::SceneTest {
     SceneTest::SetUp();
     data.language = DataShared::kEnglish;
     data.category = 0;
+    data.roundCount = 0;
     data.levels.clear();
     for (int level = 1; level <= 85; ++level) data.levels.push_back(levelRecord({1, 2, 4, 6}));
     for (int c = 1; c <= DataShared::kCategoryCount; ++c) data.categories[static_cast<size_t>(c - 1)] = categoryRecords(c, 24);
