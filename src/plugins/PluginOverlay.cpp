@@ -5,8 +5,10 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/TextRenderer.h"
 #include "engine/Touch.h"
 
 namespace qw::plugin {
@@ -15,6 +17,7 @@ namespace {
 constexpr int kTouchPriority = -(1 << 20);  // ahead of every listener of the game
 constexpr float kCloseBoxMargin = 8.0f;      // points from the corner
 constexpr float kCrossThickness = 4.0f;      // points
+constexpr float kTextMargin = 12.0f;         // points kept free at each side of a text
 const qw::Color4B kCloseBoxColor{70, 70, 84, 255};
 const qw::Color4B kCrossColor{235, 235, 240, 255};
 
@@ -119,11 +122,18 @@ void PluginOverlay::draw(qw::Renderer& renderer, const qw::AffineTransform& node
   }
 }
 
-qw::Node* PluginOverlay::addText(const std::string& text, float fontSize, const qw::Vec2& position) {
-  (void)text;
-  (void)fontSize;
-  (void)position;
-  return nullptr;
+qw::Label* PluginOverlay::addText(const std::string& text, float fontSize, const qw::Vec2& position) {
+  // The platform knows no game font: the bundled one reads in any language.
+  qw::Label* label = qw::Label::createWithSystemFont(text, qw::TextRenderer::fallbackFontPath(), fontSize);
+  if (!label) return nullptr;
+  label->setAnchorPoint(qw::Vec2{0.5f, 0.5f});
+  label->setPosition(position);
+  // Long ids shrink to fit the screen rather than run off its sides.
+  const float room = getContentSize().width - 2.0f * kTextMargin;
+  const float width = label->getContentSize().width;
+  if (width > room && room > 0.0f) label->setScale(room / width);
+  addChild(label);
+  return label;
 }
 
 }  // namespace qw::plugin

@@ -15,6 +15,10 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 
+namespace qw {
+class Label;
+}
+
 namespace qw::plugin {
 
 class PluginOverlay : public qw::Node {
@@ -42,9 +46,8 @@ class PluginOverlay : public qw::Node {
   virtual void onClosed() {}
   /// The scene under it went away before anyone closed it.
   virtual void onLostScene() {}
-  /// Adds a line of text at `position` (the text's centre) in the overlay's
-  /// coordinates; answers the node, or null when text cannot be drawn.
-  qw::Node* addText(const std::string& text, float fontSize, const qw::Vec2& position);
+  /// Adds a line of text centred at `position` in the overlay's coordinates.
+  qw::Label* addText(const std::string& text, float fontSize, const qw::Vec2& position);
 
   qw::Color4B backgroundColor_{12, 12, 20, 235};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Label.h"
 #include "engine/Renderer.h"
 
 namespace qw::plugin {
@@ -13,6 +14,9 @@ constexpr float kBarHeight = 6.0f;       // points
 constexpr float kBarMargin = 24.0f;      // points from the sides and the bottom
 const qw::Color4B kBarTrackColor{60, 60, 70, 255};
 const qw::Color4B kBarColor{240, 190, 40, 255};
+constexpr float kTitleSize = 24.0f;      // points
+constexpr float kCountdownSize = 18.0f;  // points
+constexpr float kHintSize = 13.0f;       // points
 }  // namespace
 
 VideoOverlay* VideoOverlay::show(const std::string& title, float seconds, Done done) {
@@ -27,8 +31,9 @@ bool VideoOverlay::init(const std::string& title, float seconds, Done done) {
   seconds_ = seconds;
   done_ = std::move(done);
   const Size& size = getContentSize();
-  addText(title_, 22.0f, qw::Vec2{size.width * 0.5f, size.height * 0.6f});
-  countdown_ = addText("", 18.0f, qw::Vec2{size.width * 0.5f, size.height * 0.45f});
+  addText(title_, kTitleSize, qw::Vec2{size.width * 0.5f, size.height * 0.6f});
+  countdown_ = addText("", kCountdownSize, qw::Vec2{size.width * 0.5f, size.height * 0.5f});
+  addText("Closing it early earns nothing", kHintSize, qw::Vec2{size.width * 0.5f, size.height * 0.42f});
   refreshCountdown();
   scheduleUpdate();
   return true;
@@ -50,7 +55,11 @@ void VideoOverlay::refreshCountdown() {
   const int remaining = static_cast<int>(std::ceil(getRemainingSeconds() - kTimeTolerance));
   if (remaining == shownSeconds_) return;
   shownSeconds_ = remaining;
-  (void)countdown_;
+  if (countdown_) countdown_->setString(getCountdownText());
+}
+
+std::string VideoOverlay::getCountdownText() const {
+  return "Ends in " + std::to_string(std::max(shownSeconds_, 0)) + " s";
 }
 
 void VideoOverlay::finish(VideoOutcome outcome) {

@@ -24,6 +24,8 @@ class VideoOverlay : public PluginOverlay {
 
   [[nodiscard]] double getRemainingSeconds() const;
   [[nodiscard]] const std::string& getTitle() const { return title_; }
+  /// What the countdown line reads now ("Ends in 3 s").
+  [[nodiscard]] std::string getCountdownText() const;
   /// Off the screen without reporting anything.
   void detach();
 
@@ -43,7 +45,7 @@ class VideoOverlay : public PluginOverlay {
   double elapsed_ = 0.0;  // double: 300 frames of 1/60 s must sum to exactly 5 s
   int shownSeconds_ = -1;
   Done done_;
-  qw::Node* countdown_ = nullptr;  // a child; the overlay holds it
+  qw::Label* countdown_ = nullptr;  // a child; the overlay holds it
 };
 
 }  // namespace qw::plugin

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "plugins/PluginManager.h"
 #include "services/AdsHelper.h"
 #include "services/EditionConfig.h"
@@ -27,9 +29,15 @@ SDKShared::ScreenCapture& captureSlot() {
   return capture;
 }
 
-void engineCapture(const std::string& fileName, const SDKShared::ScreenshotDone& done) {
-  qw::log("SDKShared: screen capture is not available; %s not written", fileName.c_str());
-  done(false, {});
+// The renderer writes the next frame it draws into the writable folder.
+void engineCapture(const std::string& fileName, SDKShared::ScreenshotDone done) {
+  qw::Renderer* renderer = qw::Director::getInstance().getRenderer();
+  if (!renderer) {
+    qw::log("SDKShared: nothing is drawn, so %s cannot be captured", fileName.c_str());
+    done(false, {});
+    return;
+  }
+  renderer->requestCapture(qw::FileUtils::getInstance()->getWritablePath() + fileName, std::move(done));
 }
 
 template <class T>
@@ -115,7 +123,7 @@ void SDKShared::takeScreenshot() {
   if (capture) {
     capture(fileName, std::move(done));
   } else {
-    engineCapture(fileName, done);
+    engineCapture(fileName, std::move(done));
   }
 }
 

@@ -56,7 +56,8 @@ class SDKShared : public qw::Node, public qw::plugin::VideoAListener, public qw:
   void OnScreenshotSaved(bool ok, const std::string& path);
   void showVideoAds(CBCallback* target);
 
-  /// The capture takeScreenshot uses; an empty function restores the engine's.
+  /// The capture takeScreenshot uses; an empty function restores the
+  /// engine's (the renderer's capture of the next frame drawn).
   static void setScreenCapture(ScreenCapture capture);
 
   [[nodiscard]] static CBCallback* getVideoTarget() { return videoTarget_.get(); }

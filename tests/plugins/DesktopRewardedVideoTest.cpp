@@ -5,6 +5,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
 #include "plugins/PluginTestSupport.h"
 #include "plugins/VideoOverlay.h"
 
@@ -191,6 +193,29 @@ TEST_F(DesktopRewardedVideoTest, UnloadingWhileAVideoShowsTakesItAwaySilently) {
   listener.codes.clear();
   step(400);
   EXPECT_TRUE(listener.codes.empty());
+}
+
+TEST_F(DesktopRewardedVideoTest, OverlayIsDrawnAboveEverythingOnTheScreen) {
+  const Color4B gameColor{200, 30, 30, 255};
+  scene->addChild(LayerColor::create(gameColor), 1000);
+  Director::getInstance().setRenderer(std::make_unique<DrawListRenderer>());
+  DesktopRewardedVideo* video = loadedVideo({{"mode", "overlay"}, {"seconds", "3"}});
+  video->showAds({}, 0);
+  step();
+  const std::vector<DrawCommand>& commands = Director::getInstance().getRenderer()->getDrawList().commands();
+  size_t game = commands.size();
+  size_t cover = commands.size();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const Rect area = commands[i].transform.applyToRect(commands[i].quad);
+    const bool fullScreen = area.size.width >= 375.0f && area.size.height >= 667.0f;
+    if (commands[i].color == gameColor) game = i;
+    if (fullScreen && commands[i].color.a > 200 && commands[i].color != gameColor) cover = i;
+  }
+  ASSERT_LT(game, commands.size());
+  ASSERT_LT(cover, commands.size()) << "a full-screen, nearly opaque cover";
+  EXPECT_GT(cover, game);
+  EXPECT_EQ(video->getPlayer().getOverlay()->getCountdownText(), "Ends in 3 s");
+  Director::getInstance().setRenderer(nullptr);
 }
 
 }  // namespace

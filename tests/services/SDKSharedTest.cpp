@@ -11,6 +11,8 @@
 #include "plugins/DesktopRewardedVideo.h"
 #include "plugins/DesktopVideoA.h"
 #include "plugins/DesktopVideoB.h"
+#include "engine/Renderer.h"
+#include "engine/SdlRenderer.h"
 #include "services/ServicesTestSupport.h"
 
 namespace quizway::test {
@@ -291,6 +293,42 @@ TEST_F(SDKSharedScreenshots, ACaptureFinishingAfterTheFacadeIsGoneIsDropped) {
   SDKShared::destroyInstance();
   step();  // must not touch the destroyed facade
   EXPECT_EQ(SDKShared::getInstance()->getScreenshotCounter(), 0) << "a new process-wide facade";
+}
+
+// The engine's own capture: the renderer writes the next frame it draws.
+class SDKSharedEngineCapture : public ServicesTest {
+ protected:
+  void TearDown() override {
+    qw::Director::getInstance().setRenderer(nullptr);
+    ServicesTest::TearDown();
+  }
+};
+
+TEST_F(SDKSharedEngineCapture, WritesTheNextFrameIntoTheWritableFolder) {
+  std::unique_ptr<qw::SdlRenderer> renderer = qw::SdlRenderer::createSoftware(375, 667);
+  if (!renderer) GTEST_SKIP() << "no software renderer";
+  qw::Director::getInstance().setRenderer(std::move(renderer));
+  SDKShared& services = *SDKShared::getInstance();
+  services.takeScreenshot();
+  EXPECT_TRUE(services.getLastScreenshotPath().empty()) << "written when the frame is drawn";
+  step();
+  EXPECT_EQ(services.getLastScreenshotPath(), dataFolder + "screen1.jpg");
+  EXPECT_GT(std::filesystem::file_size(dataFolder + "screen1.jpg"), 0u);
+  services.takeScreenshot();
+  step();
+  EXPECT_FALSE(std::filesystem::exists(dataFolder + "screen1.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(dataFolder + "screen2.jpg"));
+}
+
+TEST_F(SDKSharedEngineCapture, WithoutPixelsTheCaptureFails) {
+  SDKShared& services = *SDKShared::getInstance();
+  services.takeScreenshot();  // no renderer at all
+  EXPECT_EQ(services.getScreenshotCounter(), 1);
+  qw::Director::getInstance().setRenderer(std::make_unique<qw::DrawListRenderer>());
+  services.takeScreenshot();  // a renderer that draws no pixels
+  step();
+  EXPECT_TRUE(services.getLastScreenshotPath().empty());
+  EXPECT_FALSE(std::filesystem::exists(dataFolder + "screen2.jpg"));
 }
 
 }  // namespace
