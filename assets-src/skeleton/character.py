@@ -353,8 +353,12 @@ def export(animation):
                 out[kind] = scale(frames, curve)
         bones[bone] = out
     result = {"bones": bones}
-    if "slots" in animation:
-        result["slots"] = animation["slots"]
+    slots = {}
+    for slot, timelines in animation.get("slots", {}).items():
+        slots[slot] = {kind: attachment(frames) if frames and isinstance(frames[0], tuple) else frames
+                       for kind, frames in timelines.items()}
+    if slots:
+        result["slots"] = slots
     return result
 
 

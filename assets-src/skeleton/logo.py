@@ -152,8 +152,9 @@ def skeleton():
         animation_bones["letter_%d" % (i + 1)] = {
             "translate": translate([(0, 0, 420), (start, 0, 420), (land, 0, 0), (land + 0.1, 0, 10),
                                     (land + 0.2, 0, 0)]),
-            "scale": scale([(0, 0.4, 0.4), (start, 0.4, 0.4), (land, 1.15, 0.8), (land + 0.12, 0.92, 1.1),
-                            (land + 0.24, 1, 1)]),
+            # Hidden (scale 0, held) until the letter's turn, so nothing waits in view.
+            "scale": [{"time": 0, "x": 0, "y": 0, "curve": "stepped"}] +
+                     scale([(start, 0.4, 0.4), (land, 1.15, 0.8), (land + 0.12, 0.92, 1.1), (land + 0.24, 1, 1)]),
             "rotate": rotate([(0, 0), (start, -30 if i % 2 else 30), (land, 0)]),
         }
     star_in = 0.1 + len(xs) * stagger + 0.3

@@ -368,6 +368,7 @@ class Reader {
           AttachmentTimeline timeline;
           timeline.slot = slot;
           for (const Json& key : keys) {
+            if (!key.is_object()) fail(where + ": a key is not an object");
             const float time = number(key, "time", 0);
             if (!timeline.times.empty() && time < timeline.times.back()) fail(where + ": keys are out of time order");
             timeline.times.push_back(time);
@@ -406,6 +407,7 @@ class Reader {
     DrawOrderTimeline timeline;
     const size_t slotCount = data_.slots.size();
     for (const Json& key : keys) {
+      if (!key.is_object()) fail("animation '" + animation.name + "': a draw order key is not an object");
       const float time = number(key, "time", 0);
       if (!timeline.times.empty() && time < timeline.times.back())
         fail("animation '" + animation.name + "': draw order keys are out of time order");
