@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/TextRenderer.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginOverlay.h"
 
@@ -50,6 +51,7 @@ class PluginTest : public ::testing::Test {
     // Posted events of destroyed plug-ins are dropped; run them out now.
     Director::getInstance().stepFrames(2);
     setLogSink({});
+    TextRenderer::purgeFonts();  // overlays open the bundled font; close it like a shutdown does
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths(savedSearchPaths_);
     files->setWritablePath({});
