@@ -32,9 +32,7 @@ std::string dump(const nlohmann::json& object) {
 
 AnalyticsLog::AnalyticsLog(std::string name) : ProtocolAnalytics(std::move(name)) {}
 
-void AnalyticsLog::configure(const StringMap& options) {
-  path_ = optionString(options, "file", "");
-}
+void AnalyticsLog::configure(const StringMap& options) { path_ = optionString(options, "file", ""); }
 
 bool AnalyticsLog::ensureOpen() {
   if (file_.is_open()) return true;

@@ -14,7 +14,9 @@ DesktopRewardedVideo::DesktopRewardedVideo(std::string name) : ProtocolAds(std::
   });
 }
 
-void DesktopRewardedVideo::configure(const StringMap& options) { settings_ = DesktopVideoSettings::fromOptions(options); }
+void DesktopRewardedVideo::configure(const StringMap& options) {
+  settings_ = DesktopVideoSettings::fromOptions(options);
+}
 
 void DesktopRewardedVideo::loadAds(const std::string& gameId) {
   if (gameId.empty()) {

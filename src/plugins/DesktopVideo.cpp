@@ -22,7 +22,8 @@ DesktopVideoSettings DesktopVideoSettings::fromOptions(const StringMap& options)
   } else if (mode == "none") {
     settings.mode = VideoMode::NoVideo;
   } else if (mode != "overlay") {
-    qw::log("plug-in option \"mode\": \"%s\" is not overlay, watch, close or none; using overlay", mode.c_str());
+    qw::log("plug-in option \"mode\": \"%s\" is not overlay, watch, close or none; using overlay",
+            mode.c_str());
   }
   settings.seconds = optionFloat(options, "seconds", kDefaultSeconds, kMinimumSeconds, kMaximumSeconds);
   return settings;
@@ -48,9 +49,14 @@ bool DesktopVideoPlayer::play(const DesktopVideoSettings& settings, const std::s
       overlay_ = overlay;
       return true;
     }
-    case VideoMode::WatchToEnd: scripted = VideoOutcome::WatchedToEnd; break;
-    case VideoMode::CloseEarly: scripted = VideoOutcome::ClosedEarly; break;
-    case VideoMode::NoVideo: return false;
+    case VideoMode::WatchToEnd:
+      scripted = VideoOutcome::WatchedToEnd;
+      break;
+    case VideoMode::CloseEarly:
+      scripted = VideoOutcome::ClosedEarly;
+      break;
+    case VideoMode::NoVideo:
+      return false;
   }
   playing_ = true;
   done_ = std::move(done);

@@ -20,17 +20,20 @@ void DesktopVideoA::initialise() {
 void DesktopVideoA::announceAvailability(bool available) {
   available_ = available;
   postToMainThread([this, available] {
-    if (VideoAListener* listener = getListener()) listener->onVideoAvailabilityChanged({{"placement", "video"}}, available);
+    if (VideoAListener* listener = getListener())
+      listener->onVideoAvailabilityChanged({{"placement", "video"}}, available);
   });
 }
 
 void DesktopVideoA::show(const std::string& placement) {
   if (!available_ || player_.isPlaying()) {
-    qw::log("plug-in %s: no video available for placement \"%s\"", getPluginName().c_str(), placement.c_str());
+    qw::log("plug-in %s: no video available for placement \"%s\"", getPluginName().c_str(),
+            placement.c_str());
     return;
   }
-  const bool playing = player_.play(settings_, "Video advert",
-                                    [this, placement](VideoOutcome outcome) { onVideoEnded(placement, outcome); });
+  const bool playing = player_.play(settings_, "Video advert", [this, placement](VideoOutcome outcome) {
+    onVideoEnded(placement, outcome);
+  });
   if (!playing) {
     qw::log("plug-in %s: nothing to show the video over", getPluginName().c_str());
     return;

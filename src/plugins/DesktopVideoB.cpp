@@ -38,8 +38,8 @@ void DesktopVideoB::show(const std::string& location) {
     qw::log("plug-in %s: no video cached for \"%s\"", getPluginName().c_str(), location.c_str());
     return;
   }
-  const bool playing = player_.play(settings_, "Video advert",
-                                    [this, location](VideoOutcome outcome) { onVideoEnded(location, outcome); });
+  const bool playing = player_.play(
+      settings_, "Video advert", [this, location](VideoOutcome outcome) { onVideoEnded(location, outcome); });
   if (!playing) {
     qw::log("plug-in %s: nothing to show the video over", getPluginName().c_str());
     return;

@@ -48,7 +48,8 @@ ServiceScreenContent leaderboardScreen(const std::vector<LeaderboardRecord>& rec
   for (const LeaderboardRecord& record : records) {
     if (!leaderboardId.empty() && record.leaderboardId != leaderboardId) continue;
     content.lines.push_back(record.leaderboardId + "  best " + formatScore(record.bestScore) + "  (" +
-                            std::to_string(record.submissions) + (record.submissions == 1 ? " score, " : " scores, ") +
+                            std::to_string(record.submissions) +
+                            (record.submissions == 1 ? " score, " : " scores, ") +
                             formatDate(record.bestSetAt) + ")");
   }
   if (content.lines.empty()) content.lines.push_back("No score yet");

@@ -27,7 +27,9 @@ class Statement {
 
   [[nodiscard]] bool ok() const { return code_ == SQLITE_OK || code_ == SQLITE_ROW || code_ == SQLITE_DONE; }
   Statement& bind(int index, const std::string& text) {
-    if (ok()) code_ = sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (ok())
+      code_ =
+          sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& bind(int index, double value) {
@@ -67,7 +69,8 @@ class Statement {
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS leaderboards("
-    "  id TEXT PRIMARY KEY NOT NULL, best REAL NOT NULL, submissions INTEGER NOT NULL, best_set_at INTEGER NOT NULL"
+    "  id TEXT PRIMARY KEY NOT NULL, best REAL NOT NULL, submissions INTEGER NOT NULL, best_set_at INTEGER "
+    "NOT NULL"
     ") WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS achievements("
     "  id TEXT PRIMARY KEY NOT NULL, unlocked_at INTEGER NOT NULL, reports INTEGER NOT NULL"
@@ -135,8 +138,8 @@ bool setAside(const std::string& path, const std::string& reason) {
     std::error_code ignored;
     if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
   }
-  qw::log("games service: '%s' is damaged (%s); moved it to '%s' and started afresh", path.c_str(), reason.c_str(),
-          aside.c_str());
+  qw::log("games service: '%s' is damaged (%s); moved it to '%s' and started afresh", path.c_str(),
+          reason.c_str(), aside.c_str());
   return true;
 }
 
@@ -159,12 +162,13 @@ std::unique_ptr<GamesServiceStore> GamesServiceStore::open(const std::string& pa
 GamesServiceStore::~GamesServiceStore() { sqlite3_close_v2(database_); }
 
 bool GamesServiceStore::submitScore(const std::string& leaderboardId, double score, int64_t now) {
-  Statement upsert(database_,
-                   "INSERT INTO leaderboards(id, best, submissions, best_set_at) VALUES(?1, ?2, 1, ?3) "
-                   "ON CONFLICT(id) DO UPDATE SET "
-                   "  best_set_at = CASE WHEN excluded.best > best THEN excluded.best_set_at ELSE best_set_at END,"
-                   "  best = max(best, excluded.best),"
-                   "  submissions = submissions + 1");
+  Statement upsert(
+      database_,
+      "INSERT INTO leaderboards(id, best, submissions, best_set_at) VALUES(?1, ?2, 1, ?3) "
+      "ON CONFLICT(id) DO UPDATE SET "
+      "  best_set_at = CASE WHEN excluded.best > best THEN excluded.best_set_at ELSE best_set_at END,"
+      "  best = max(best, excluded.best),"
+      "  submissions = submissions + 1");
   upsert.bind(1, leaderboardId).bind(2, score).bind(3, now);
   if (!upsert.run()) {
     qw::log("games service: cannot record a score for '%s': %s", leaderboardId.c_str(), upsert.error());
@@ -188,7 +192,8 @@ bool GamesServiceStore::unlockAchievement(const std::string& achievementId, int6
 std::vector<LeaderboardRecord> GamesServiceStore::leaderboards() const {
   std::vector<LeaderboardRecord> records;
   Statement select(database_, "SELECT id, best, submissions, best_set_at FROM leaderboards ORDER BY id");
-  while (select.step()) records.push_back({select.text(0), select.real(1), select.integer(2), select.integer(3)});
+  while (select.step())
+    records.push_back({select.text(0), select.real(1), select.integer(2), select.integer(3)});
   return records;
 }
 

@@ -19,24 +19,30 @@ int64_t secondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 }  // namespace
 
 LocalGamesService::LocalGamesService(std::string name) : ProtocolUser(std::move(name)) {
-  registerFunction("isLogined", {}, Type::Bool,
-                   [this](const PluginParams&) -> std::optional<PluginParam> { return PluginParam(loggedIn_); });
-  registerFunction("submitScore", {Type::String, Type::Float}, std::nullopt, [this](const PluginParams& params) {
-    submitScore(params[0].asString(), params[1].asFloat());
-    return std::nullopt;
+  registerFunction("isLogined", {}, Type::Bool, [this](const PluginParams&) -> std::optional<PluginParam> {
+    return PluginParam(loggedIn_);
   });
+  registerFunction("submitScore", {Type::String, Type::Float}, std::nullopt,
+                   [this](const PluginParams& params) {
+                     submitScore(params[0].asString(), params[1].asFloat());
+                     return std::nullopt;
+                   });
   registerFunction("unlockAchievement", {Type::String}, std::nullopt, [this](const PluginParams& params) {
     unlockAchievement(params[0].asString());
     return std::nullopt;
   });
   registerFunction("showAchievements", {}, std::nullopt, [this](const PluginParams&) {
-    if (loggedIn_) showScreen(achievementsScreen(getAchievements()));
-    else qw::log("plug-in %s: not signed in; achievements not shown", getPluginName().c_str());
+    if (loggedIn_)
+      showScreen(achievementsScreen(getAchievements()));
+    else
+      qw::log("plug-in %s: not signed in; achievements not shown", getPluginName().c_str());
     return std::nullopt;
   });
   registerFunction("showLeaderboard", {Type::String}, std::nullopt, [this](const PluginParams& params) {
-    if (loggedIn_) showScreen(leaderboardScreen(getLeaderboards(), params[0].asString()));
-    else qw::log("plug-in %s: not signed in; leaderboard not shown", getPluginName().c_str());
+    if (loggedIn_)
+      showScreen(leaderboardScreen(getLeaderboards(), params[0].asString()));
+    else
+      qw::log("plug-in %s: not signed in; leaderboard not shown", getPluginName().c_str());
     return std::nullopt;
   });
 }
@@ -121,7 +127,8 @@ void LocalGamesService::submitScore(const std::string& leaderboardId, float scor
 
 void LocalGamesService::unlockAchievement(const std::string& achievementId) {
   if (!loggedIn_) {
-    qw::log("plug-in %s: not signed in; achievement '%s' dropped", getPluginName().c_str(), achievementId.c_str());
+    qw::log("plug-in %s: not signed in; achievement '%s' dropped", getPluginName().c_str(),
+            achievementId.c_str());
     return;
   }
   store_->unlockAchievement(achievementId, secondsNow());

@@ -65,7 +65,7 @@ class LocalGamesService : public ProtocolUser {
 
   bool loggedIn_ = false;
   bool loginPending_ = false;
-  uint64_t loginAttempt_ = 0;  // main thread only; outcomes of older attempts are dropped
+  uint64_t loginAttempt_ = 0;                 // main thread only; outcomes of older attempts are dropped
   std::shared_ptr<GamesServiceStore> store_;  // only while logged in
 
   std::thread worker_;

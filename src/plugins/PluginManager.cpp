@@ -85,7 +85,8 @@ bool PluginManager::loadSettingsFile(const std::string& path) {
         if (name.is_string()) {
           disabled_.insert(name.get<std::string>());
         } else {
-          qw::log("plug-in settings %s: \"disabled\" holds %s, not a name", path.c_str(), name.dump().c_str());
+          qw::log("plug-in settings %s: \"disabled\" holds %s, not a name", path.c_str(),
+                  name.dump().c_str());
           clean = false;
         }
       }
@@ -108,8 +109,8 @@ bool PluginManager::loadSettingsFile(const std::string& path) {
           if (optionText(value, text)) {
             fileOptions_[plugin][key] = text;
           } else {
-            qw::log("plug-in settings %s: option \"%s\" of \"%s\" must be a text, number or boolean", path.c_str(),
-                    key.c_str(), plugin.c_str());
+            qw::log("plug-in settings %s: option \"%s\" of \"%s\" must be a text, number or boolean",
+                    path.c_str(), key.c_str(), plugin.c_str());
             clean = false;
           }
         }
@@ -157,7 +158,9 @@ void PluginManager::unloadPlugin(std::string_view name) {
 
 void PluginManager::unloadAllPlugins() { loaded_.clear(); }
 
-void PluginManager::registerPlugin(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
+void PluginManager::registerPlugin(std::string name, Factory factory) {
+  factories_[std::move(name)] = std::move(factory);
+}
 
 std::vector<std::string> PluginManager::getRegisteredNames() const {
   std::vector<std::string> names;
@@ -174,9 +177,13 @@ void PluginManager::setDisabled(std::string name, bool disabled) {
   }
 }
 
-bool PluginManager::isDisabled(std::string_view name) const { return disabled_.find(name) != disabled_.end(); }
+bool PluginManager::isDisabled(std::string_view name) const {
+  return disabled_.find(name) != disabled_.end();
+}
 
-void PluginManager::setPluginOptions(std::string name, StringMap options) { options_[std::move(name)] = std::move(options); }
+void PluginManager::setPluginOptions(std::string name, StringMap options) {
+  options_[std::move(name)] = std::move(options);
+}
 
 void PluginManager::reset() {
   loaded_.clear();

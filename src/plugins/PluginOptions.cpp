@@ -23,7 +23,8 @@ bool optionBool(const StringMap& options, const std::string& key, bool fallback)
   return fallback;
 }
 
-float optionFloat(const StringMap& options, const std::string& key, float fallback, float minimum, float maximum) {
+float optionFloat(const StringMap& options, const std::string& key, float fallback, float minimum,
+                  float maximum) {
   auto found = options.find(key);
   if (found == options.end()) return fallback;
   const std::string& text = found->second;
@@ -31,8 +32,9 @@ float optionFloat(const StringMap& options, const std::string& key, float fallba
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < minimum || value > maximum) {
-    qw::log("plug-in option \"%s\": \"%s\" is not a number from %g to %g; using %g", key.c_str(), text.c_str(),
-            static_cast<double>(minimum), static_cast<double>(maximum), static_cast<double>(fallback));
+    qw::log("plug-in option \"%s\": \"%s\" is not a number from %g to %g; using %g", key.c_str(),
+            text.c_str(), static_cast<double>(minimum), static_cast<double>(maximum),
+            static_cast<double>(fallback));
     return fallback;
   }
   return value;

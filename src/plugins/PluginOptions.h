@@ -8,11 +8,12 @@
 
 namespace qw::plugin {
 
-[[nodiscard]] std::string optionString(const StringMap& options, const std::string& key, std::string fallback);
+[[nodiscard]] std::string optionString(const StringMap& options, const std::string& key,
+                                       std::string fallback);
 /// "true"/"false", "1"/"0", "yes"/"no".
 [[nodiscard]] bool optionBool(const StringMap& options, const std::string& key, bool fallback);
 /// A finite number within [minimum, maximum].
-[[nodiscard]] float optionFloat(const StringMap& options, const std::string& key, float fallback, float minimum,
-                                float maximum);
+[[nodiscard]] float optionFloat(const StringMap& options, const std::string& key, float fallback,
+                                float minimum, float maximum);
 
 }  // namespace qw::plugin

@@ -15,9 +15,9 @@ namespace qw::plugin {
 
 namespace {
 constexpr int kTouchPriority = -(1 << 20);  // ahead of every listener of the game
-constexpr float kCloseBoxMargin = 8.0f;      // points from the corner
-constexpr float kCrossThickness = 4.0f;      // points
-constexpr float kTextMargin = 12.0f;         // points kept free at each side of a text
+constexpr float kCloseBoxMargin = 8.0f;     // points from the corner
+constexpr float kCrossThickness = 4.0f;     // points
+constexpr float kTextMargin = 12.0f;        // points kept free at each side of a text
 const qw::Color4B kCloseBoxColor{70, 70, 84, 255};
 const qw::Color4B kCrossColor{235, 235, 240, 255};
 
@@ -67,7 +67,7 @@ void PluginOverlay::onEnter() {
   };
   listener_->onTouchCancelled = [this](Touch*) { closePressed_ = false; };
   qw::Director::getInstance().getEventDispatcher()->addEventListenerWithFixedPriority(listener_.get(),
-                                                                                     kTouchPriority);
+                                                                                      kTouchPriority);
 }
 
 void PluginOverlay::onExit() {

@@ -23,7 +23,7 @@ namespace qw::plugin {
 
 class PluginOverlay : public qw::Node {
  public:
-  static constexpr int kZOrder = 1 << 20;  // above anything a screen adds
+  static constexpr int kZOrder = 1 << 20;        // above anything a screen adds
   static constexpr float kCloseBoxSize = 44.0f;  // points; a comfortable finger target
 
   bool init() override;

@@ -34,11 +34,16 @@ const StringMap& PluginParam::asStringMap() const {
 
 const char* PluginParam::typeName(Type type) {
   switch (type) {
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::Bool: return "bool";
-    case Type::String: return "string";
-    case Type::Map: return "map";
+    case Type::Int:
+      return "int";
+    case Type::Float:
+      return "float";
+    case Type::Bool:
+      return "bool";
+    case Type::String:
+      return "string";
+    case Type::Map:
+      return "map";
   }
   return "?";
 }

@@ -22,13 +22,13 @@ class PluginParam {
  public:
   enum class Type : std::uint8_t { Int, Float, Bool, String, Map };
 
-  PluginParam(int value) : value_(value) {}                      // NOLINT: implicit on purpose
-  PluginParam(float value) : value_(value) {}                    // NOLINT
-  PluginParam(bool value) : value_(value) {}                     // NOLINT
-  PluginParam(std::string value) : value_(std::move(value)) {}   // NOLINT
+  PluginParam(int value) : value_(value) {}                            // NOLINT: implicit on purpose
+  PluginParam(float value) : value_(value) {}                          // NOLINT
+  PluginParam(bool value) : value_(value) {}                           // NOLINT
+  PluginParam(std::string value) : value_(std::move(value)) {}         // NOLINT
   PluginParam(std::string_view value) : value_(std::string(value)) {}  // NOLINT
-  PluginParam(const char* value) : value_(std::string(value)) {}  // NOLINT
-  PluginParam(StringMap value) : value_(std::move(value)) {}     // NOLINT
+  PluginParam(const char* value) : value_(std::string(value)) {}       // NOLINT
+  PluginParam(StringMap value) : value_(std::move(value)) {}           // NOLINT
   PluginParam(double) = delete;
 
   [[nodiscard]] Type getType() const { return static_cast<Type>(value_.index()); }

@@ -28,7 +28,8 @@ std::optional<PluginParam> PluginProtocol::call(std::string_view function, const
   }
   const Function& entry = found->second;
   bool typesMatch = entry.parameters.size() == params.size();
-  for (size_t i = 0; typesMatch && i < params.size(); ++i) typesMatch = params[i].getType() == entry.parameters[i];
+  for (size_t i = 0; typesMatch && i < params.size(); ++i)
+    typesMatch = params[i].getType() == entry.parameters[i];
   if (!typesMatch) {
     qw::log("plug-in %s: \"%s\" takes %s, called with %s", name_.c_str(), found->first.c_str(),
             describeSignature(entry.parameters).c_str(), describeSignature(params).c_str());

@@ -37,7 +37,8 @@ class PluginProtocol {
   [[nodiscard]] bool callBoolFuncWithParam(std::string_view function, const PluginParams& params = {});
   [[nodiscard]] int callIntFuncWithParam(std::string_view function, const PluginParams& params = {});
   [[nodiscard]] float callFloatFuncWithParam(std::string_view function, const PluginParams& params = {});
-  [[nodiscard]] std::string callStringFuncWithParam(std::string_view function, const PluginParams& params = {});
+  [[nodiscard]] std::string callStringFuncWithParam(std::string_view function,
+                                                    const PluginParams& params = {});
   [[nodiscard]] bool hasFunction(std::string_view function) const;
 
  protected:

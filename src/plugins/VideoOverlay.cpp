@@ -80,7 +80,8 @@ void VideoOverlay::draw(qw::Renderer& renderer, const qw::AffineTransform& nodeT
   PluginOverlay::draw(renderer, nodeToWorld);
   const Size& size = getContentSize();
   const float width = size.width - 2.0f * kBarMargin;
-  const qw::AffineTransform barToWorld = nodeToWorld * qw::AffineTransform::translation(kBarMargin, kBarMargin);
+  const qw::AffineTransform barToWorld =
+      nodeToWorld * qw::AffineTransform::translation(kBarMargin, kBarMargin);
   renderer.drawColorRect(barToWorld, Size{width, kBarHeight}, kBarTrackColor);
   const double watched = seconds_ > 0.0 ? std::min(1.0, elapsed_ / seconds_) : 1.0;
   renderer.drawColorRect(barToWorld, Size{static_cast<float>(watched) * width, kBarHeight}, kBarColor);

@@ -35,7 +35,9 @@ void AdsHelper::loadPlugin() {
   const EditionConfig& config = EditionConfig::getInstance();
   bannerPlugin_ = loadAdsPlugin(kBannerPluginName);
   // The banner unit id stays empty: no screen shows banners.
-  if (bannerPlugin_) bannerPlugin_->configDeveloperInfo({{"AdmobFullID", config.getFullScreenUnitId()}, {"AdmobBannerID", ""}});
+  if (bannerPlugin_)
+    bannerPlugin_->configDeveloperInfo(
+        {{"AdmobFullID", config.getFullScreenUnitId()}, {"AdmobBannerID", ""}});
 
   rewardedPlugin_ = loadAdsPlugin(kRewardedPluginName);
   if (!listener_) listener_ = std::make_unique<MyAdsListener>();
@@ -47,9 +49,12 @@ void AdsHelper::loadAdsUnity(const std::string& gameId) {
   if (rewardedPlugin_) rewardedPlugin_->callFuncWithParam("loadAds", {gameId});
 }
 
-bool AdsHelper::canShowAdsUnity() { return rewardedPlugin_ && rewardedPlugin_->callBoolFuncWithParam("canShow"); }
+bool AdsHelper::canShowAdsUnity() {
+  return rewardedPlugin_ && rewardedPlugin_->callBoolFuncWithParam("canShow");
+}
 
-void AdsHelper::showAdsUnity(const std::string& gamerSid, const std::string& zoneId, const std::string& rewardItemKey) {
+void AdsHelper::showAdsUnity(const std::string& gamerSid, const std::string& zoneId,
+                             const std::string& rewardItemKey) {
   if (!rewardedPlugin_) return;
   rewardedPlugin_->showAds({{"gamerSid", gamerSid}, {"zoneId", zoneId}, {"rewardItemKey", rewardItemKey}}, 0);
 }

@@ -107,7 +107,8 @@ EditionConfig EditionConfig::parse(const std::string& text, const std::string& w
         config.achievementsOther_[index] = reader.text(&entry, "en_tr", path);
       }
       for (size_t i = 0; i < seen.size(); ++i) {
-        if (!seen[i]) reader.problem("gamesService.achievements", "has no entry for character " + std::to_string(i + 1));
+        if (!seen[i])
+          reader.problem("gamesService.achievements", "has no entry for character " + std::to_string(i + 1));
       }
     }
   }

@@ -22,14 +22,17 @@ GooglePlayGamesHelper* GooglePlayGamesHelper::getInstance() {
 void GooglePlayGamesHelper::destroyInstance() { instanceSlot().reset(); }
 
 void GooglePlayGamesHelper::loadPlugin() {
-  userPlugin_ = dynamic_cast<qw::plugin::ProtocolUser*>(qw::plugin::PluginManager::getInstance().loadPlugin(kPluginName));
+  userPlugin_ = dynamic_cast<qw::plugin::ProtocolUser*>(
+      qw::plugin::PluginManager::getInstance().loadPlugin(kPluginName));
 }
 
 void GooglePlayGamesHelper::login() {
   if (userPlugin_) userPlugin_->login();
 }
 
-bool GooglePlayGamesHelper::isLogined() { return userPlugin_ && userPlugin_->callBoolFuncWithParam("isLogined"); }
+bool GooglePlayGamesHelper::isLogined() {
+  return userPlugin_ && userPlugin_->callBoolFuncWithParam("isLogined");
+}
 
 void GooglePlayGamesHelper::submitScore(const std::string& leaderboardId, float score) {
   if (userPlugin_) userPlugin_->callFuncWithParam("submitScore", {leaderboardId, score});

@@ -87,7 +87,8 @@ void SDKShared::initSDKS() {
     videoB_->setListener(this);
   }
   partnerAds_ = loadPluginAs<qw::plugin::ProtocolAds>(kPartnerAdsPluginName);
-  if (partnerAds_) partnerAds_->configDeveloperInfo({{"appId", EditionConfig::getInstance().getPartnerAppId()}});
+  if (partnerAds_)
+    partnerAds_->configDeveloperInfo({{"appId", EditionConfig::getInstance().getPartnerAppId()}});
 
   AdsHelper::getInstance()->loadPlugin();
   GooglePlayGamesHelper* games = GooglePlayGamesHelper::getInstance();
@@ -110,7 +111,8 @@ void SDKShared::logEvent(const std::string& category, const std::string& action,
 void SDKShared::takeScreenshot() {
   ++screenshotCounter_;
   qw::FileUtils* files = qw::FileUtils::getInstance();
-  if (!lastScreenshotPath_.empty() && files->isFileExist(lastScreenshotPath_)) files->removeFile(lastScreenshotPath_);
+  if (!lastScreenshotPath_.empty() && files->isFileExist(lastScreenshotPath_))
+    files->removeFile(lastScreenshotPath_);
 
   char fileName[32];
   std::snprintf(fileName, sizeof fileName, kScreenshotNameFormat, screenshotCounter_);
@@ -131,7 +133,8 @@ void SDKShared::OnScreenshotSaved(bool ok, const std::string& path) {
   if (!ok) return;
   // Captures that overlap finish in order; the older file must not stay.
   qw::FileUtils* files = qw::FileUtils::getInstance();
-  if (!lastScreenshotPath_.empty() && lastScreenshotPath_ != path && files->isFileExist(lastScreenshotPath_)) {
+  if (!lastScreenshotPath_.empty() && lastScreenshotPath_ != path &&
+      files->isFileExist(lastScreenshotPath_)) {
     files->removeFile(lastScreenshotPath_);
   }
   lastScreenshotPath_ = path;

@@ -92,10 +92,10 @@ class SDKShared : public qw::Node, public qw::plugin::VideoAListener, public qw:
   std::string lastScreenshotPath_;
   bool videoAAvailable_ = false;
 
-  qw::plugin::ProtocolVideoA* videoA_ = nullptr;          // owned by the plug-in manager
-  qw::plugin::ProtocolVideoB* videoB_ = nullptr;          // owned by the plug-in manager
-  qw::plugin::ProtocolAds* partnerAds_ = nullptr;         // owned by the plug-in manager
-  qw::plugin::ProtocolAnalytics* analytics_ = nullptr;    // owned by the plug-in manager
+  qw::plugin::ProtocolVideoA* videoA_ = nullptr;        // owned by the plug-in manager
+  qw::plugin::ProtocolVideoB* videoB_ = nullptr;        // owned by the plug-in manager
+  qw::plugin::ProtocolAds* partnerAds_ = nullptr;       // owned by the plug-in manager
+  qw::plugin::ProtocolAnalytics* analytics_ = nullptr;  // owned by the plug-in manager
 };
 
 }  // namespace quizway

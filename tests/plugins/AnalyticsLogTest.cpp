@@ -1,10 +1,9 @@
-#include "plugins/AnalyticsLog.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "plugins/AnalyticsLog.h"
 #include "plugins/PluginTestSupport.h"
 
 namespace qw::plugin::test {
@@ -71,7 +70,8 @@ TEST_F(AnalyticsLogTest, SessionsCountOnAcrossRuns) {
 }
 
 TEST_F(AnalyticsLogTest, AnUnwritableLogIsReportedOnceAndTheGameGoesOn) {
-  auto* analytics = load<AnalyticsLog>("Analytics", {{"file", dataFolder + "missing-folder/analytics.jsonl"}});
+  auto* analytics =
+      load<AnalyticsLog>("Analytics", {{"file", dataFolder + "missing-folder/analytics.jsonl"}});
   analytics->startSession();
   analytics->logScreen("Map");
   analytics->logScreen("Result");

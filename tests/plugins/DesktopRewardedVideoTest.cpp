@@ -1,5 +1,3 @@
-#include "plugins/DesktopRewardedVideo.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
@@ -7,6 +5,7 @@
 #include "engine/EventListener.h"
 #include "engine/LayerColor.h"
 #include "engine/Renderer.h"
+#include "plugins/DesktopRewardedVideo.h"
 #include "plugins/PluginTestSupport.h"
 #include "plugins/VideoOverlay.h"
 
@@ -69,7 +68,8 @@ struct LoadCase {
 };
 void PrintTo(const LoadCase& value, std::ostream* out) { *out << value.what; }
 
-class DesktopRewardedVideoLoad : public DesktopRewardedVideoTest, public ::testing::WithParamInterface<LoadCase> {};
+class DesktopRewardedVideoLoad : public DesktopRewardedVideoTest,
+                                 public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(DesktopRewardedVideoLoad, ReportsItsOutcome) {
   DesktopRewardedVideo* video = loadVideo({{"mode", GetParam().mode}});
@@ -91,7 +91,8 @@ struct ShowCase {
 };
 void PrintTo(const ShowCase& value, std::ostream* out) { *out << value.what; }
 
-class DesktopRewardedVideoShow : public DesktopRewardedVideoTest, public ::testing::WithParamInterface<ShowCase> {};
+class DesktopRewardedVideoShow : public DesktopRewardedVideoTest,
+                                 public ::testing::WithParamInterface<ShowCase> {};
 
 // Code 8 comes only for a video watched to its end.
 TEST_P(DesktopRewardedVideoShow, ReportsTheResultCodesOfARealPlugin) {

@@ -14,7 +14,8 @@ struct EventLog : VideoAListener, VideoBListener {
   }
   void onVideoStarted(const StringMap& info) override { events.push_back("started:" + info.at("placement")); }
   void onVideoReward(const StringMap& info, const std::string& currency, int amount, bool success) override {
-    events.push_back("reward:" + currency + ":" + std::to_string(amount) + (success ? ":success" : ":failure"));
+    events.push_back("reward:" + currency + ":" + std::to_string(amount) +
+                     (success ? ":success" : ":failure"));
     (void)info;
   }
   void onVideoFinished(const StringMap& info) override { events.push_back("finished:" + info.at("state")); }
@@ -75,12 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         VideoCase{"watched",
                   {{"mode", "watch"}},
                   {"available:video"},
-                  {"unavailable:video", "started:video", "reward:coins:1:success", "finished:completed", "available:video"}},
+                  {"unavailable:video", "started:video", "reward:coins:1:success", "finished:completed",
+                   "available:video"}},
         VideoCase{"closed early, no reload",
                   {{"mode", "close"}, {"reload", "false"}},
                   {"available:video"},
                   {"unavailable:video", "started:video", "reward:coins:0:failure", "finished:skipped"}},
-        VideoCase{"nothing available: show does nothing", {{"mode", "watch"}, {"available", "false"}}, {}, {}},
+        VideoCase{
+            "nothing available: show does nothing", {{"mode", "watch"}, {"available", "false"}}, {}, {}},
         VideoCase{"no video at all", {{"mode", "none"}}, {}, {}}));
 
 TEST_F(DesktopVideoTest, VideoAAvailabilityCanBeScripted) {
@@ -107,10 +110,11 @@ TEST_P(DesktopVideoBEvents, FollowTheScript) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DesktopVideoBEvents,
     ::testing::Values(
-        VideoCase{"watched",
-                  {{"mode", "watch"}},
-                  {"cached:video"},
-                  {"started:video", "viewed-complete:video", "reward:video", "finished:video", "cached:video"}},
+        VideoCase{
+            "watched",
+            {{"mode", "watch"}},
+            {"cached:video"},
+            {"started:video", "viewed-complete:video", "reward:video", "finished:video", "cached:video"}},
         VideoCase{"closed early",
                   {{"mode", "close"}},
                   {"cached:video"},

@@ -1,6 +1,6 @@
-#include "plugins/GamesServiceScreens.h"
-
 #include <gtest/gtest.h>
+
+#include "plugins/GamesServiceScreens.h"
 
 namespace qw::plugin::test {
 namespace {

@@ -1,11 +1,10 @@
-#include "plugins/GamesServiceStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "plugins/GamesServiceStore.h"
 #include "plugins/PluginTestSupport.h"
 
 namespace qw::plugin::test {
@@ -80,7 +79,8 @@ TEST_F(GamesServiceStoreTest, AForeignDatabaseWithOurTableNamesIsSetAside) {
   const std::string path = dataFolder + GamesServiceStore::kFileName;
   sqlite3* foreign = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &foreign), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(foreign, "CREATE TABLE leaderboards(name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(foreign, "CREATE TABLE leaderboards(name TEXT)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(foreign);
 
   auto store = GamesServiceStore::open(path);

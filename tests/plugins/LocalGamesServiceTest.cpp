@@ -1,7 +1,6 @@
-#include "plugins/LocalGamesService.h"
-
 #include <gtest/gtest.h>
 
+#include "plugins/LocalGamesService.h"
 #include "plugins/PluginTestSupport.h"
 #include "plugins/ServiceOverlay.h"
 

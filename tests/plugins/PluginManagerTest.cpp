@@ -1,11 +1,10 @@
-#include "plugins/PluginManager.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "plugins/AnalyticsLog.h"
 #include "plugins/DesktopRewardedVideo.h"
+#include "plugins/PluginManager.h"
 #include "plugins/PluginTestSupport.h"
 #include "plugins/ProtocolAds.h"
 #include "plugins/ProtocolAnalytics.h"
@@ -61,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Names, DesktopPlugins,
                                            DesktopPlugin{"VideoB", isKind<ProtocolVideoB>},
                                            DesktopPlugin{"GooglePlayGames", isKind<ProtocolUser>},
                                            DesktopPlugin{"Analytics", isKind<ProtocolAnalytics>}),
-                         [](const ::testing::TestParamInfo<DesktopPlugin>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<DesktopPlugin>& param) {
+                           return param.param.name;
+                         });
 
 TEST_F(PluginManagerTest, UnknownNamesLoadAsNullWithAMessage) {
   EXPECT_EQ(PluginManager::getInstance().loadPlugin("AdsNowhere"), nullptr);
@@ -84,7 +85,8 @@ TEST_F(PluginManagerTest, SettingsFileDisablesAndConfigures) {
   const std::string analyticsPath = dataFolder + "elsewhere.jsonl";
   writeFile(dataFolder + PluginManager::kSettingsFileName,
             R"({"disabled": ["AdsUnity", "VideoB"],
-                "options": {"Analytics": {"file": ")" + analyticsPath + R"("}}})");
+                "options": {"Analytics": {"file": ")" +
+                analyticsPath + R"("}}})");
   PluginManager& manager = PluginManager::getInstance();
   EXPECT_EQ(manager.loadPlugin("AdsUnity"), nullptr);
   EXPECT_EQ(manager.loadPlugin("VideoB"), nullptr);
@@ -113,7 +115,8 @@ struct BadSettings {
 };
 void PrintTo(const BadSettings& value, std::ostream* out) { *out << value.text; }
 
-class PluginManagerBadSettings : public PluginManagerTest, public ::testing::WithParamInterface<BadSettings> {};
+class PluginManagerBadSettings : public PluginManagerTest,
+                                 public ::testing::WithParamInterface<BadSettings> {};
 
 // A broken settings file is reported and never takes a plug-in away.
 TEST_P(PluginManagerBadSettings, AreReportedAndLeaveThePluginsPresent) {
@@ -125,14 +128,16 @@ TEST_P(PluginManagerBadSettings, AreReportedAndLeaveThePluginsPresent) {
   EXPECT_NE(manager.loadPlugin("AdsUnity"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PluginManagerBadSettings,
-    ::testing::Values(BadSettings{"{\"disabled\": [\"AdsUn", "not a JSON object"},
-                      BadSettings{"[\"AdsUnity\"]", "not a JSON object"},
-                      BadSettings{"{\"disabled\": \"AdsUnity\"}", "\"disabled\" must be a list"},
-                      BadSettings{"{\"disabled\": [7]}", "\"disabled\" holds 7"},
-                      BadSettings{"{\"options\": {\"AdsUnity\": 5}}", "options of \"AdsUnity\" must be an object"},
-                      BadSettings{"{\"options\": {\"AdsUnity\": {\"mode\": [1]}}}", "option \"mode\" of \"AdsUnity\""}));
+INSTANTIATE_TEST_SUITE_P(Files, PluginManagerBadSettings,
+                         ::testing::Values(BadSettings{"{\"disabled\": [\"AdsUn", "not a JSON object"},
+                                           BadSettings{"[\"AdsUnity\"]", "not a JSON object"},
+                                           BadSettings{"{\"disabled\": \"AdsUnity\"}",
+                                                       "\"disabled\" must be a list"},
+                                           BadSettings{"{\"disabled\": [7]}", "\"disabled\" holds 7"},
+                                           BadSettings{"{\"options\": {\"AdsUnity\": 5}}",
+                                                       "options of \"AdsUnity\" must be an object"},
+                                           BadSettings{"{\"options\": {\"AdsUnity\": {\"mode\": [1]}}}",
+                                                       "option \"mode\" of \"AdsUnity\""}));
 
 TEST_F(PluginManagerTest, RegisteredFactoriesReplaceDesktopPlugins) {
   class Silent : public ProtocolAnalytics {

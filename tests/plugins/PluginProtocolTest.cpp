@@ -1,9 +1,8 @@
-#include "plugins/PluginProtocol.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "plugins/PluginProtocol.h"
 #include "plugins/PluginTestSupport.h"
 
 namespace qw::plugin::test {
@@ -19,12 +18,12 @@ class EchoPlugin : public PluginProtocol {
       received = params;
       return std::nullopt;
     });
-    registerFunction("isReady", {}, Type::Bool, [](const PluginParams&) -> std::optional<PluginParam> {
-      return PluginParam(true);
-    });
-    registerFunction("twice", {Type::Int}, Type::Int, [](const PluginParams& params) -> std::optional<PluginParam> {
-      return PluginParam(params[0].asInt() * 2);
-    });
+    registerFunction("isReady", {}, Type::Bool,
+                     [](const PluginParams&) -> std::optional<PluginParam> { return PluginParam(true); });
+    registerFunction("twice", {Type::Int}, Type::Int,
+                     [](const PluginParams& params) -> std::optional<PluginParam> {
+                       return PluginParam(params[0].asInt() * 2);
+                     });
     registerFunction("name", {}, Type::String,
                      [](const PluginParams&) -> std::optional<PluginParam> { return PluginParam("echo"); });
   }
@@ -71,7 +70,10 @@ TEST_P(PluginProtocolRefusal, AnswersZeroAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, PluginProtocolRefusal,
     ::testing::Values(
-        RefusedCall{"int where a float is due", "store", {std::string("board"), 12}, "takes (string, float), called with (string, int)"},
+        RefusedCall{"int where a float is due",
+                    "store",
+                    {std::string("board"), 12},
+                    "takes (string, float), called with (string, int)"},
         RefusedCall{"missing parameter", "store", {std::string("board")}, "called with (string)"},
         RefusedCall{"extra parameter", "isReady", {1}, "\"isReady\" takes (), called with (int)"},
         RefusedCall{"unknown function", "launch", {}, "plug-in Echo has no function \"launch\""},

@@ -1,9 +1,8 @@
-#include "plugins/ServiceOverlay.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Label.h"
 #include "plugins/PluginTestSupport.h"
+#include "plugins/ServiceOverlay.h"
 
 namespace qw::plugin::test {
 namespace {

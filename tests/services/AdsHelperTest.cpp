@@ -1,8 +1,7 @@
-#include "services/AdsHelper.h"
-
 #include <gtest/gtest.h>
 
 #include "plugins/DesktopRewardedVideo.h"
+#include "services/AdsHelper.h"
 #include "services/ServicesTestSupport.h"
 
 namespace quizway::test {

@@ -1,9 +1,8 @@
-#include "services/EditionConfig.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "services/EditionConfig.h"
 #include "services/ServicesTestSupport.h"
 
 namespace quizway::test {
@@ -41,14 +40,22 @@ TEST_F(EditionConfigTest, LanguagesChooseTheirValues) {
   for (const Row& row : {Row{0, true, false}, Row{1, false, false}, Row{2, false, true}}) {
     const int arabic = 0;
     const int english = 1;
-    EXPECT_EQ(config.getLeaderboardId(row.language), config.getLeaderboardId(row.arabicIds ? arabic : english));
-    EXPECT_EQ(config.getAchievementId(7, row.language), config.getAchievementId(7, row.arabicIds ? arabic : english));
+    EXPECT_EQ(config.getLeaderboardId(row.language),
+              config.getLeaderboardId(row.arabicIds ? arabic : english));
+    EXPECT_EQ(config.getAchievementId(7, row.language),
+              config.getAchievementId(7, row.arabicIds ? arabic : english));
     EXPECT_EQ(config.getPromoLink(row.language), config.getPromoLink(row.arabicIds ? arabic : english));
     EXPECT_EQ(config.getSupportAddress(row.language), config.getSupportAddress(row.supportB ? 2 : 0));
   }
   // Social pages exist per language, all three different.
-  EXPECT_EQ((std::set<std::string>{config.getSocialPageA(0), config.getSocialPageA(1), config.getSocialPageA(2)}).size(), 3u);
-  EXPECT_EQ((std::set<std::string>{config.getSocialPageB(0), config.getSocialPageB(1), config.getSocialPageB(2)}).size(), 3u);
+  EXPECT_EQ(
+      (std::set<std::string>{config.getSocialPageA(0), config.getSocialPageA(1), config.getSocialPageA(2)})
+          .size(),
+      3u);
+  EXPECT_EQ(
+      (std::set<std::string>{config.getSocialPageB(0), config.getSocialPageB(1), config.getSocialPageB(2)})
+          .size(),
+      3u);
 }
 
 TEST_F(EditionConfigTest, CharactersOutsideTheEarnedOnesHaveNoAchievement) {
@@ -69,15 +76,15 @@ class EditionConfigProblems : public EditionConfigTest, public ::testing::WithPa
 TEST_P(EditionConfigProblems, AreNamedByTheirPlace) {
   const EditionConfig config = EditionConfig::parse(GetParam().text, "test.json");
   bool found = false;
-  for (const std::string& problem : config.getProblems()) found = found || problem.find(GetParam().problem) != std::string::npos;
+  for (const std::string& problem : config.getProblems())
+    found = found || problem.find(GetParam().problem) != std::string::npos;
   EXPECT_TRUE(found) << GetParam().problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, EditionConfigProblems,
     ::testing::Values(
-        BrokenConfig{"{", "test.json: not a JSON object"},
-        BrokenConfig{"{}", "test.json: ads is missing"},
+        BrokenConfig{"{", "test.json: not a JSON object"}, BrokenConfig{"{}", "test.json: ads is missing"},
         BrokenConfig{R"({"ads": {"fullScreenUnitId": 5}})", "test.json: ads.fullScreenUnitId must be a text"},
         BrokenConfig{R"({"links": {"socialA": {"ar": "x", "en": "y"}}})", "links.socialA.tr is missing"},
         BrokenConfig{R"({"gamesService": {"achievements": [{"character": 19, "ar": "a", "en_tr": "b"}]}})",

@@ -1,9 +1,8 @@
-#include "services/GooglePlayGamesHelper.h"
-
 #include <gtest/gtest.h>
 
 #include "plugins/LocalGamesService.h"
 #include "plugins/ServiceOverlay.h"
+#include "services/GooglePlayGamesHelper.h"
 #include "services/ServicesTestSupport.h"
 
 namespace quizway::test {
@@ -19,7 +18,9 @@ class GooglePlayGamesHelperTest : public ServicesTest {
     step();
     return games;
   }
-  static qw::plugin::LocalGamesService* service() { return loaded<qw::plugin::LocalGamesService>("GooglePlayGames"); }
+  static qw::plugin::LocalGamesService* service() {
+    return loaded<qw::plugin::LocalGamesService>("GooglePlayGames");
+  }
 };
 
 TEST_F(GooglePlayGamesHelperTest, ALogInRequestTurnsTrueOnlyWhenTheServiceReports) {

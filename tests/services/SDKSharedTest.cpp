@@ -1,18 +1,17 @@
-#include "services/SDKShared.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "engine/Renderer.h"
+#include "engine/SdlRenderer.h"
 #include "plugins/AnalyticsLog.h"
 #include "plugins/DesktopConfiguredAds.h"
 #include "plugins/DesktopRewardedVideo.h"
 #include "plugins/DesktopVideoA.h"
 #include "plugins/DesktopVideoB.h"
-#include "engine/Renderer.h"
-#include "engine/SdlRenderer.h"
+#include "services/SDKShared.h"
 #include "services/ServicesTestSupport.h"
 
 namespace quizway::test {
@@ -64,18 +63,28 @@ using VideoB = qw::plugin::VideoBListener;
 INSTANTIATE_TEST_SUITE_P(
     Events, SDKSharedEventTable,
     ::testing::Values(
-        TableRow{"A availability", [](SDKShared& s) { static_cast<VideoA&>(s).onVideoAvailabilityChanged({}, true); }, 0},
+        TableRow{"A availability",
+                 [](SDKShared& s) { static_cast<VideoA&>(s).onVideoAvailabilityChanged({}, true); }, 0},
         TableRow{"A started", [](SDKShared& s) { static_cast<VideoA&>(s).onVideoStarted(StringMap{}); }, 0},
-        TableRow{"A reward", [](SDKShared& s) { static_cast<VideoA&>(s).onVideoReward({}, "coins", 1, true); }, 0},
+        TableRow{"A reward",
+                 [](SDKShared& s) { static_cast<VideoA&>(s).onVideoReward({}, "coins", 1, true); }, 0},
         TableRow{"A finished", [](SDKShared& s) { static_cast<VideoA&>(s).onVideoFinished(StringMap{}); }, 1},
-        TableRow{"B cache available", [](SDKShared& s) { static_cast<VideoB&>(s).onVideoCacheAvailable("video"); }, 0},
-        TableRow{"B started", [](SDKShared& s) { static_cast<VideoB&>(s).onVideoStarted(std::string("video")); }, 0},
-        TableRow{"B viewed complete", [](SDKShared& s) { static_cast<VideoB&>(s).onVideoViewed("video", true); }, 1},
-        TableRow{"B viewed incomplete", [](SDKShared& s) { static_cast<VideoB&>(s).onVideoViewed("video", false); }, 0},
-        TableRow{"B finished", [](SDKShared& s) { static_cast<VideoB&>(s).onVideoFinished(std::string("video")); }, 1},
-        TableRow{"B reward", [](SDKShared& s) { static_cast<VideoB&>(s).onVideoReward(std::string("video")); }, 0},
-        TableRow{"rewarded code 8", [](SDKShared&) { AdsHelper::getInstance()->getListener()->onAdsResult(8, "ok"); }, 1},
-        TableRow{"rewarded code 2", [](SDKShared&) { AdsHelper::getInstance()->getListener()->onAdsResult(2, "ok"); }, 0}),
+        TableRow{"B cache available",
+                 [](SDKShared& s) { static_cast<VideoB&>(s).onVideoCacheAvailable("video"); }, 0},
+        TableRow{"B started",
+                 [](SDKShared& s) { static_cast<VideoB&>(s).onVideoStarted(std::string("video")); }, 0},
+        TableRow{"B viewed complete",
+                 [](SDKShared& s) { static_cast<VideoB&>(s).onVideoViewed("video", true); }, 1},
+        TableRow{"B viewed incomplete",
+                 [](SDKShared& s) { static_cast<VideoB&>(s).onVideoViewed("video", false); }, 0},
+        TableRow{"B finished",
+                 [](SDKShared& s) { static_cast<VideoB&>(s).onVideoFinished(std::string("video")); }, 1},
+        TableRow{"B reward",
+                 [](SDKShared& s) { static_cast<VideoB&>(s).onVideoReward(std::string("video")); }, 0},
+        TableRow{"rewarded code 8",
+                 [](SDKShared&) { AdsHelper::getInstance()->getListener()->onAdsResult(8, "ok"); }, 1},
+        TableRow{"rewarded code 2",
+                 [](SDKShared&) { AdsHelper::getInstance()->getListener()->onAdsResult(2, "ok"); }, 0}),
     [](const ::testing::TestParamInfo<TableRow>& row) {
       std::string name = row.param.event;
       for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -112,12 +121,18 @@ TEST_P(SDKSharedVideos, RewardAsThePluginsReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, SDKSharedVideos,
-    ::testing::Values(
-        VideoScenario{"B watched to the end: viewed complete and finished", {"AdsUnity", "VideoA"}, {{"mode", "watch"}}, 2},
-        VideoScenario{"B closed early: finished only", {"AdsUnity", "VideoA"}, {{"mode", "close"}}, 1},
-        VideoScenario{"B with nothing cached: no event", {"AdsUnity", "VideoA"}, {{"mode", "watch"}, {"cached", "false"}}, 0},
-        VideoScenario{"rewarded plug-in watched: code 8", {}, {{"mode", "watch"}}, 1},
-        VideoScenario{"every video plug-in absent", {"AdsUnity", "VideoA", "VideoB"}, {}, 0}));
+    ::testing::Values(VideoScenario{"B watched to the end: viewed complete and finished",
+                                    {"AdsUnity", "VideoA"},
+                                    {{"mode", "watch"}},
+                                    2},
+                      VideoScenario{
+                          "B closed early: finished only", {"AdsUnity", "VideoA"}, {{"mode", "close"}}, 1},
+                      VideoScenario{"B with nothing cached: no event",
+                                    {"AdsUnity", "VideoA"},
+                                    {{"mode", "watch"}, {"cached", "false"}},
+                                    0},
+                      VideoScenario{"rewarded plug-in watched: code 8", {}, {{"mode", "watch"}}, 1},
+                      VideoScenario{"every video plug-in absent", {"AdsUnity", "VideoA", "VideoB"}, {}, 0}));
 
 TEST_F(ServicesTest, RewardedPluginComesFirstWhenItCanShow) {
   SDKShared& services = *startServices();
@@ -184,8 +199,9 @@ TEST_F(ServicesTest, StartUpLoadsConfiguresAndLogsIn) {
   const EditionConfig& config = EditionConfig::getInstance();
   auto* banner = loaded<qw::plugin::DesktopConfiguredAds>("AdsAdmob");
   ASSERT_NE(banner, nullptr);
-  EXPECT_EQ(banner->getDeveloperInfo(),
-            (qw::plugin::TAdsDeveloperInfo{{"AdmobFullID", config.getFullScreenUnitId()}, {"AdmobBannerID", ""}}));
+  EXPECT_EQ(
+      banner->getDeveloperInfo(),
+      (qw::plugin::TAdsDeveloperInfo{{"AdmobFullID", config.getFullScreenUnitId()}, {"AdmobBannerID", ""}}));
   auto* rewarded = loaded<DesktopRewardedVideo>("AdsUnity");
   ASSERT_NE(rewarded, nullptr);
   EXPECT_EQ(rewarded->getGameId(), config.getRewardedVideoGameId());
@@ -207,8 +223,10 @@ TEST_F(ServicesTest, AnalyticsPassesScreensAndEventsUnchanged) {
   std::ifstream log(dataFolder + qw::plugin::AnalyticsLog::kFileName);
   std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("\"name\":\"Game Scene\""), std::string::npos);
-  EXPECT_NE(all.find("\"action\":\"First Time Level 3\",\"category\":\"play\",\"kind\":\"event\",\"label\":\"Level\""),
-            std::string::npos);
+  EXPECT_NE(
+      all.find(
+          "\"action\":\"First Time Level 3\",\"category\":\"play\",\"kind\":\"event\",\"label\":\"Level\""),
+      std::string::npos);
   EXPECT_NE(all.find("\"value\":3"), std::string::npos);
 }
 
