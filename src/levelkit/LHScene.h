@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   void setEditorBodyInfoForSpriteName(const std::string& spriteName, const std::string& imagePath,
                                       const qw::Value* value);
 
+  // Sprite sheets already read for this scene, by image path, so a sheet whose
+  // frames carry no body is not read again for every sprite.
+  [[nodiscard]] bool hasReadSpriteSheet(const std::string& imagePath) const {
+    return readSpriteSheets_.count(imagePath) != 0;
+  }
+  void markSpriteSheetRead(const std::string& imagePath) { readSpriteSheets_.insert(imagePath); }
+
   // Assets being expanded right now, so one that contains itself is refused
   // instead of recursing for ever. Answers false when `assetFileName` is
   // already being expanded.
@@ -145,6 +153,7 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   std::map<std::string, qw::ValueMap> assetInfoCache_;  // node-based: views into it stay valid
   std::vector<qw::RefPtr<qw::Node>> lateLoadingNodes_;
   std::vector<std::string> assetsBeingExpanded_;
+  std::set<std::string> readSpriteSheets_;
   qw::Vec2 touchStartLocation_;
   bool loading_ = false;
   float previousPinchDistance_ = 0.0f;

@@ -1,21 +1,92 @@
 #include "levelkit/LHSprite.h"
 
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PropertyList.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
 #include "levelkit/LHScene.h"
 #include "levelkit/LHUtils.h"
+
+namespace {
+
+std::string deviceSuffix(const LHScene* scene) { return scene ? scene->getCurrentDeviceSuffix() : std::string(); }
+
+// The sheet's list beside its image: everything from the last "." replaced.
+std::string sheetListPath(const std::string& imagePath) {
+  const std::size_t dot = imagePath.rfind('.');
+  if (dot == std::string::npos) return imagePath;
+  return imagePath.substr(0, dot) + ".plist";
+}
+
+}  // namespace
 
 LHSprite* LHSprite::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
   return LHCreateNodeWithDictionary<LHSprite>(dict, parent);
 }
 
+LHSprite* LHSprite::createWithFile(const std::string& imageFile, const std::string& folder, qw::Node* parent) {
+  auto* sprite = new LHSprite();
+  sprite->imageFilePath_ = LHUtils::getImagePathWithFilename(imageFile, folder, deviceSuffix(LHScene::findScene(parent)));
+  if (!sprite->initWithFile(sprite->imageFilePath_)) {
+    sprite->release();
+    return nullptr;
+  }
+  if (parent) parent->addChild(sprite);
+  sprite->autorelease();
+  return sprite;
+}
+
+LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const std::string& imageFile,
+                                         const std::string& folder, qw::Node* parent) {
+  qw::SpriteFrame* frame = qw::SpriteFrameCache::getInstance().getSpriteFrameByName(spriteName);
+  if (!frame) {
+    qw::log("LHSprite: no sprite frame %s in the sprite-frame cache; the sprite is not made.", spriteName.c_str());
+    return nullptr;
+  }
+  auto* sprite = new LHSprite();
+  if (!sprite->initWithSpriteFrame(frame)) {
+    sprite->release();
+    return nullptr;
+  }
+  sprite->setName(spriteName);
+  sprite->spriteFrameName_ = spriteName;
+  sprite->imageFilePath_ = LHUtils::getImagePathWithFilename(imageFile, folder, deviceSuffix(LHScene::findScene(parent)));
+  if (parent) parent->addChild(sprite);
+  sprite->autorelease();
+  return sprite;
+}
+
 bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   LHScene* scene = LHScene::findScene(parent);
-  const std::string suffix = scene ? scene->getCurrentDeviceSuffix() : std::string();
   imageFilePath_ = LHUtils::getImagePathWithFilename(dict.stringForKey("imageFileName"),
-                                                     dict.stringForKey("relativeImagePath"), suffix);
-  if (dict.containsKey("spriteName")) spriteFrameName_ = dict.stringForKey("spriteName");
-  if (!qw::Node::init()) return false;
+                                                     dict.stringForKey("relativeImagePath"), deviceSuffix(scene));
+  bool initialised = false;
+  if (const qw::Value* spriteName = dict.objectForKey("spriteName")) {
+    spriteFrameName_ = spriteName->asString();
+    qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
+    if (!frames.getSpriteFrameByName(spriteFrameName_) ||
+        !(scene && (scene->hasEditorBodyInfoForImageFilePath(imageFilePath_) ||
+                    scene->hasReadSpriteSheet(imageFilePath_)))) {
+      (void)cacheSpriteFramesInfo(imageFilePath_, scene);
+    }
+    if (qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_)) {
+      initialised = initWithSpriteFrame(frame);
+    } else {
+      qw::log("WARNING: sprite %s: no frame %s in the sprite sheet of %s; the sprite is not made.",
+              dict.stringForKey("name").c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
+    }
+  } else {
+    initialised = initWithFile(imageFilePath_);
+  }
+  if (!initialised) return false;
 
+  // The common "size" is the editor's; the sprite keeps its picture's.
+  const qw::Size pictureSize = getContentSize();
   loadGenericInfoFromDictionary(dict);
+  setContentSize(pictureSize);
+
   loadPhysicsFromDictionary(dict.dictForKey("nodePhysics"), scene);
   if (parent) parent->addChild(this);
   loadTransformationInfoFromDictionary(dict);
@@ -24,8 +95,45 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   return true;
 }
 
+bool LHSprite::cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scene) {
+  qw::Texture* texture = qw::TextureCache::getInstance().addImage(imagePath);
+  if (!texture) return false;
+  const std::string listPath = sheetListPath(imagePath);
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
+  const std::string fullPath = files.fullPathForFilename(listPath);
+  const qw::Value list = fullPath.empty() ? qw::Value() : qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
+  if (!list.isMap()) {
+    qw::log("WARNING: the sprite sheet %s could not be read; its frames are not added.", listPath.c_str());
+    return false;
+  }
+  qw::SpriteFrameCache::getInstance().addSpriteFramesWithDictionary(list.asValueMap(), texture);
+  if (!scene) return true;
+  scene->markSpriteSheetRead(imagePath);
+  for (const auto& [frameName, frame] : LHDictionary(list.asValueMap()).dictForKey("frames")) {
+    scene->setEditorBodyInfoForSpriteName(frameName, imagePath, frame.asValueMap().get("body"));
+  }
+  return true;
+}
+
+qw::ui::Button* LHSprite::convertToButton() {
+  qw::Node* parent = getParent();
+  if (!parent) return nullptr;
+  qw::ui::Button* button = qw::ui::Button::create();
+  if (!button) return nullptr;
+  if (!spriteFrameName_.empty()) button->loadTextureNormal(spriteFrameName_, qw::ui::Button::TextureResType::Plist);
+  button->setPosition(getPosition());
+  button->setAnchorPoint(getAnchorPoint());
+  parent->addChild(button);
+  button->setScaleX(getScaleX());
+  button->setScaleY(getScaleY());
+  button->setLocalZOrder(getLocalZOrder());
+  // The last statement that may touch this sprite: it can be destroyed here.
+  removeFromParentAndCleanup(true);
+  return button;
+}
+
 void LHSprite::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
   visitPhysicsProtocol();
   visitActiveAnimation();
-  qw::Node::visit(renderer, parentToWorld);
+  qw::Sprite::visit(renderer, parentToWorld);
 }

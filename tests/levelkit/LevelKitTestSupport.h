@@ -1,5 +1,6 @@
 #pragma once
-// Shared set-up of the level-kit tests: a clean director, resource roots at a
+// Shared set-up of the level-kit tests: a clean director and empty picture
+// caches, resource roots at a
 // per-test scratch folder (for levels written by the test) and at the level
 // fixtures, and the engine's log captured line by line.
 
@@ -17,6 +18,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Value.h"
 
 namespace levelkit::test {
@@ -49,6 +52,8 @@ class LevelKitTest : public ::testing::Test {
     director.setFixedTimeStep(true);
     director.setAnimationInterval(1.0 / 60.0);
     director.setContentScaleFactor(1.0f);
+    qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+    qw::TextureCache::getInstance().removeAllTextures();
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     scratch_ = std::filesystem::temp_directory_path() /
@@ -63,6 +68,8 @@ class LevelKitTest : public ::testing::Test {
   void TearDown() override {
     qw::setLogSink({});
     qw::Director::getInstance().reset();
+    qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+    qw::TextureCache::getInstance().removeAllTextures();
     qw::FileUtils::getInstance()->setSearchPaths({});
     std::filesystem::remove_all(scratch_);
   }
@@ -76,6 +83,13 @@ class LevelKitTest : public ::testing::Test {
     const std::filesystem::path path = scratch_ / relativeName;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+    qw::FileUtils::getInstance()->purgeCachedEntries();
+  }
+  void copyFixtureToScratch(const std::string& relativeName) {
+    const std::filesystem::path target = scratch_ / relativeName;
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(QUIZWAY_TEST_FIXTURES) / "levels" / relativeName, target,
+                               std::filesystem::copy_options::overwrite_existing);
     qw::FileUtils::getInstance()->purgeCachedEntries();
   }
   void removeScratchFile(const std::string& relativeName) {
