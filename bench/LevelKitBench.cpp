@@ -1,5 +1,6 @@
 // Cost of loading a level of 1,000 nodes into a scene (file read, property
-// list, devices, every node's keys, positions, lookups of the layers), against
+// list, devices, every node's keys, positions, one sprite sheet, a third of the
+// nodes sprites, the layer lookups), against
 // pugixml's raw parse of the same file (the bar: at most 3 times).
 //
 // LevelVsPugixml times both on alternate runs and reports ours_ms, pugixml_ms
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +34,31 @@
 namespace {
 
 constexpr int kNodeCount = 1000;
+constexpr int kSheetFrames = 16;  // 1 × 1 pixel frames of a 4 × 4 sheet
+
+// A 4 × 4 RGBA picture, the sheet's image.
+constexpr unsigned char kSheetPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xf1, 0x9e, 0x7e, 0x00,
+    0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x38, 0x91, 0x62, 0xf4, 0x1f, 0x19, 0x33,
+    0x90, 0x2e, 0x00, 0x00, 0x02, 0x97, 0x25, 0xd1, 0x99, 0x13, 0x12, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49,
+    0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+std::string sheetList() {
+  qw::ValueMap frames;
+  for (int i = 0; i < kSheetFrames; ++i) {
+    char rect[64];
+    std::snprintf(rect, sizeof rect, "{{%d,%d},{1,1}}", i % 4, i / 4);
+    char name[16];
+    std::snprintf(name, sizeof name, "f%d", i);
+    frames.insert_or_assign(name,
+                            qw::ValueMap{{"frame", rect}, {"offset", "{0,0}"}, {"rotated", false},
+                                         {"sourceSize", "{1,1}"}, {"body", qw::ValueMap{{"shape", 0}}}});
+  }
+  return qw::PropertyList::writeXml(qw::ValueMap{
+      {"frames", std::move(frames)},
+      {"metadata", qw::ValueMap{{"format", 2}, {"textureFileName", "BenchSheet.png"}, {"size", "{4,4}"}}}});
+}
 
 // A screen-like level: three layers; groups of nodes a few levels deep with
 // every common key a level editor writes.
@@ -86,8 +113,9 @@ class LevelGenerator {
   }
   qw::Value node(int depth) {
     ++made_;
+    const bool sprite = made_ % 3 == 0;
     qw::ValueMap map{
-        {"nodeType", "LHNode"},
+        {"nodeType", sprite ? "LHSprite" : "LHNode"},
         {"name", text("node", static_cast<std::uint32_t>(made_))},
         {"uuid", text("uuid-", next())},
         {"tags", qw::ValueVector{text("tag", next() % 8)}},
@@ -101,6 +129,11 @@ class LevelGenerator {
         {"generalPosition", pair(unit(), unit())},
         {"devicePositions", qw::ValueMap{{"750x1334", pair(unit(), unit())}}},
     };
+    if (sprite) {
+      map.insert_or_assign("imageFileName", "BenchSheet.png");
+      map.insert_or_assign("relativeImagePath", "Published/");
+      map.insert_or_assign("spriteName", text("f", static_cast<std::uint32_t>(made_ % kSheetFrames)));
+    }
     if (depth > 0 && made_ < kNodeCount - 3) {
       qw::ValueVector children;
       const int count = static_cast<int>(next() % 4);
@@ -126,7 +159,10 @@ const LevelFile& levelFile() {
   static const LevelFile file = [] {
     LevelFile made;
     made.root = std::filesystem::temp_directory_path() / ("quizway-bench-levelkit-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made.root / "Published");
+    std::filesystem::create_directories(made.root / "Published/iphone6");
+    std::ofstream(made.root / "Published/iphone6/BenchSheet.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kSheetPng), sizeof kSheetPng);
+    std::ofstream(made.root / "Published/iphone6/BenchSheet.plist", std::ios::binary) << sheetList();
     LevelGenerator generator;
     const std::string text = generator.make();
     made.nodes = generator.nodeCount();
@@ -144,6 +180,7 @@ const LevelFile& levelFile() {
 qw::RefPtr<LHScene> loadScene(const LevelFile& file) {
   qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile(file.relative);
   if (scene) benchmark::DoNotOptimize(scene->getUINode());
+  if (!scene || !scene->getChildNodeWithName("node1")) std::abort();  // a broken level would measure nothing
   qw::AutoreleasePool::getInstance().clear();
   return scene;
 }
