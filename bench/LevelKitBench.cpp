@@ -9,6 +9,7 @@
 // the whole tree, as screens do for their buttons.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,11 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -38,11 +36,11 @@ constexpr int kSheetFrames = 16;  // 1 × 1 pixel frames of a 4 × 4 sheet
 
 // A 4 × 4 RGBA picture, the sheet's image.
 constexpr unsigned char kSheetPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
-    0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xf1, 0x9e, 0x7e, 0x00,
-    0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x38, 0x91, 0x62, 0xf4, 0x1f, 0x19, 0x33,
-    0x90, 0x2e, 0x00, 0x00, 0x02, 0x97, 0x25, 0xd1, 0x99, 0x13, 0x12, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49,
-    0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9,
+    0xf1, 0x9e, 0x7e, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x38,
+    0x91, 0x62, 0xf4, 0x1f, 0x19, 0x33, 0x90, 0x2e, 0x00, 0x00, 0x02, 0x97, 0x25, 0xd1, 0x99,
+    0x13, 0x12, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 std::string sheetList() {
   qw::ValueMap frames;
@@ -51,9 +49,11 @@ std::string sheetList() {
     std::snprintf(rect, sizeof rect, "{{%d,%d},{1,1}}", i % 4, i / 4);
     char name[16];
     std::snprintf(name, sizeof name, "f%d", i);
-    frames.insert_or_assign(name,
-                            qw::ValueMap{{"frame", rect}, {"offset", "{0,0}"}, {"rotated", false},
-                                         {"sourceSize", "{1,1}"}, {"body", qw::ValueMap{{"shape", 0}}}});
+    frames.insert_or_assign(name, qw::ValueMap{{"frame", rect},
+                                               {"offset", "{0,0}"},
+                                               {"rotated", false},
+                                               {"sourceSize", "{1,1}"},
+                                               {"body", qw::ValueMap{{"shape", 0}}}});
   }
   return qw::PropertyList::writeXml(qw::ValueMap{
       {"frames", std::move(frames)},
@@ -108,7 +108,9 @@ class LevelGenerator {
     return qw::ValueMap{{"size", size}, {"ratio", ratio}, {"suffix", "iphone6"}};
   }
   qw::Value layerNode(const char* type, qw::ValueVector children) {
-    return qw::ValueMap{{"nodeType", type}, {"name", type}, {"uuid", text("layer-", next())},
+    return qw::ValueMap{{"nodeType", type},
+                        {"name", type},
+                        {"uuid", text("layer-", next())},
                         {"children", std::move(children)}};
   }
   qw::Value node(int depth) {
@@ -158,7 +160,8 @@ struct LevelFile {
 const LevelFile& levelFile() {
   static const LevelFile file = [] {
     LevelFile made;
-    made.root = std::filesystem::temp_directory_path() / ("quizway-bench-levelkit-" + std::to_string(::getpid()));
+    made.root =
+        std::filesystem::temp_directory_path() / ("quizway-bench-levelkit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(made.root / "Published/iphone6");
     std::ofstream(made.root / "Published/iphone6/BenchSheet.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(kSheetPng), sizeof kSheetPng);

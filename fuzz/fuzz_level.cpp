@@ -4,14 +4,14 @@
 // assets and assets inside themselves are reached too; the loaded scene is
 // searched and run for a frame.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -24,7 +24,8 @@
 namespace {
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 const std::filesystem::path& scratchRoot() {

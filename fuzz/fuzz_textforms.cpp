@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)dict.floatForKey("number");
   (void)dict.colorForKey("text");
   (void)LHUtils::truncatedLowByte(dict.floatForKey("number"));
-  (void)LHDevice::devicePosition(dict, point == qw::Vec2() ? LHDevice::kReferenceSize : qw::Size{point.x, point.y});
+  (void)LHDevice::devicePosition(dict,
+                                 point == qw::Vec2() ? LHDevice::kReferenceSize : qw::Size{point.x, point.y});
 
   const std::string last = LHUtils::getLastPathComponent(text);
   const std::string rest = LHUtils::removeLastPathComponent(text);

@@ -1,9 +1,9 @@
 #include "engine/PhysicsWorld.h"
 
+#include <chipmunk/chipmunk.h>
+
 #include <algorithm>
 #include <cassert>
-
-#include <chipmunk/chipmunk.h>
 
 namespace qw {
 namespace {
@@ -52,7 +52,8 @@ PhysicsBody* PhysicsBody::createEdgeSegment(Vec2 from, Vec2 to, float borderWidt
 }
 
 void PhysicsBody::addSegment(Vec2 from, Vec2 to, float radius) {
-  cpShape* shape = cpSegmentShapeNew(impl_->body, toCp(from), toCp(to), static_cast<cpFloat>(std::max(radius, 0.0f)));
+  cpShape* shape =
+      cpSegmentShapeNew(impl_->body, toCp(from), toCp(to), static_cast<cpFloat>(std::max(radius, 0.0f)));
   cpShapeSetElasticity(shape, kDefaultElasticity);
   cpShapeSetFriction(shape, kDefaultFriction);
   impl_->shapes.push_back(shape);
@@ -113,7 +114,8 @@ bool PhysicsWorld::addBody(PhysicsBody* body) {
 
 bool PhysicsWorld::removeBody(PhysicsBody* body) {
   if (!body || body->world_ != this) return false;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [body](const RefPtr<PhysicsBody>& held) { return held.get() == body; });
+  auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                         [body](const RefPtr<PhysicsBody>& held) { return held.get() == body; });
   if (it == bodies_.end()) return false;
   for (cpShape* shape : body->impl_->shapes) cpSpaceRemoveShape(impl_->space, shape);
   cpSpaceRemoveBody(impl_->space, body->impl_->body);

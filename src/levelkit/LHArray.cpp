@@ -21,7 +21,9 @@ const qw::Value* LHArray::objectAtIndex(std::size_t index) const {
   return &(*vector_)[index];
 }
 
-LHDictionary LHArray::dictAtIndex(std::size_t index) const { return LHDictionary::fromValue(objectAtIndex(index)); }
+LHDictionary LHArray::dictAtIndex(std::size_t index) const {
+  return LHDictionary::fromValue(objectAtIndex(index));
+}
 
 LHArray LHArray::arrayAtIndex(std::size_t index) const { return fromValue(objectAtIndex(index)); }
 
@@ -30,8 +32,12 @@ const std::string& LHArray::stringAtIndex(std::size_t index) const {
   return value ? value->asString() : kEmptyText;
 }
 
-qw::Vec2 LHArray::pointAtIndex(std::size_t index) const { return LHUtils::pointFromString(stringAtIndex(index)); }
+qw::Vec2 LHArray::pointAtIndex(std::size_t index) const {
+  return LHUtils::pointFromString(stringAtIndex(index));
+}
 
-qw::ValueVector::const_iterator LHArray::begin() const { return vector_ ? vector_->begin() : kEmptyVector.begin(); }
+qw::ValueVector::const_iterator LHArray::begin() const {
+  return vector_ ? vector_->begin() : kEmptyVector.begin();
+}
 
 qw::ValueVector::const_iterator LHArray::end() const { return vector_ ? vector_->end() : kEmptyVector.end(); }

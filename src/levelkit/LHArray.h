@@ -17,7 +17,6 @@ class LHDictionary;
 
 class LHArray {
  public:
-
   LHArray() = default;
   LHArray(const qw::ValueVector& vector) : vector_(&vector) {}  // NOLINT: a view converts freely
 

@@ -36,7 +36,8 @@ class GameWorldReset {
 
 }  // namespace
 
-LHAsset* LHAsset::createWithName(const std::string& name, const std::string& assetFileName, qw::Node* parent) {
+LHAsset* LHAsset::createWithName(const std::string& name, const std::string& assetFileName,
+                                 qw::Node* parent) {
   auto* asset = new LHAsset();
   if (asset->initWithName(name, assetFileName, parent)) {
     asset->autorelease();
@@ -79,7 +80,8 @@ bool LHAsset::initWithDictionary(LHDictionary dict, qw::Node* parent) {
       scene && dict.containsKey("assetFile") ? scene->assetInfoForFile(assetFile) : LHDictionary();
   if (!info) {
     qw::log(
-        "WARNING: COULD NOT FIND INFORMATION FOR ASSET %s. This usually means that the asset was created but not "
+        "WARNING: COULD NOT FIND INFORMATION FOR ASSET %s. This usually means that the asset was created but "
+        "not "
         "saved. Check your level and in the Scene Navigator, click on the lock icon next to the asset name.",
         getName().c_str());
     loadChildrenFromDictionary(dict);

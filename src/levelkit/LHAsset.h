@@ -14,7 +14,10 @@
 #include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHPhysicsProtocol.h"
 
-class LHAsset : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol, public LHPhysicsProtocol {
+class LHAsset : public qw::Node,
+                public LHNodeProtocol,
+                public LHNodeAnimationProtocol,
+                public LHPhysicsProtocol {
  public:
   // The nodes of `assetFileName` under a new node named `name`, attached to
   // `parent`. When the file cannot be found the node is empty and unattached;

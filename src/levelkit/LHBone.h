@@ -5,8 +5,8 @@
 // [ ] angle limits, rigidity, connections to carried nodes, root-bone animation: not yet
 
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHBone : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol {
  public:

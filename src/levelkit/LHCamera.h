@@ -2,12 +2,13 @@
 // A camera node ("LHCamera"): when active it moves and zooms the game world layer.
 //
 // [X] loads the common keys and children
-// [ ] following, restriction to the game world, look-at, timed and pinch zoom (pinchZoomWithScaleDeltaAndCenter does nothing yet): not yet
+// [ ] following, restriction to the game world, look-at, timed and pinch zoom
+// (pinchZoomWithScaleDeltaAndCenter does nothing yet): not yet
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHCamera : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol {
  public:

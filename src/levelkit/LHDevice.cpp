@@ -4,7 +4,9 @@
 #include <cstdio>
 
 LHDevice::LHDevice(LHDictionary dict)
-    : size_(dict.sizeForKey("size")), suffix_(dict.stringForKey("suffix")), ratio_(dict.floatForKey("ratio")) {}
+    : size_(dict.sizeForKey("size")),
+      suffix_(dict.stringForKey("suffix")),
+      ratio_(dict.floatForKey("ratio")) {}
 
 LHDevice* LHDevice::currentDeviceFromArray(std::span<LHDevice> devices) {
   for (LHDevice& device : devices) {

@@ -29,7 +29,8 @@ class LHDevice {
   [[nodiscard]] static LHDevice* currentDeviceFromArray(std::span<LHDevice> devices);
   [[nodiscard]] static const LHDevice* currentDeviceFromArray(std::span<const LHDevice> devices);
   // The entry whose size equals `size` exactly, else the first, else none.
-  [[nodiscard]] static const LHDevice* deviceFromArrayWithSize(std::span<const LHDevice> devices, qw::Size size);
+  [[nodiscard]] static const LHDevice* deviceFromArrayWithSize(std::span<const LHDevice> devices,
+                                                               qw::Size size);
   // The text under the key "<width>x<height>" (whole numbers), or empty text.
   [[nodiscard]] static const std::string& devicePosition(LHDictionary dict, qw::Size size);
   // "750x1334" for the reference size.

@@ -12,11 +12,15 @@ LHDictionary LHDictionary::fromValue(const qw::Value* value) {
   return LHDictionary(value->asValueMap());
 }
 
-const qw::Value* LHDictionary::objectForKey(std::string_view key) const { return map_ ? map_->get(key) : nullptr; }
+const qw::Value* LHDictionary::objectForKey(std::string_view key) const {
+  return map_ ? map_->get(key) : nullptr;
+}
 
 LHDictionary LHDictionary::dictForKey(std::string_view key) const { return fromValue(objectForKey(key)); }
 
-LHArray LHDictionary::arrayForKey(std::string_view key) const { return LHArray::fromValue(objectForKey(key)); }
+LHArray LHDictionary::arrayForKey(std::string_view key) const {
+  return LHArray::fromValue(objectForKey(key));
+}
 
 const std::string& LHDictionary::stringForKey(std::string_view key) const {
   const qw::Value* value = objectForKey(key);
@@ -38,11 +42,17 @@ bool LHDictionary::boolForKey(std::string_view key) const {
   return !(text.empty() || text == "0" || text == "false");
 }
 
-qw::Vec2 LHDictionary::pointForKey(std::string_view key) const { return LHUtils::pointFromString(stringForKey(key)); }
+qw::Vec2 LHDictionary::pointForKey(std::string_view key) const {
+  return LHUtils::pointFromString(stringForKey(key));
+}
 
-qw::Size LHDictionary::sizeForKey(std::string_view key) const { return LHUtils::sizeFromString(stringForKey(key)); }
+qw::Size LHDictionary::sizeForKey(std::string_view key) const {
+  return LHUtils::sizeFromString(stringForKey(key));
+}
 
-qw::Rect LHDictionary::rectForKey(std::string_view key) const { return LHUtils::rectFromString(stringForKey(key)); }
+qw::Rect LHDictionary::rectForKey(std::string_view key) const {
+  return LHUtils::rectFromString(stringForKey(key));
+}
 
 qw::Color3B LHDictionary::colorForKey(std::string_view key) const {
   const qw::Value* value = objectForKey(key);

@@ -18,7 +18,6 @@
 
 class LHDictionary {
  public:
-
   LHDictionary() = default;
   LHDictionary(const qw::ValueMap& map) : map_(&map) {}  // NOLINT: a view converts freely
 
@@ -41,7 +40,7 @@ class LHDictionary {
   [[nodiscard]] float floatForKey(std::string_view key) const;                // = 0
   [[nodiscard]] int intForKey(std::string_view key) const;                    // = 0
   // False for empty text, "0" and "false"; true for any other text.
-  [[nodiscard]] bool boolForKey(std::string_view key) const;  // = false
+  [[nodiscard]] bool boolForKey(std::string_view key) const;       // = false
   [[nodiscard]] qw::Vec2 pointForKey(std::string_view key) const;  // = (0, 0)
   [[nodiscard]] qw::Size sizeForKey(std::string_view key) const;   // = (0, 0)
   [[nodiscard]] qw::Rect rectForKey(std::string_view key) const;   // = zero rectangle

@@ -5,8 +5,8 @@
 // [ ] finding the connected nodes and the late-loading report: not yet
 
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHJointsProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHDistanceJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
  public:

@@ -10,6 +10,5 @@ class LHJointsProtocol {
   virtual ~LHJointsProtocol() = default;
 
  protected:
-
   LHJointsProtocol() = default;
 };

@@ -9,7 +9,10 @@
 #include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHPhysicsProtocol.h"
 
-class LHNode : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol, public LHPhysicsProtocol {
+class LHNode : public qw::Node,
+               public LHNodeProtocol,
+               public LHNodeAnimationProtocol,
+               public LHPhysicsProtocol {
  public:
   // A node with that engine name and nothing else.
   [[nodiscard]] static LHNode* createWithName(const std::string& name);

@@ -23,7 +23,6 @@ class LHNodeAnimationProtocol {
   [[nodiscard]] LHAnimation* getActiveAnimation() const { return activeAnimation_; }
 
  protected:
-
   LHNodeAnimationProtocol() = default;
 
  private:

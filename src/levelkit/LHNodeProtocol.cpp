@@ -79,7 +79,8 @@ constexpr std::array<NodeType, 23> kNodeTypes{{
 
 bool isLayerOrScene(const qw::Node* node) {
   if (const LHNodeProtocol* protocol = LHGetNodeProtocol(node)) {
-    return protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() || protocol->isBackUINode();
+    return protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() ||
+           protocol->isBackUINode();
   }
   return dynamic_cast<const qw::Scene*>(node) != nullptr;
 }
@@ -128,13 +129,15 @@ bool LHNodeProtocol::containsTag(const std::string& tag) const {
 }
 
 qw::Node* LHNodeProtocol::getChildNodeWithName(const std::string& name) const {
-  return findInSubtree(LHGetNode(this),
-                       [&name](const qw::Node& node, const LHNodeProtocol&) { return node.getName() == name; });
+  return findInSubtree(LHGetNode(this), [&name](const qw::Node& node, const LHNodeProtocol&) {
+    return node.getName() == name;
+  });
 }
 
 qw::Node* LHNodeProtocol::getChildNodeWithUUID(const std::string& uuid) const {
-  return findInSubtree(LHGetNode(this),
-                       [&uuid](const qw::Node&, const LHNodeProtocol& protocol) { return protocol.getUuid() == uuid; });
+  return findInSubtree(LHGetNode(this), [&uuid](const qw::Node&, const LHNodeProtocol& protocol) {
+    return protocol.getUuid() == uuid;
+  });
 }
 
 std::vector<qw::RefPtr<qw::Node>> LHNodeProtocol::getChildrenWithTags(const std::vector<std::string>& tags,
@@ -162,14 +165,16 @@ qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node
 
   const std::string& subclassType = dict.stringForKey("subclassNodeType");
   if (!subclassType.empty() && scene) {
-    if (LHScene::NodeCreationFunction create = scene->createNodeObjectForSubclassWithName(subclassType, nodeType)) {
+    if (LHScene::NodeCreationFunction create =
+            scene->createNodeObjectForSubclassWithName(subclassType, nodeType)) {
       qw::Node* node = create(dict, parent);
       if (dynamic_cast<LHJointsProtocol*>(node)) scene->addLateLoadingNode(node);
       return node;
     }
     qw::log(
         "\n\nWARNING: Expected a class of type %s subclassed from %s but nothing was returned. Check your "
-        "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation function.\n\n",
+        "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation "
+        "function.\n\n",
         subclassType.c_str(), nodeType.c_str());
   }
 
@@ -248,7 +253,8 @@ void LHNodeProtocol::loadUserPropertyWithDictionary(LHDictionary dict) {
   const LHDictionary info = dict.dictForKey("userPropertyInfo");
   if (!info) return;
   std::unique_ptr<LHUserPropertyProtocol> property =
-      LHUserCustomPropertiesManager::customClassInstanceWithName(dict.stringForKey("userPropertyName"), LHGetNode(this));
+      LHUserCustomPropertiesManager::customClassInstanceWithName(dict.stringForKey("userPropertyName"),
+                                                                 LHGetNode(this));
   if (!property) return;
   property->setPropertiesFromDictionary(info);
   userProperty_ = std::move(property);

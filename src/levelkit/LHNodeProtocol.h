@@ -39,8 +39,8 @@ class LHNodeProtocol {
   [[nodiscard]] virtual qw::Node* getChildNodeWithName(const std::string& name) const;
   [[nodiscard]] virtual qw::Node* getChildNodeWithUUID(const std::string& uuid) const;
   // Kit nodes of the subtree whose tags match any (or all) of `tags`.
-  [[nodiscard]] virtual std::vector<qw::RefPtr<qw::Node>> getChildrenWithTags(const std::vector<std::string>& tags,
-                                                                              bool any) const;
+  [[nodiscard]] virtual std::vector<qw::RefPtr<qw::Node>> getChildrenWithTags(
+      const std::vector<std::string>& tags, bool any) const;
 
   [[nodiscard]] virtual bool isScene() const { return false; }
   [[nodiscard]] virtual bool isBackUINode() const { return false; }
@@ -93,7 +93,6 @@ class LHNodeProtocol {
   [[nodiscard]] static qw::Vec2 positionForNode(const qw::Node* node, qw::Vec2 unitPoint);
 
  protected:
-
   LHNodeProtocol() = default;
 
   // The usual body of a kit node that holds only the common keys and its

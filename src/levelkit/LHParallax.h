@@ -5,8 +5,8 @@
 // [ ] following a node and moving the layers: not yet
 
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHParallax : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol {
  public:

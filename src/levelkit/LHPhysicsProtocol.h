@@ -32,7 +32,6 @@ class LHPhysicsProtocol {
   virtual void visitPhysicsProtocol() {}
 
  protected:
-
   LHPhysicsProtocol() = default;
 
  private:

@@ -2,12 +2,13 @@
 // A rope between two physics nodes ("LHRopeJoint"), cut by a swipe when allowed.
 //
 // [X] loads the common keys and children
-// [ ] the limit joint, the hanging curve and its drawing, cutting (cutWithLineFromPointA does nothing yet): not yet
+// [ ] the limit joint, the hanging curve and its drawing, cutting (cutWithLineFromPointA does nothing yet):
+// not yet
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHJointsProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHRopeJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
  public:

@@ -24,11 +24,11 @@ namespace {
 // Every level is laid out for one reference device; the others are scaled to it.
 constexpr float kReferenceRatio = 1.2f;
 constexpr const char* kReferenceSuffix = "iphone6";
-constexpr float kGravityScale = 100.0f;        // editor gravity units to points/s²
-constexpr float kBoundaryBorderWidth = 1.0f;   // points
-constexpr float kPinchMinimumMove = 2.0f;      // points per event on both axes
-constexpr float kPinchZoomStep = 0.2f;         // scale units per pinch event
-constexpr float kWheelZoomFactor = 0.025f;     // of the current scale per wheel step
+constexpr float kGravityScale = 100.0f;       // editor gravity units to points/s²
+constexpr float kBoundaryBorderWidth = 1.0f;  // points
+constexpr float kPinchMinimumMove = 2.0f;     // points per event on both axes
+constexpr float kPinchZoomStep = 0.2f;        // scale units per pinch event
+constexpr float kWheelZoomFactor = 0.025f;    // of the current scale per wheel step
 
 // The first node of class T below `root` in pre-order, through kit nodes only.
 template <class T>
@@ -91,8 +91,8 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   const std::string fullPath = files.fullPathForFilename(fileName);
   if (fullPath.empty()) {
-    qw::log("\nERROR: Could not load level file %s. The file located at %s doesn't exist.\n", fileName.c_str(),
-            fullPath.c_str());
+    qw::log("\nERROR: Could not load level file %s. The file located at %s doesn't exist.\n",
+            fileName.c_str(), fullPath.c_str());
     return false;
   }
   const qw::Value root = qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
@@ -199,8 +199,9 @@ void LHScene::loadGameWorldRect(LHDictionary dict) {
   if (!gameWorld || !designRectFromDictionary(gameWorld, units)) return;
   const float width = designResolutionSize_.width;
   const float height = designResolutionSize_.height;
-  gameWorldRect_ = {units.origin.x * width + designOffset_.x, (1.0f - units.origin.y) * height + designOffset_.y,
-                    units.size.width * width, -units.size.height * height};
+  gameWorldRect_ = {units.origin.x * width + designOffset_.x,
+                    (1.0f - units.origin.y) * height + designOffset_.y, units.size.width * width,
+                    -units.size.height * height};
 }
 
 void LHScene::loadPhysicsBoundaries(LHDictionary dict) {
@@ -209,8 +210,9 @@ void LHScene::loadPhysicsBoundaries(LHDictionary dict) {
   if (!boundaries || !designRectFromDictionary(boundaries, units)) return;
   const float width = designResolutionSize_.width;
   const float height = designResolutionSize_.height;
-  const qw::Rect rect{units.origin.x * width + designOffset_.x, height - units.origin.y * height + designOffset_.y,
-                      units.size.width * width, -units.size.height * height};
+  const qw::Rect rect{units.origin.x * width + designOffset_.x,
+                      height - units.origin.y * height + designOffset_.y, units.size.width * width,
+                      -units.size.height * height};
   const float minX = rect.origin.x;
   const float maxX = rect.origin.x + rect.size.width;
   const float minY = rect.origin.y;
@@ -254,7 +256,8 @@ LHBackUINode* LHScene::getBackUINode() {
 // --- assets, fixtures, late loading, bodies ---------------------------------------------
 
 LHDictionary LHScene::assetInfoForFile(const std::string& assetFileName) {
-  if (auto cached = assetInfoCache_.find(assetFileName); cached != assetInfoCache_.end()) return cached->second;
+  if (auto cached = assetInfoCache_.find(assetFileName); cached != assetInfoCache_.end())
+    return cached->second;
 
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   const std::string path = LHUtils::removeLastPathComponent(getName()) + assetFileName + ".plist";
@@ -314,8 +317,8 @@ void LHScene::setEditorBodyInfoForSpriteName(const std::string& spriteName, cons
 bool LHScene::beginAssetExpansion(const std::string& assetFileName) {
   if (std::find(assetsBeingExpanded_.begin(), assetsBeingExpanded_.end(), assetFileName) !=
       assetsBeingExpanded_.end()) {
-    qw::log("WARNING: asset %s contains itself (in level %s); its nodes are not built again.", assetFileName.c_str(),
-            getName().c_str());
+    qw::log("WARNING: asset %s contains itself (in level %s); its nodes are not built again.",
+            assetFileName.c_str(), getName().c_str());
     return false;
   }
   assetsBeingExpanded_.push_back(assetFileName);
@@ -329,8 +332,8 @@ void LHScene::endAssetExpansion(const std::string& assetFileName) {
 
 // --- hooks ------------------------------------------------------------------------------
 
-LHScene::NodeCreationFunction LHScene::createNodeObjectForSubclassWithName(const std::string& subclassTypeName,
-                                                                           const std::string& lhTypeName) {
+LHScene::NodeCreationFunction LHScene::createNodeObjectForSubclassWithName(
+    const std::string& subclassTypeName, const std::string& lhTypeName) {
   (void)subclassTypeName;
   (void)lhTypeName;
   return {};
@@ -352,10 +355,18 @@ void LHScene::onTouchCancelled(qw::Touch* touch) { (void)touch; }
 
 void LHScene::onEnter() {
   touchListener_ = qw::EventListenerTouchAllAtOnce::create();
-  touchListener_->onTouchesBegan = [this](const std::vector<qw::Touch*>& touches) { onTouchesBegan(touches); };
-  touchListener_->onTouchesMoved = [this](const std::vector<qw::Touch*>& touches) { onTouchesMoved(touches); };
-  touchListener_->onTouchesEnded = [this](const std::vector<qw::Touch*>& touches) { onTouchesEnded(touches); };
-  touchListener_->onTouchesCancelled = [this](const std::vector<qw::Touch*>& touches) { onTouchesCancelled(touches); };
+  touchListener_->onTouchesBegan = [this](const std::vector<qw::Touch*>& touches) {
+    onTouchesBegan(touches);
+  };
+  touchListener_->onTouchesMoved = [this](const std::vector<qw::Touch*>& touches) {
+    onTouchesMoved(touches);
+  };
+  touchListener_->onTouchesEnded = [this](const std::vector<qw::Touch*>& touches) {
+    onTouchesEnded(touches);
+  };
+  touchListener_->onTouchesCancelled = [this](const std::vector<qw::Touch*>& touches) {
+    onTouchesCancelled(touches);
+  };
   eventDispatcher_->addEventListenerWithSceneGraphPriority(touchListener_, this);
 
   mouseListener_ = qw::EventListenerMouse::create();
@@ -444,7 +455,8 @@ void LHScene::onMouseScroll(float scrollX, float scrollY, qw::Vec2 location) {
   LHGameWorldNode* gameWorld = getGameWorldNode();
   if (cameras.empty() || !gameWorld) return;
   const float scale = gameWorld->getScale();
-  const float step = scrollY > 0.0f ? (scale + scale * kWheelZoomFactor) - scale : (scale - scale * kWheelZoomFactor) - scale;
+  const float step = scrollY > 0.0f ? (scale + scale * kWheelZoomFactor) - scale
+                                    : (scale - scale * kWheelZoomFactor) - scale;
   const qw::Vec2 center = convertToNodeSpace(location);
   for (LHCamera* camera : cameras) camera->pinchZoomWithScaleDeltaAndCenter(step, center);
 }

@@ -64,8 +64,8 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   virtual void didPinchAtLocation(qw::Vec2 location, float delta, bool closing);
 
   // --- hooks for game subclasses (nothing, or none, here) --------------------------
-  [[nodiscard]] virtual NodeCreationFunction createNodeObjectForSubclassWithName(const std::string& subclassTypeName,
-                                                                                 const std::string& lhTypeName);
+  [[nodiscard]] virtual NodeCreationFunction createNodeObjectForSubclassWithName(
+      const std::string& subclassTypeName, const std::string& lhTypeName);
   virtual void didFinishedPlayingAnimation(LHAnimation* animation);
   virtual void didFinishedRepetitionOnAnimation(LHAnimation* animation);
   virtual void didCutRopeJoint(LHRopeJointNode* rope);
@@ -100,7 +100,7 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   // Per image path, the editor's body description of each sprite frame.
   [[nodiscard]] bool hasEditorBodyInfoForImageFilePath(const std::string& imagePath) const;
   [[nodiscard]] const qw::Value* getEditorBodyInfoForSpriteName(const std::string& spriteName,
-                                                              const std::string& imagePath) const;
+                                                                const std::string& imagePath) const;
   // Keeps a copy unless `value` is null or the sprite name already has one.
   void setEditorBodyInfoForSpriteName(const std::string& spriteName, const std::string& imagePath,
                                       const qw::Value* value);

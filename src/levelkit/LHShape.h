@@ -5,11 +5,14 @@
 // [ ] triangles, outline, texture and tiling, its draw node and physics: not yet
 
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHPhysicsProtocol.h"
 
-class LHShape : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol, public LHPhysicsProtocol {
+class LHShape : public qw::Node,
+                public LHNodeProtocol,
+                public LHNodeAnimationProtocol,
+                public LHPhysicsProtocol {
  public:
   [[nodiscard]] static LHShape* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);

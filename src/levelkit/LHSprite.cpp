@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string deviceSuffix(const LHScene* scene) { return scene ? scene->getCurrentDeviceSuffix() : std::string(); }
+std::string deviceSuffix(const LHScene* scene) {
+  return scene ? scene->getCurrentDeviceSuffix() : std::string();
+}
 
 // The sheet's list beside its image: everything from the last "." replaced.
 std::string sheetListPath(const std::string& imagePath) {
@@ -26,9 +28,11 @@ LHSprite* LHSprite::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
   return LHCreateNodeWithDictionary<LHSprite>(dict, parent);
 }
 
-LHSprite* LHSprite::createWithFile(const std::string& imageFile, const std::string& folder, qw::Node* parent) {
+LHSprite* LHSprite::createWithFile(const std::string& imageFile, const std::string& folder,
+                                   qw::Node* parent) {
   auto* sprite = new LHSprite();
-  sprite->imageFilePath_ = LHUtils::getImagePathWithFilename(imageFile, folder, deviceSuffix(LHScene::findScene(parent)));
+  sprite->imageFilePath_ =
+      LHUtils::getImagePathWithFilename(imageFile, folder, deviceSuffix(LHScene::findScene(parent)));
   if (!sprite->initWithFile(sprite->imageFilePath_)) {
     sprite->release();
     return nullptr;
@@ -42,7 +46,8 @@ LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const st
                                          const std::string& folder, qw::Node* parent) {
   qw::SpriteFrame* frame = qw::SpriteFrameCache::getInstance().getSpriteFrameByName(spriteName);
   if (!frame) {
-    qw::log("LHSprite: no sprite frame %s in the sprite-frame cache; the sprite is not made.", spriteName.c_str());
+    qw::log("LHSprite: no sprite frame %s in the sprite-frame cache; the sprite is not made.",
+            spriteName.c_str());
     return nullptr;
   }
   auto* sprite = new LHSprite();
@@ -52,7 +57,8 @@ LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const st
   }
   sprite->setName(spriteName);
   sprite->spriteFrameName_ = spriteName;
-  sprite->imageFilePath_ = LHUtils::getImagePathWithFilename(imageFile, folder, deviceSuffix(LHScene::findScene(parent)));
+  sprite->imageFilePath_ =
+      LHUtils::getImagePathWithFilename(imageFile, folder, deviceSuffix(LHScene::findScene(parent)));
   if (parent) parent->addChild(sprite);
   sprite->autorelease();
   return sprite;
@@ -60,8 +66,8 @@ LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const st
 
 bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   LHScene* scene = LHScene::findScene(parent);
-  imageFilePath_ = LHUtils::getImagePathWithFilename(dict.stringForKey("imageFileName"),
-                                                     dict.stringForKey("relativeImagePath"), deviceSuffix(scene));
+  imageFilePath_ = LHUtils::getImagePathWithFilename(
+      dict.stringForKey("imageFileName"), dict.stringForKey("relativeImagePath"), deviceSuffix(scene));
   bool initialised = false;
   if (const qw::Value* spriteName = dict.objectForKey("spriteName")) {
     spriteFrameName_ = spriteName->asString();
@@ -101,7 +107,8 @@ bool LHSprite::cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scen
   const std::string listPath = sheetListPath(imagePath);
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   const std::string fullPath = files.fullPathForFilename(listPath);
-  const qw::Value list = fullPath.empty() ? qw::Value() : qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
+  const qw::Value list =
+      fullPath.empty() ? qw::Value() : qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
   if (!list.isMap()) {
     qw::log("WARNING: the sprite sheet %s could not be read; its frames are not added.", listPath.c_str());
     return false;
@@ -120,7 +127,8 @@ qw::ui::Button* LHSprite::convertToButton() {
   if (!parent) return nullptr;
   qw::ui::Button* button = qw::ui::Button::create();
   if (!button) return nullptr;
-  if (!spriteFrameName_.empty()) button->loadTextureNormal(spriteFrameName_, qw::ui::Button::TextureResType::Plist);
+  if (!spriteFrameName_.empty())
+    button->loadTextureNormal(spriteFrameName_, qw::ui::Button::TextureResType::Plist);
   button->setPosition(getPosition());
   button->setAnchorPoint(getAnchorPoint());
   parent->addChild(button);

@@ -21,7 +21,10 @@ class Button;
 }
 class LHScene;
 
-class LHSprite : public qw::Sprite, public LHNodeProtocol, public LHNodeAnimationProtocol, public LHPhysicsProtocol {
+class LHSprite : public qw::Sprite,
+                 public LHNodeProtocol,
+                 public LHNodeAnimationProtocol,
+                 public LHPhysicsProtocol {
  public:
   [[nodiscard]] static LHSprite* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   // The whole image at folder + suffix + "/" + imageFile, attached to parent;
@@ -30,8 +33,9 @@ class LHSprite : public qw::Sprite, public LHNodeProtocol, public LHNodeAnimatio
                                                 qw::Node* parent);
   // The frame spriteName, already in the sprite-frame cache; the sprite's
   // engine name and frame name become spriteName. None without that frame.
-  [[nodiscard]] static LHSprite* createWithSpriteName(const std::string& spriteName, const std::string& imageFile,
-                                                      const std::string& folder, qw::Node* parent);
+  [[nodiscard]] static LHSprite* createWithSpriteName(const std::string& spriteName,
+                                                      const std::string& imageFile, const std::string& folder,
+                                                      qw::Node* parent);
 
   virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isSprite() const override { return true; }

@@ -13,6 +13,6 @@ class Node;
 
 class LHUserCustomPropertiesManager {
  public:
-  [[nodiscard]] static std::unique_ptr<LHUserPropertyProtocol> customClassInstanceWithName(const std::string& className,
-                                                                                          qw::Node* node);
+  [[nodiscard]] static std::unique_ptr<LHUserPropertyProtocol> customClassInstanceWithName(
+      const std::string& className, qw::Node* node);
 };

@@ -45,7 +45,8 @@ class TextFormReader {
 
  private:
   void skipSpace() {
-    while (position_ != end_ && (*position_ == ' ' || *position_ == '\t' || *position_ == '\n' || *position_ == '\r')) {
+    while (position_ != end_ &&
+           (*position_ == ' ' || *position_ == '\t' || *position_ == '\n' || *position_ == '\r')) {
       ++position_;
     }
   }
@@ -127,7 +128,8 @@ std::uint64_t LHUtils::LHMillisecondNow() {
   const auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
   const auto seconds = sinceEpoch / 1000000;
   const auto microsecondsPart = sinceEpoch % 1000000;
-  const double milliseconds = static_cast<double>(seconds * 1000) + static_cast<double>(microsecondsPart) * 0.001;
+  const double milliseconds =
+      static_cast<double>(seconds * 1000) + static_cast<double>(microsecondsPart) * 0.001;
   return static_cast<std::uint64_t>(milliseconds);
 }
 
@@ -142,7 +144,9 @@ LHValue* LHUtils::LHLinesIntersection(qw::Vec2 a1, qw::Vec2 a2, qw::Vec2 b1, qw:
   const double x = (pre * (x3 - x4) - (x1 - x2) * post) / d;
   const double y = (pre * (y3 - y4) - (y1 - y2) * post) / d;
 
-  const auto outside = [](double v, double e1, double e2) { return v < std::min(e1, e2) || v > std::max(e1, e2); };
+  const auto outside = [](double v, double e1, double e2) {
+    return v < std::min(e1, e2) || v > std::max(e1, e2);
+  };
   if (outside(x, x1, x2) || outside(x, x3, x4) || outside(y, y1, y2) || outside(y, y3, y4)) return nullptr;
   return LHValue::create(qw::Vec2{static_cast<float>(x), static_cast<float>(y)});
 }

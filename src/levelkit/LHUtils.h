@@ -39,8 +39,8 @@ class LHUtils {
   // The directory part with its final "/", or empty text for a bare name.
   [[nodiscard]] static std::string removeLastPathComponent(std::string_view path);
   // folder + suffix + "/" + fileName: the folder carries its own trailing "/".
-  [[nodiscard]] static std::string getImagePathWithFilename(std::string_view fileName, std::string_view folder,
-                                                            std::string_view suffix);
+  [[nodiscard]] static std::string getImagePathWithFilename(std::string_view fileName,
+                                                            std::string_view folder, std::string_view suffix);
 
   // --- time and geometry --------------------------------------------------------
   // Wall-clock time in whole milliseconds.

@@ -5,8 +5,8 @@
 // [ ] waves, turbulence, splashes and the surface mesh: not yet
 
 #include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHWater : public qw::Node, public LHNodeProtocol, public LHNodeAnimationProtocol {
  public:

@@ -58,7 +58,8 @@ TEST_F(LevelViewerScene, OpensALevelWithTheAssetsBesideIt) {
 TEST_F(LevelViewerScene, OpensALevelOutsideAnyPublishedFolder) {
   writePlist("loose/Loose.lhplist", level({node("LHUINode", "ui", {}, {node("LHNode", "here")})}));
   std::string error;
-  qw::RefPtr<LHScene> scene = quizway::makeLevelViewerScene((scratch_ / "loose/Loose.lhplist").string(), error);
+  qw::RefPtr<LHScene> scene =
+      quizway::makeLevelViewerScene((scratch_ / "loose/Loose.lhplist").string(), error);
   ASSERT_TRUE(scene) << error;
   EXPECT_NE(scene->getChildNodeWithName("here"), nullptr);
 }

@@ -39,7 +39,8 @@ TEST_F(LHAssetTest, ALevelsAssetHoldsTheNodesOfItsFile) {
 
 TEST_F(LHAssetTest, AnAssetWhoseFileIsMissingWarnsAndBuildsItsOwnChildren) {
   EXPECT_TRUE(logged(
-      "WARNING: COULD NOT FIND INFORMATION FOR ASSET ghost. This usually means that the asset was created but not "
+      "WARNING: COULD NOT FIND INFORMATION FOR ASSET ghost. This usually means that the asset was created "
+      "but not "
       "saved. Check your level and in the Scene Navigator, click on the lock icon next to the asset name."));
   qw::Node* ghost = scene->getChildNodeWithName("ghost");
   ASSERT_NE(ghost, nullptr);

@@ -19,7 +19,8 @@ TEST(LHDevice, ReadsItsEntry) {
 }
 
 TEST(LHDevice, TheReferenceEntryWinsElseTheFirst) {
-  std::vector<LHDevice> devices{makeDevice("{1536, 2048}", "ipad", 2), makeDevice("{750, 1334}", "iphone6", 2)};
+  std::vector<LHDevice> devices{makeDevice("{1536, 2048}", "ipad", 2),
+                                makeDevice("{750, 1334}", "iphone6", 2)};
   EXPECT_EQ(LHDevice::currentDeviceFromArray(std::span<LHDevice>(devices)), &devices[1]);
   devices.pop_back();
   EXPECT_EQ(LHDevice::currentDeviceFromArray(std::span<LHDevice>(devices)), &devices[0]);

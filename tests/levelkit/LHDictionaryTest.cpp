@@ -55,8 +55,8 @@ TEST(LHDictionary, ColourComponentsAreScaledTruncatedAndWrapped) {
 
 TEST(LHDictionary, BooleanTextIsFalseOnlyForEmptyZeroAndFalse) {
   const std::pair<qw::Value, bool> cases[] = {
-      {"false", false}, {"0", false}, {"", false}, {false, false}, {0, false},
-      {"true", true},   {"1", true},  {"YES", true}, {"no", true}, {"0.0", true}, {true, true}, {"False", true},
+      {"false", false}, {"0", false},  {"", false},  {false, false}, {0, false},   {"true", true},
+      {"1", true},      {"YES", true}, {"no", true}, {"0.0", true},  {true, true}, {"False", true},
   };
   for (const auto& [value, expected] : cases) {
     const qw::ValueMap map{{"flag", value}};

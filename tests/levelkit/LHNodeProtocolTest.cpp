@@ -118,8 +118,9 @@ TEST_F(LHNodeProtocolSearch, TagSearchInAnyAndAllModes) {
 class LHNodeProtocolReading : public LevelKitTest {
  protected:
   qw::RefPtr<LHScene> load(qw::ValueVector uiChildren, qw::ValueMap uiKeys = {}) {
-    writePlist("Published/Reading.lhplist", level({node("LHGameWorldNode", "world"),
-                                                   node("LHUINode", "ui", std::move(uiKeys), std::move(uiChildren))}));
+    writePlist("Published/Reading.lhplist",
+               level({node("LHGameWorldNode", "world"),
+                      node("LHUINode", "ui", std::move(uiKeys), std::move(uiChildren))}));
     return LHScene::createWithContentOfFile("Published/Reading.lhplist");
   }
 };
@@ -152,7 +153,7 @@ TEST_F(LHNodeProtocolReading, CommonKeysAreApplied) {
   EXPECT_FLOAT_EQ(n->getScaleX(), 2.0f);
   EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f);
   EXPECT_EQ(n->getAnchorPoint(), qw::Vec2(0, 1));  // editor anchors grow downward
-  EXPECT_EQ(n->getUserProperty(), nullptr);         // no user-property class is known
+  EXPECT_EQ(n->getUserProperty(), nullptr);        // no user-property class is known
   EXPECT_TRUE(n->isNode());
   EXPECT_FALSE(n->isSprite());
 }
@@ -199,8 +200,9 @@ TEST_F(LHNodeProtocolReading, UnitPositionsForTopLevelAndNestedNodes) {
 }
 
 TEST_F(LHNodeProtocolReading, UnknownTypesAreReportedAndSkippedWithTheirChildren) {
-  qw::RefPtr<LHScene> scene = load({node("LHSprit", "typo", {}, {node("LHNode", "orphan")}),
-                                    node("LHNode", "after"), qw::ValueMap{{"name", "untyped"}}, "not a dictionary"});
+  qw::RefPtr<LHScene> scene =
+      load({node("LHSprit", "typo", {}, {node("LHNode", "orphan")}), node("LHNode", "after"),
+            qw::ValueMap{{"name", "untyped"}}, "not a dictionary"});
   ASSERT_TRUE(scene);
   EXPECT_TRUE(logged("UNKNOWN NODE TYPE LHSprit\n"));
   EXPECT_TRUE(logged("UNKNOWN NODE TYPE \n"));
@@ -280,9 +282,11 @@ TEST_F(LHNodeProtocolReading, SubclassesAreAskedForAndJointsLoadLate) {
   EXPECT_EQ(joint->lateLoadings, 1);
   EXPECT_TRUE(joint->sawLaterNode);
 
-  EXPECT_TRUE(logged(
-      "\n\nWARNING: Expected a class of type Unknown subclassed from LHNode but nothing was returned. Check your "
-      "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation function.\n\n"));
+  EXPECT_TRUE(
+      logged("\n\nWARNING: Expected a class of type Unknown subclassed from LHNode but nothing was returned. "
+             "Check your "
+             "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation "
+             "function.\n\n"));
   EXPECT_NE(dynamic_cast<LHNode*>(scene->getChildNodeWithName("fallback")), nullptr);
   EXPECT_NE(scene->getChildNodeWithName("plain"), nullptr);
 }
@@ -305,8 +309,8 @@ TEST_F(LHNodeProtocolReading, JointsAreMadeOnlyInsideAScene) {
 }
 
 TEST_F(LHNodeProtocolReading, EveryKindOfTheTypeTableLoadsItsCommonKeysAndChildren) {
-  const char* kinds[] = {"LHBone",   "LHBoneNodes", "LHCamera",        "LHBezier",     "LHTexturedShape",
-                         "LHParallax", "LHParallaxLayer", "LHAreaGravity", "LHNode",       "LHAsset"};
+  const char* kinds[] = {"LHBone",     "LHBoneNodes",     "LHCamera",      "LHBezier", "LHTexturedShape",
+                         "LHParallax", "LHParallaxLayer", "LHAreaGravity", "LHNode",   "LHAsset"};
   qw::ValueVector children;
   for (const char* kind : kinds) {
     children.push_back(node(kind, std::string(kind) + "Node", {{"uuid", kind}},

@@ -60,11 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {375.0f, 667.0f},
                    1.2f},
         DeviceCase{"RatioThreeIsKept", {device("{1242, 2208}", 3.0, "iphone6plus")}, {414.0f, 736.0f}, 3.0f},
-        DeviceCase{"RatioOneKeepsTheDeviceSize", {device("{640, 1136}", 1.0, "iphone5")}, {640.0f, 1136.0f}, 1.2f},
-        DeviceCase{"RatioOnePointEight",
-                   {device("{1080, 1920}", 1.8, "android")},
-                   {600.0f, 1066.6666f},
-                   1.2f}),
+        DeviceCase{
+            "RatioOneKeepsTheDeviceSize", {device("{640, 1136}", 1.0, "iphone5")}, {640.0f, 1136.0f}, 1.2f},
+        DeviceCase{
+            "RatioOnePointEight", {device("{1080, 1920}", 1.8, "android")}, {600.0f, 1066.6666f}, 1.2f}),
     [](const ::testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.label); });
 
 // --- failures -------------------------------------------------------------------------
@@ -85,8 +84,8 @@ TEST_F(LHSceneLoading, UnreadableFilesAreReportedAsInvalid) {
     writeText("Published/Bad.lhplist", text);
     EXPECT_EQ(LHScene::createWithContentOfFile("Published/Bad.lhplist"), nullptr) << text;
     const std::string full = (scratch_ / "Published/Bad.lhplist").string();
-    EXPECT_TRUE(logged("\nERROR: Could not load level file Published/Bad.lhplist. The file located at " + full +
-                       " does not appear to be valid.\n"))
+    EXPECT_TRUE(logged("\nERROR: Could not load level file Published/Bad.lhplist. The file located at " +
+                       full + " does not appear to be valid.\n"))
         << text;
   }
 }
@@ -156,7 +155,8 @@ TEST_F(LHSceneLoading, LayersAreTheFirstOfTheirTypeInPreOrderAndStayCached) {
 }
 
 TEST_F(LHSceneLoading, DesignOffsetCentresASmallerDesignArea) {
-  qw::ValueMap root = level({node("LHUINode", "ui", {}, {node("LHNode", "corner", {{"generalPosition", "{0, 0}"}})})});
+  qw::ValueMap root =
+      level({node("LHUINode", "ui", {}, {node("LHNode", "corner", {{"generalPosition", "{0, 0}"}})})});
   root.insert_or_assign("designResolution", "{320, 568}");
   writePlist("Published/Offset.lhplist", root);
   qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile("Published/Offset.lhplist");
@@ -176,8 +176,8 @@ TEST_F(LHSceneLoading, GameWorldRectangleIsInDesignFractionsFromTheTopLeft) {
   EXPECT_EQ(scene->getGameWorldRect(), qw::Rect(0, 667, 375, -667));
 
   qw::ValueMap perDevice = level();
-  perDevice.insert_or_assign("gameWorld",
-                             qw::ValueMap{{"general", "{{0, 0}, {1, 1}}"}, {"750x1334", "{{0.2, 0.5}, {2, 0.5}}"}});
+  perDevice.insert_or_assign(
+      "gameWorld", qw::ValueMap{{"general", "{{0, 0}, {1, 1}}"}, {"750x1334", "{{0.2, 0.5}, {2, 0.5}}"}});
   writePlist("Published/PerDevice.lhplist", perDevice);
   scene = LHScene::createWithContentOfFile("Published/PerDevice.lhplist");
   ASSERT_TRUE(scene);
@@ -263,7 +263,8 @@ TEST_F(LHSceneLoading, AssetFilesAreFoundBesideTheLevelAndReadOnce) {
   ASSERT_TRUE(scene);
   EXPECT_FALSE(scene->assetInfoForFile("Note.lhasset"));  // not there yet, and not remembered as missing
 
-  writePlist("Published/Note.lhasset.plist", qw::ValueMap{{"children", qw::ValueVector{node("LHNode", "x")}}});
+  writePlist("Published/Note.lhasset.plist",
+             qw::ValueMap{{"children", qw::ValueVector{node("LHNode", "x")}}});
   const LHDictionary first = scene->assetInfoForFile("Note.lhasset");
   ASSERT_TRUE(first);
   EXPECT_EQ(first.arrayForKey("children").count(), 1u);
@@ -349,7 +350,9 @@ class LHSceneTouches : public LevelKitTest {
     scene = RecordingScene::create("Published/Touches.lhplist");
     ASSERT_TRUE(scene);
   }
-  static qw::Touch touch(int id, qw::Vec2 previous, qw::Vec2 now) { return qw::Touch{id, now, previous, previous}; }
+  static qw::Touch touch(int id, qw::Vec2 previous, qw::Vec2 now) {
+    return qw::Touch{id, now, previous, previous};
+  }
 
   qw::RefPtr<RecordingScene> scene;
 };
@@ -368,8 +371,8 @@ TEST_F(LHSceneTouches, TheFirstTouchReachesTheHooksOnlyWhileTheSceneIsActive) {
   director.queueTouch(qw::TouchPhase::Began, 2, {1, 2});
   director.queueTouch(qw::TouchPhase::Cancelled, 2, {3, 4});
   director.stepFrames(1);
-  EXPECT_EQ(scene->events,
-            (std::vector<std::string>{"began 10,20", "moved 15,25", "ended 30,40", "began 1,2", "cancelled 3,4"}));
+  EXPECT_EQ(scene->events, (std::vector<std::string>{"began 10,20", "moved 15,25", "ended 30,40", "began 1,2",
+                                                     "cancelled 3,4"}));
 
   director.replaceScene(qw::Scene::create());
   director.stepFrames(1);

@@ -17,8 +17,9 @@ using levelkit::test::LevelKitTest;
 using levelkit::test::node;
 
 qw::ValueMap sheetSprite(const std::string& name, const std::string& frame) {
-  return node("LHSprite", name,
-              {{"imageFileName", "SpriteSheet1.png"}, {"relativeImagePath", "Published/"}, {"spriteName", frame}});
+  return node(
+      "LHSprite", name,
+      {{"imageFileName", "SpriteSheet1.png"}, {"relativeImagePath", "Published/"}, {"spriteName", frame}});
 }
 
 class LHSpriteLevel : public LevelKitTest {
@@ -77,7 +78,8 @@ TEST_F(LHSpriteLevel, SpritesWithoutTheirPictureAreNotMadeAndTheLevelGoesOn) {
   EXPECT_EQ(ui->getChildNodeWithName("lostChild"), nullptr);
   EXPECT_EQ(ui->getChildNodeWithName("missingImage"), nullptr);
   EXPECT_NE(ui->getChildNodeWithName("after"), nullptr);
-  EXPECT_TRUE(loggedContaining("no frame noSuchFrame in the sprite sheet of Published/iphone6/SpriteSheet1.png"));
+  EXPECT_TRUE(
+      loggedContaining("no frame noSuchFrame in the sprite sheet of Published/iphone6/SpriteSheet1.png"));
 }
 
 TEST_F(LHSpriteLevel, ConvertToButtonTakesFramePositionAnchorScaleAndZOrderOnly) {
@@ -99,7 +101,8 @@ TEST_F(LHSpriteLevel, ConvertToButtonTakesFramePositionAnchorScaleAndZOrderOnly)
   EXPECT_EQ(button->getLocalZOrder(), 3);
   EXPECT_TRUE(button->hasNormalImage());
   EXPECT_FALSE(button->hasPressedImage());
-  EXPECT_EQ(button->getContentSize(), qw::SpriteFrameCache::getInstance().getSpriteFrameByName("playBtn")->getOriginalSize());
+  EXPECT_EQ(button->getContentSize(),
+            qw::SpriteFrameCache::getInstance().getSpriteFrameByName("playBtn")->getOriginalSize());
   // Nothing else passes over.
   EXPECT_EQ(button->getName(), "");
   EXPECT_FLOAT_EQ(button->getRotation(), 0.0f);
@@ -147,7 +150,8 @@ TEST_F(LHSpriteSheets, ASheetIsReadOncePerImagePathAndScene) {
   qw::FileUtils::getInstance()->setSearchPaths({scratch_.string()});
   copyFixtureToScratch("Published/iphone6/SpriteSheet1.png");
   copyFixtureToScratch("Published/iphone6/SpriteSheet1.plist");
-  writePlist("Published/Sheets.lhplist", level({node("LHUINode", "ui", {}, {sheetSprite("first", "playBtn")})}));
+  writePlist("Published/Sheets.lhplist",
+             level({node("LHUINode", "ui", {}, {sheetSprite("first", "playBtn")})}));
   qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile("Published/Sheets.lhplist");
   ASSERT_TRUE(scene);
   ASSERT_NE(scene->getChildNodeWithName("first"), nullptr);
@@ -165,7 +169,8 @@ TEST_F(LHSpriteSheets, ASheetIsReadOncePerImagePathAndScene) {
 TEST_F(LHSpriteSheets, ASheetWithoutAListOrAnImageAddsNothing) {
   copyFixtureToScratch("Published/iphone6/SpriteSheet1.png");
   writeText("Published/iphone6/Orphan.png", "not a picture");
-  std::filesystem::copy_file(scratch_ / "Published/iphone6/SpriteSheet1.png", scratch_ / "Published/iphone6/NoList.png");
+  std::filesystem::copy_file(scratch_ / "Published/iphone6/SpriteSheet1.png",
+                             scratch_ / "Published/iphone6/NoList.png");
   qw::FileUtils::getInstance()->purgeCachedEntries();
   writePlist("Published/Empty.lhplist", level());
   qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile("Published/Empty.lhplist");

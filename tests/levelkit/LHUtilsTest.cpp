@@ -27,8 +27,9 @@ TEST_P(LHUtilsPointForm, ReadsOrFallsBackToZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, LHUtilsPointForm,
-    ::testing::Values(PointCase{"{1, 2}", {1, 2}}, PointCase{"{1,2}", {1, 2}}, PointCase{" { -0.5 ,\t3.25 } ", {-0.5f, 3.25f}},
-                      PointCase{"{+4, 1e2}", {4, 100}}, PointCase{"{187.5, -333.5}", {187.5f, -333.5f}},
+    ::testing::Values(PointCase{"{1, 2}", {1, 2}}, PointCase{"{1,2}", {1, 2}},
+                      PointCase{" { -0.5 ,\t3.25 } ", {-0.5f, 3.25f}}, PointCase{"{+4, 1e2}", {4, 100}},
+                      PointCase{"{187.5, -333.5}", {187.5f, -333.5f}},
                       // malformed: all zero
                       PointCase{"", {}}, PointCase{"{1, 2", {}}, PointCase{"1, 2", {}}, PointCase{"{1}", {}},
                       PointCase{"{1, 2, 3}", {}}, PointCase{"{1, 2}x", {}}, PointCase{"{a, 2}", {}},
@@ -39,15 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LHUtils, RectangleFormReadsFourNumbersOrZero) {
   EXPECT_EQ(LHUtils::rectFromString("{{1, 2}, {3, 4}}"), qw::Rect(1, 2, 3, 4));
   EXPECT_EQ(LHUtils::rectFromString("{ {0.25,0.5} ,{ 1,1 } }"), qw::Rect(0.25f, 0.5f, 1, 1));
-  for (const char* bad : {"", "{1, 2}", "{{1, 2}, {3, 4}", "{{1, 2} {3, 4}}", "{{1, 2}, {3, 4}}}", "{{1, 2}, 3}",
-                          "{{1, 2}, {3, x}}"}) {
+  for (const char* bad : {"", "{1, 2}", "{{1, 2}, {3, 4}", "{{1, 2} {3, 4}}", "{{1, 2}, {3, 4}}}",
+                          "{{1, 2}, 3}", "{{1, 2}, {3, x}}"}) {
     EXPECT_EQ(LHUtils::rectFromString(bad), qw::Rect()) << bad;
   }
 }
 
 TEST(LHUtils, TruncatedLowByteKeepsTheLowEightBitsOfTheWholePart) {
   const std::pair<double, int> cases[] = {{127.9, 127}, {300.0, 44}, {255.0, 255}, {256.0, 0}, {0.99, 0},
-                                          {-1.0, 255},  {-0.5, 0},   {511.5, 255}, {1e12, 0},   {-256.0, 0}};
+                                          {-1.0, 255},  {-0.5, 0},   {511.5, 255}, {1e12, 0},  {-256.0, 0}};
   for (const auto& [value, expected] : cases) EXPECT_EQ(LHUtils::truncatedLowByte(value), expected) << value;
   EXPECT_EQ(LHUtils::truncatedLowByte(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(LHUtils::truncatedLowByte(std::numeric_limits<double>::infinity()), 0);
@@ -128,8 +129,8 @@ TEST(LHUtils, PointOperations) {
 }
 
 TEST(LHUtils, AnglesReduceToOneTurn) {
-  const std::pair<double, double> cases[] = {{-90, 270}, {720, 0}, {359.5, 359.5}, {360, 0},
-                                             {-720, 0},  {-1, 359}, {725, 5},      {0, 0}};
+  const std::pair<double, double> cases[] = {{-90, 270}, {720, 0},  {359.5, 359.5}, {360, 0},
+                                             {-720, 0},  {-1, 359}, {725, 5},       {0, 0}};
   for (const auto& [angle, expected] : cases) {
     EXPECT_DOUBLE_EQ(LHUtils::LHNormalAbsoluteAngleDegrees(angle), expected) << angle;
   }

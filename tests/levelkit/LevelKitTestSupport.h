@@ -5,14 +5,13 @@
 // fixtures, and the engine's log captured line by line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -56,11 +55,12 @@ class LevelKitTest : public ::testing::Test {
     qw::TextureCache::getInstance().removeAllTextures();
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch_ = std::filesystem::temp_directory_path() /
-               ("quizway-levelkit-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    scratch_ = std::filesystem::temp_directory_path() / ("quizway-levelkit-" + std::to_string(::getpid()) +
+                                                         "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_ / "Published");
-    qw::FileUtils::getInstance()->setSearchPaths({scratch_.string(), std::string(QUIZWAY_TEST_FIXTURES) + "/levels"});
+    qw::FileUtils::getInstance()->setSearchPaths(
+        {scratch_.string(), std::string(QUIZWAY_TEST_FIXTURES) + "/levels"});
 
     qw::setLogSink([this](std::string_view line) { logLines_.emplace_back(line); });
   }
