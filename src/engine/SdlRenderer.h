@@ -14,6 +14,8 @@
 // [X] the design area fitted inside the output with black bars, nothing drawn
 //     on the bars; clip rectangles intersected
 // [X] read-back of the frame for captures and tests
+// [ ] SDL's software triangles sample textures of only a few pixels (2 x 2)
+//     wrongly; real pictures are fine
 // [ ] premultiplied blending only where SDL can compose the blend mode (not
 //     on the software renderer, which falls back to straight alpha)
 

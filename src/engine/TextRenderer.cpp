@@ -289,6 +289,15 @@ void blitAlpha(Image& target, SDL_Surface* glyphs, int x, int y) {
 
 }  // namespace
 
+std::vector<TextRun> TextRenderer::visualRuns(const std::string& utf8) {
+  Paragraph paragraph(decodeUtf8(utf8), nullptr);
+  std::vector<TextRun> runs;
+  for (const Run& run : paragraph.visualRuns(0, paragraph.size())) {
+    runs.push_back({paragraph.utf8(run.start, run.end), run.rightToLeft});
+  }
+  return runs;
+}
+
 std::string TextRenderer::fallbackFontPath() {
   for (const char* path : kFallbackFonts) {
     if (fileExists(path)) return path;

@@ -14,6 +14,7 @@
 // [ ] no outlines, shadows, kerning across runs, or per-glyph colour
 
 #include <string>
+#include <vector>
 
 #include "engine/Image.h"
 
@@ -31,8 +32,15 @@ struct TextStyle {
   TextVAlignment vertical = TextVAlignment::Top;
 };
 
+struct TextRun {
+  std::string text;  // in logical (reading) order
+  bool rightToLeft;
+};
+
 class TextRenderer {
  public:
+  /// The direction runs of one line of text, left to right as drawn.
+  [[nodiscard]] static std::vector<TextRun> visualRuns(const std::string& utf8);
   /// White text whose alpha is the glyph coverage; empty for empty text or
   /// when no font at all can be opened.
   [[nodiscard]] static Image render(const std::string& utf8, const TextStyle& style);

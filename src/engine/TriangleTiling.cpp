@@ -77,6 +77,10 @@ void tileTriangles(const Vertex* in, size_t count, std::vector<Vertex>& out, siz
         if (std::fabs(area) < 1e-9f) continue;  // touches the cell along an edge only
         for (Vertex& v : poly) v.texCoord = clamp01(v.texCoord - Vec2{fi, fj});
         for (size_t k = 1; k + 1 < poly.size(); ++k) {
+          // Cuts through a corner repeat it; such slivers cover nothing.
+          if (std::fabs((poly[k].texCoord - poly[0].texCoord).cross(poly[k + 1].texCoord - poly[0].texCoord)) < 1e-9f) {
+            continue;
+          }
           out.push_back(poly[0]);
           out.push_back(poly[k]);
           out.push_back(poly[k + 1]);

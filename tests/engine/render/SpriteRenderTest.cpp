@@ -1,0 +1,167 @@
+// Image tests of sprites: frames stored rotated and trimmed in a sheet, the
+// quad paths of the software back-end (plain copy, turned copy, triangles for
+// skew), colour and opacity.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+#include "engine/render/RenderTestSupport.h"
+
+namespace qw::test {
+namespace {
+
+constexpr Color4B kRed{220, 30, 30, 255};
+constexpr Color4B kBlue{30, 60, 220, 255};
+constexpr Color4B kGreen{30, 200, 60, 255};
+constexpr Color4B kYellow{250, 220, 20, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kClear{40, 40, 40, 255};
+
+class SpriteRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("images/sheet.plist"));
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("images/sheet3.plist"));
+  }
+
+  Sprite* place(const std::string& frameName, Vec2 position, float scale = 1.0f) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
+    EXPECT_NE(sprite, nullptr) << frameName;
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    sprite->setScale(scale);
+    scene_->addChild(sprite);
+    return sprite;
+  }
+};
+
+// The arrow is 24 x 16 (left red, right blue, a green band on top), stored
+// turned in the sheet. Drawn at scale 2 and centred at (80, 80) it covers
+// x 56..104, y 64..96. Each case turns or mirrors it and says where each
+// colour must land.
+struct ArrowCase {
+  const char* name;
+  const char* frame;
+  float rotation;
+  bool flipX;
+  Vec2 red;    // a design point that must be red
+  Vec2 blue;   // ... blue
+  Vec2 green;  // ... green
+};
+
+class RotatedFrame : public SpriteRenderTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(RotatedFrame, LandsUprightWhateverTheStorage) {
+  const ArrowCase& c = GetParam();
+  Sprite* arrow = place(c.frame, {80, 80}, 2.0f);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->getContentSize(), (Size{24, 16}));
+  EXPECT_TRUE(arrow->isTextureRectRotated());
+  arrow->setRotation(c.rotation);
+  arrow->setFlippedX(c.flipX);
+  Image image = frame();
+  EXPECT_TRUE(colorNear(at(image, c.red.x, c.red.y), kRed)) << "red";
+  EXPECT_TRUE(colorNear(at(image, c.blue.x, c.blue.y), kBlue)) << "blue";
+  EXPECT_TRUE(colorNear(at(image, c.green.x, c.green.y), kGreen)) << "green";
+  EXPECT_TRUE(colorNear(at(image, 10, 10), kClear)) << "outside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, RotatedFrame,
+    ::testing::Values(ArrowCase{"Format2", "arrow", 0.0f, false, {62, 70}, {98, 70}, {80, 93}},
+                      ArrowCase{"Format3", "arrow3", 0.0f, false, {62, 70}, {98, 70}, {80, 93}},
+                      ArrowCase{"Alias", "arrow3-alias", 0.0f, false, {62, 70}, {98, 70}, {80, 93}},
+                      // Clockwise quarter turn: the top band faces right, the red half goes up.
+                      ArrowCase{"Turned90", "arrow", 90.0f, false, {72, 98}, {72, 62}, {93, 80}},
+                      ArrowCase{"Turned180", "arrow", 180.0f, false, {98, 90}, {62, 90}, {80, 67}},
+                      ArrowCase{"Mirrored", "arrow", 0.0f, true, {98, 70}, {62, 70}, {80, 93}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteRenderTest, TrimmedFrameSitsWhereItsOffsetSays) {
+  // A 32 x 32 picture whose visible 16 x 12 part starts 4 from its left and 6
+  // from its top; anchored at its bottom-left corner at (40, 40).
+  for (const char* name : {"trimmed", "trimmed3"}) {
+    SCOPED_TRACE(name);
+    scene_->removeAllChildren();
+    Sprite* sprite = place(name, {40, 40});
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{32, 32}));
+    EXPECT_EQ(sprite->getQuadRect(), (Rect{4, 14, 16, 12}));
+    Image image = frame();
+    EXPECT_TRUE(colorNear(at(image, 40 + 12, 40 + 20), kYellow));  // inside the visible part
+    EXPECT_TRUE(colorNear(at(image, 40 + 5, 40 + 24), kWhite));     // its top-left white square
+    EXPECT_TRUE(colorNear(at(image, 40 + 2, 40 + 20), kClear));     // trimmed away on the left
+    EXPECT_TRUE(colorNear(at(image, 40 + 12, 40 + 28), kClear));    // and above
+  }
+}
+
+TEST_F(SpriteRenderTest, OpacityAndColourTintTheTexture) {
+  Sprite* sprite = place("trimmed", {80, 80}, 2.0f);
+  sprite->setColor({255, 0, 0});
+  sprite->setOpacity(128);
+  Image image = frame();
+  // Yellow (250, 220, 20) times red, half over the grey clear colour.
+  EXPECT_TRUE(colorNear(at(image, 82, 78), Color4B{145, 20, 20, 255}, 8));
+}
+
+TEST_F(SpriteRenderTest, SkewedSpriteIsDrawnAsTrianglesAndShearsItsRows) {
+  Sprite* sprite = place("trimmed", {80, 80}, 3.0f);
+  sprite->setSkewX(30.0f);
+  Image image = frame();
+  auto leftmostYellow = [&](float y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (colorNear(at(image, static_cast<float>(x), y), kYellow, 30)) return x;
+    }
+    return -1;
+  };
+  // Skew x moves each row right by tan(30°) times its height above the anchor.
+  // Rows 76 and 96 lie below the white corner square.
+  int low = leftmostYellow(76);
+  int high = leftmostYellow(96);
+  ASSERT_GE(low, 0);
+  ASSERT_GE(high, 0);
+  EXPECT_NEAR(high - low, std::tan(degreesToRadians(30.0f)) * 20.0f, 2.0f);
+  EXPECT_NEAR(low, 80 - 36 - std::tan(degreesToRadians(30.0f)) * 4.0f, 1.5f);
+}
+
+TEST_F(SpriteRenderTest, RotationSkewAndOpacityMatchTheReference) {
+  scene_->addChild(LayerColor::create({20, 60, 90, 255}, 160, 80));
+  Sprite* turned = place("arrow", {50, 110}, 2.0f);
+  turned->setRotation(30.0f);
+  Sprite* skewed = place("arrow", {110, 110}, 2.0f);
+  skewed->setSkewX(20.0f);
+  skewed->setSkewY(10.0f);
+  Sprite* faded = place("trimmed", {50, 40}, 2.0f);
+  faded->setOpacity(120);
+  Sprite* tinted = place("arrow3", {115, 40}, 1.5f);
+  tinted->setColor({255, 200, 120});
+  tinted->setRotation(-45.0f);
+  tinted->setFlippedY(true);
+  expectMatchesReference(frame(), "sprites");
+}
+
+TEST_F(SpriteRenderTest, WholeImageSpriteTakesTheTextureSize) {
+  Sprite* sheet = Sprite::create("images/sheet.png");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->getContentSize(), (Size{48, 48}));
+  EXPECT_EQ(Sprite::create("images/missing.png"), nullptr);
+  EXPECT_EQ(Sprite::createWithSpriteFrameName("no such frame"), nullptr);
+}
+
+TEST_F(SpriteRenderTest, ContentScaleFactorTurnsPixelsIntoPoints) {
+  Director::getInstance().setContentScaleFactor(2.0f);
+  Sprite* arrow = Sprite::createWithSpriteFrameName("arrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->getContentSize(), (Size{12, 8}));
+  Sprite* trimmed = Sprite::createWithSpriteFrameName("trimmed");
+  EXPECT_EQ(trimmed->getQuadRect(), (Rect{2, 7, 8, 6}));
+  Director::getInstance().setContentScaleFactor(1.0f);
+}
+
+}  // namespace
+}  // namespace qw::test
