@@ -236,7 +236,7 @@ def character_shop_button(ctx, w, h):
 
 
 # --- the map's top bar -------------------------------------------------------
-@frame("ui-gems.png", SHEET, (132, 46))
+@frame("ui-gems.png", SHEET, (124, 46))
 def gems_pill(ctx, w, h):
     pill(ctx, 0, 0, w, h, WHITE)
     rrect(ctx, 2, 2, w - 4, h - 4 - h * 0.1, (h - 4) / 2)
@@ -252,7 +252,7 @@ def gems_pill(ctx, w, h):
     stroke(ctx, WHITE, 3.4)
 
 
-@frame("ui-hearts.png", SHEET, (122, 46))
+@frame("ui-hearts.png", SHEET, (110, 46))
 def hearts_pill(ctx, w, h):
     pill(ctx, 0, 0, w, h, (255, 92, 120))
     circle(ctx, 22, h / 2 - 2.5, 17)
@@ -260,7 +260,7 @@ def hearts_pill(ctx, w, h):
     icon_heart(ctx, 22, h / 2 - 2, 22)
 
 
-@frame("ui-stars.png", SHEET, (122, 46))
+@frame("ui-stars.png", SHEET, (110, 46))
 def stars_pill(ctx, w, h):
     pill(ctx, 0, 0, w, h, PURPLE)
     circle(ctx, w - 22, h / 2 - 2.5, 17)
@@ -337,20 +337,21 @@ def countdown_ring(ctx, w, h):
 @frame("panel-shop.png", SHEET, (340, 320))
 def shop_panel(ctx, w, h):
     _panel(ctx, w, h, GOLD)
-    for y in (150, 232):
-        rrect(ctx, 16, y - 34, w - 32, 68, 16)
+    for y in (140, 228):
+        rrect(ctx, 14, y - 36, w - 28, 72, 16)
         fill(ctx, (246, 248, 252))
 
 
 def _offer(name, colour, icon):
-    @frame(name, SHEET, (84, 62))
+    # small, so the row's description (font size = width / 6) fits beside it
+    @frame(name, SHEET, (62, 52))
     def draw(ctx, w, h):
-        pill(ctx, 0, 0, w, h, WHITE, radius=16)
-        rrect(ctx, 1.5, 1.5, w - 3, h - 3 - h * 0.1, 15)
+        pill(ctx, 0, 0, w, h, WHITE, radius=14)
+        rrect(ctx, 1.5, 1.5, w - 3, h - 3 - h * 0.1, 13)
         stroke(ctx, colour, 3)
-        circle(ctx, 22, h / 2 - 3, 15)
+        circle(ctx, 17, h / 2 - 2.5, 11.5)
         fill(ctx, colour)
-        icon(ctx, 22, h / 2 - 3, 20)
+        icon(ctx, 17, h / 2 - 2.5, 15)
 
 
 _offer("shop-skip.png", ORANGE, lambda ctx, x, y, s: icon_skip(ctx, x, y, s, WHITE))

@@ -429,7 +429,7 @@ def world_frames(n, theme):
         fill(ctx, theme["board"])
         rrect(ctx, 4, 4, w - 8, h - 18, 16)
         stroke(ctx, theme["board_line"], 4)
-    add_frame(f"gp{n}-board.png", sheet, (300, 86), board)
+    add_frame(f"gp{n}-board.png", sheet, (262, 80), board)
 
     def flag(ctx, w, h):
         rrect(ctx, 3, 2, 3.5, h - 4, 1.5)

@@ -35,13 +35,18 @@ def confetti(ctx, w, h):
 
 
 # --- result ------------------------------------------------------------------
-@frame("res-card.png", SHEET, (340, 250))
-def result_card(ctx, w, h):
+@frame("res-info-card.png", SHEET, (196, 186))
+def result_info_card(ctx, w, h):
     card(ctx, 0, 0, w, h, WHITE, radius=24)
     ctx.new_path()
-    ctx.move_to(24, 112)
-    ctx.line_to(w - 24, 112)
+    ctx.move_to(20, 112)
+    ctx.line_to(w - 20, 112)
     stroke(ctx, (232, 236, 242), 2)
+
+
+@frame("res-expl-card.png", SHEET, (346, 136))
+def result_explanation_card(ctx, w, h):
+    card(ctx, 0, 0, w, h, WHITE, radius=24)
 
 
 @frame("res-star.png", SHEET, (76, 76))
@@ -265,16 +270,7 @@ link_button("set-web.png", TEAL, icon_globe)
 
 
 # --- question report -------------------------------------------------------------
-@frame("rep-send.png", SHEET, (250, 62))
+@frame("rep-send.png", SHEET, (270, 62))
 def report_send(ctx, w, h):
+    # the title is centred and about 190 points wide: no icon beside it
     pill(ctx, 0, 0, w, h, RED)
-    circle(ctx, 30, h / 2 - 3, 18)
-    fill(ctx, WHITE)
-    icon_envelope(ctx, 30, h / 2 - 3, 24, RED, WHITE)
-    rrect(ctx, 30 - 10.5, h / 2 - 10, 21, 14, 2)
-    fill(ctx, RED)
-    ctx.new_path()
-    ctx.move_to(20.5, h / 2 - 9)
-    ctx.line_to(30, h / 2 - 2)
-    ctx.line_to(39.5, h / 2 - 9)
-    stroke(ctx, WHITE, 2)
