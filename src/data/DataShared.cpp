@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Actions.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -45,7 +46,7 @@ DataShared& DataShared::getInstance() {
 }
 
 DataShared::DataShared()
-    : effectPlayer_([](const std::string& path) { qw::log("DataShared: no effect player for %s", path.c_str()); }),
+    : effectPlayer_([](const std::string& path) { qw::AudioEngine::getInstance().playEffect(path); }),
       random_([] { return qw::Random::shared().next(); }) {}
 
 uint32_t DataShared::draw() { return random_(); }
