@@ -252,8 +252,11 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
       if (!takenOver_ && touch->getLocation().distance(interceptStart_) > kTakeOverDistance) {
         takenOver_ = true;
         sender->cancelTouchFromAncestor();
+        // Catch up with the whole way travelled, so the map stays under the finger.
+        moveBy(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(interceptStart_));
+      } else if (takenOver_) {
+        handleMoveLogic(touch);
       }
-      if (takenOver_) handleMoveLogic(touch);
       break;
     case TouchEventType::Ended:
     case TouchEventType::Canceled:
@@ -271,7 +274,11 @@ void ScrollView::handlePressLogic(Touch* touch) {
 }
 
 void ScrollView::handleMoveLogic(Touch* touch) {
-  Vec2 delta = allowedAxes(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation()));
+  moveBy(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation()));
+}
+
+void ScrollView::moveBy(const Vec2& localDelta) {
+  Vec2 delta = allowedAxes(localDelta);
   if (delta.isZero()) return;
   dragging_ = true;
   samples_.push_back({delta, Director::getInstance().getTotalTime()});

@@ -91,6 +91,8 @@ class ScrollView : public Layout {
   virtual void handlePressLogic(Touch* touch);
   virtual void handleMoveLogic(Touch* touch);
   virtual void handleReleaseLogic(Touch* touch);
+  /// Drags the container by `localDelta` (view points), with bounce or clamping.
+  void moveBy(const Vec2& localDelta);
   /// After a timed scroll arrives.
   virtual void onAutoScrollFinished() {}
 
