@@ -1,0 +1,137 @@
+// The desktop platform's event pump: mouse as touch, the back key, the wheel,
+// minimise and restore as background and foreground.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/EventListener.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+
+namespace qw {
+namespace {
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Director& director = Director::getInstance();
+    director.reset();
+    director.setDesignResolutionSize(100, 200);
+    ASSERT_TRUE(platform.openHeadless(Platform::HeadlessRenderer::Software, 200, 400));  // two pixels a point
+    scene = Scene::create();
+    director.runWithScene(scene);
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](Touch* t) {
+      log.push_back("began " + std::to_string(t->getId()) + " " + point(t->getLocation()));
+      return true;
+    };
+    touches->onTouchMoved = [this](Touch* t) { log.push_back("moved " + point(t->getLocation())); };
+    touches->onTouchEnded = [this](Touch* t) { log.push_back("ended " + point(t->getLocation())); };
+    director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode k) { log.push_back("key " + std::to_string(static_cast<int>(k))); };
+    director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+  }
+
+  void TearDown() override {
+    Director::getInstance().reset();
+    platform.close();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  static std::string point(Vec2 p) {
+    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+  }
+
+  static void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+  static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+
+  void pumpAndDispatch() {
+    platform.pumpEvents();
+    Director::getInstance().dispatchQueuedInput();
+  }
+
+  Platform platform;
+  Scene* scene = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(PlatformTest, LeftMouseButtonIsTouchZeroInDesignPoints) {
+  push(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 40));  // pixels, y down
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 60;
+  motion.motion.y = 40;
+  push(motion);
+  push(mouseButton(SDL_MOUSEBUTTONUP, 60, 80));
+  push(mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));  // not a touch
+  pumpAndDispatch();
+  EXPECT_EQ(log, (std::vector<std::string>{"began 0 10,180", "moved 30,180", "ended 30,160"}));
+}
+
+TEST_F(PlatformTest, MouseEventsMadeFromTouchesAreNotASecondTouch) {
+  SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 20, 40);
+  e.button.which = SDL_TOUCH_MOUSEID;
+  push(e);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  push(finger);
+  pumpAndDispatch();
+  EXPECT_EQ(log, (std::vector<std::string>{"began 1 50,150"}));
+}
+
+TEST_F(PlatformTest, BackAndHomeKeys) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_HOME, SDLK_a}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    push(e);
+  }
+  pumpAndDispatch();
+  std::string back = "key " + std::to_string(static_cast<int>(KeyCode::Back));
+  std::string home = "key " + std::to_string(static_cast<int>(KeyCode::Home));
+  EXPECT_EQ(log, (std::vector<std::string>{back, back, back, home}));
+}
+
+TEST_F(PlatformTest, MinimiseIsTheBackgroundAndRestoreTheForeground) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  push(e);
+  platform.pumpEvents();
+  EXPECT_TRUE(Director::getInstance().isPaused());
+  uint64_t frames = Director::getInstance().getTotalFrames();
+  Director::getInstance().mainLoop();
+  EXPECT_EQ(Director::getInstance().getTotalFrames(), frames);  // nothing runs in the background
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  push(e);
+  platform.pumpEvents();
+  EXPECT_FALSE(Director::getInstance().isPaused());
+}
+
+TEST_F(PlatformTest, QuitEndsThePump) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  push(e);
+  EXPECT_FALSE(platform.pumpEvents());
+}
+
+}  // namespace
+}  // namespace qw

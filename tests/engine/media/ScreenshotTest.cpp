@@ -1,0 +1,71 @@
+// Screen capture: the next frame into a file of the writable folder, the
+// completion with success and full path; no renderer, no file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Image.h"
+#include "engine/LayerColor.h"
+#include "engine/Screenshot.h"
+#include "engine/render/RenderTestSupport.h"
+
+namespace qw::test {
+namespace {
+
+class ScreenshotTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    folder = std::filesystem::path(::testing::TempDir()) / "quizway-capture";
+    std::filesystem::remove_all(folder);
+    FileUtils::getInstance()->setWritablePath(folder.string());
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(ScreenshotTest, CapturesTheNextFrameAsJpegInTheWritableFolder) {
+  scene_->addChild(LayerColor::create({200, 30, 30, 255}, 80, 160));
+  bool called = false;
+  bool succeeded = false;
+  std::string path;
+  Screenshot::captureScreen(
+      [&](bool ok, const std::string& full) {
+        called = true;
+        succeeded = ok;
+        path = full;
+      },
+      "screen1.jpg");
+  EXPECT_FALSE(called);  // only once a frame is drawn
+  Director::getInstance().mainLoop();
+  ASSERT_TRUE(called);
+  EXPECT_TRUE(succeeded);
+  EXPECT_EQ(path, FileUtils::getInstance()->getWritablePath() + "screen1.jpg");
+  Image written = Image::load(path);
+  ASSERT_EQ(written.getWidth(), kWidth);
+  EXPECT_TRUE(colorNear(written.getPixel(20, 80), {200, 30, 30, 255}, 16));   // the layer's half
+  EXPECT_TRUE(colorNear(written.getPixel(140, 80), {40, 40, 40, 255}, 16));   // the clear colour
+}
+
+TEST_F(ScreenshotTest, LastFrameAsPngAndBadNames) {
+  Director::getInstance().mainLoop();
+  std::string png = FileUtils::getInstance()->getWritablePath() + "last.png";  // creates the folder
+  EXPECT_TRUE(Screenshot::saveLastFrame(png));
+  EXPECT_EQ(Image::load(png).getHeight(), kHeight);
+  EXPECT_FALSE(Screenshot::saveLastFrame((folder / "last.bmp").string()));
+}
+
+TEST_F(ScreenshotTest, WithoutARendererTheCompletionHearsFailure) {
+  Director::getInstance().setRenderer(nullptr);
+  bool succeeded = true;
+  std::string path;
+  Screenshot::captureScreen([&](bool ok, const std::string& full) {
+    succeeded = ok;
+    path = full;
+  }, "screen2.jpg");
+  EXPECT_FALSE(succeeded);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace qw::test
