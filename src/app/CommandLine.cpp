@@ -25,6 +25,8 @@ std::string commandLineUsage() {
          "  --screenshot FILE   write the last frame to FILE (.png or .jpg)\n"
          "  --level FILE        open a level file in the viewer\n"
          "  --script FILE       scripted touches and keys, one per line\n"
+         "  --renderer NAME     headless drawing: software (default) or gl\n"
+         "  --demo              show the engine's demo scene\n"
          "  --help              this text\n";
 }
 
@@ -67,6 +69,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(options.screenshot) || options.screenshot.empty()) return {std::nullopt, "--screenshot needs a file"};
     } else if (arg == "--level") {
       if (!value(options.level) || options.level.empty()) return {std::nullopt, "--level needs a level file"};
+    } else if (arg == "--renderer") {
+      if (!value(text) || (text != "software" && text != "gl")) {
+        return {std::nullopt, "--renderer takes software or gl"};
+      }
+      options.renderer = text;
+    } else if (arg == "--demo") {
+      options.demo = true;
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
     } else {

@@ -18,6 +18,8 @@ struct CommandLine {
   std::string screenshot;          // written after the last frame
   std::string level;               // a level file to open in the viewer
   std::string script;              // scripted touches and keys
+  std::string renderer = "software";  // headless back-end: "software" or "gl"
+  bool demo = false;               // the engine's demo scene instead of the game
   bool help = false;
 };
 

@@ -4,18 +4,31 @@
 #include <ctime>
 
 #include "app/CommandLine.h"
+#include "app/EngineDemo.h"
+#include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Screenshot.h"
 
 namespace quizway {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of game time
+constexpr int kScreenWidth = 450;            // a phone held upright, in window points / headless pixels
+constexpr int kScreenHeight = 800;
+
+FirstSceneBuilder& firstSceneBuilder() {
+  static FirstSceneBuilder builder;
+  return builder;
 }
+}  // namespace
+
+void setFirstSceneBuilder(FirstSceneBuilder builder) { firstSceneBuilder() = std::move(builder); }
 
 int runGame(const std::vector<std::string>& args, const std::string& defaultAssetsDir) {
   CommandLineResult parsed = parseCommandLine(args);
@@ -29,22 +42,56 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     return 0;
   }
 
-  qw::FileUtils& files = qw::FileUtils::getInstance();
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
   files.addSearchPath(options.assetsDir.empty() ? defaultAssetsDir : options.assetsDir);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   qw::Random::shared().seed(options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
-  if (!options.language.empty()) qw::Device::setLanguageCodeOverride(options.language);
+  if (!options.language.empty()) qw::Device::setLanguageOverride(options.language);
 
   qw::Director& director = qw::Director::getInstance();
   director.setAnimationInterval(1.0 / 60.0);
-  director.setFixedTimeStep(true);
-  director.runWithScene(qw::Scene::create());
 
-  int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-  director.stepFrames(frames);
-  qw::log("quizway: ran %d frames", frames);
+  qw::Platform platform;
+  bool headless = options.headless;
+  if (!headless && !platform.openWindow({})) {
+    std::fprintf(stderr, "quizway: no display to open a window on; running headless\n");
+    headless = true;
+  }
+  if (headless) {
+    bool gl = options.renderer == "gl";
+    bool opened = platform.openHeadless(gl ? qw::Platform::HeadlessRenderer::OpenGL
+                                           : qw::Platform::HeadlessRenderer::Software,
+                                        kScreenWidth, kScreenHeight);
+    if (!opened && gl) {
+      std::fprintf(stderr, "quizway: no offscreen OpenGL here; drawing with the software renderer\n");
+      opened = platform.openHeadless(qw::Platform::HeadlessRenderer::Software, kScreenWidth, kScreenHeight);
+    }
+    if (!opened) std::fprintf(stderr, "quizway: nothing to draw with; frames run undrawn\n");
+  }
+  // Headless: every frame is exactly 1/60 s and no sound card is touched.
+  director.setFixedTimeStep(headless);
+  qw::AudioEngine::getInstance().open(headless ? qw::AudioEngine::Output::Silent : qw::AudioEngine::Output::Auto);
+
+  qw::Scene* first = nullptr;
+  if (options.demo) {
+    first = createEngineDemoScene();
+  } else if (firstSceneBuilder()) {
+    first = firstSceneBuilder()();
+  }
+  director.runWithScene(first ? first : qw::Scene::create());
+
+  int frames = options.frames >= 0 ? options.frames : (headless ? kDefaultHeadlessFrames : -1);
+  int ran = platform.run(frames);
+  int status = 0;
+  if (!options.screenshot.empty() && !qw::Screenshot::saveLastFrame(options.screenshot)) {
+    std::fprintf(stderr, "quizway: could not write the screenshot %s\n", options.screenshot.c_str());
+    status = 1;
+  }
+  qw::log("quizway: ran %d frames", ran);
   director.reset();
-  return 0;
+  platform.close();
+  qw::AudioEngine::getInstance().close();
+  return status;
 }
 
 }  // namespace quizway

@@ -1,6 +1,7 @@
 #include "engine/Platform.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -169,6 +170,14 @@ Platform::~Platform() { close(); }
 bool Platform::openWindow(const WindowOptions& options) {
   if (!sdl::initSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return false;
   impl_->videoStarted = true;
+  // Without a display SDL settles for a driver that shows nothing; that is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name == "offscreen" || name == "dummy") {
+    log("Platform: no display (the video driver is %s)", name.c_str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/Director.h"
@@ -33,7 +35,9 @@ inline void expectMatchesReference(const Image& actual, const std::string& name,
     ASSERT_TRUE(actual.save(path)) << path;
     GTEST_SKIP() << "reference rewritten: " << path;
   }
-  Image reference = Image::load(path);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image reference = Image::decode(bytes, path);
   ASSERT_FALSE(reference.empty()) << "no reference " << path << " (run with QUIZWAY_UPDATE_REFERENCES=1)";
   ASSERT_EQ(reference.getWidth(), actual.getWidth());
   ASSERT_EQ(reference.getHeight(), actual.getHeight());
