@@ -26,72 +26,54 @@ import re
 import struct
 import sys
 
-TEXTURE_BUDGET = 32 * 2**20  # bytes of decoded RGBA for all seven sheets
-SHEETS = [f"SpriteSheet{n}" for n in range(1, 8)]
 NODE_TYPES = {"LHGameWorldNode", "LHBackUINode", "LHUINode", "LHSprite", "LHBone", "LHNode", "LHBoneNodes",
               "LHCamera", "LHBezier", "LHTexturedShape", "LHAsset", "LHParallax", "LHParallaxLayer", "LHRopeJoint",
               "LHWaves", "LHAreaGravity", "LHRevoluteJoint", "LHDistanceJoint", "LHWeldJoint", "LHPrismaticJoint",
               "LHWheelJoint", "LHPulleyJoint", "LHGearJoint"}
 LAYER_OF = {"back": "LHBackUINode", "world": "LHGameWorldNode", "ui": "LHUINode"}
-
-# (file, layer, name, must be a sprite): found by a name search of the layer.
 SPRITE, ANY = True, False
-LOOKUPS = []
-for world in (1, 2, 3, 4):
-    file = f"Published/GamePlay{world}.lhplist"
-    LOOKUPS += [(file, "ui", "Back", SPRITE)]
-    LOOKUPS += [(file, "world", name, SPRITE) for name in ("Skip", "Freez", "Right", "Wrong")]
-    LOOKUPS += [(file, "world", name, ANY) for name in ("LabelNode1", "Street", "highScore")]
-LOOKUPS += [("Published/Map.lhplist", "ui", name, SPRITE) for name in ("shop", "settings", "chaShop", "ALeader", "AAchiv", "HeartsB")]
-LOOKUPS += [("Published/Map.lhplist", "ui", name, ANY) for name in ("GC", "LoginFacebook", "StarPlace")]
-LOOKUPS += [("Published/Result.lhplist", "world", name, SPRITE) for name in ("ReportQ", "Next", "restart", "back2")]
-LOOKUPS += [("Published/Result.lhplist", "world", name, ANY)
-            for name in ("HeartsB", "highScore", "expl", "Score1", "Star1", "Star2", "Star3")]
-LOOKUPS += [("Published/ChaShop.lhplist", "world", name, SPRITE) for name in ("settings", "Select")]
-LOOKUPS += [("Published/ChaShop.lhplist", "world", name, ANY) for name in ("UntitledNode", "UntitledNode1")]
-LOOKUPS += [("Published/Settings.lhplist", "world", name, SPRITE) for name in ("faceT", "twitter", "web", "settings", "Lang")]
-LOOKUPS += [("Published/Settings.lhplist", "world", name, ANY) for name in ("Audio", "Music", "LoginFacebook", "GC", "VideoStory")]
-LOOKUPS += [("Published/Report.lhplist", "world", name, SPRITE) for name in ("Next", "back2")]
 
-# (file, parent name or None for the layer/root, child names, must be sprites): direct children.
-CHILDREN = [
-    ("Published/Map.lhplist", ("world", None), ["Map"], ANY),
-    ("Published/Map.lhplist", ("world", "Map"), [f"level-{n}" for n in range(1, 86)], SPRITE),
-    ("Published/Map.lhplist", ("world", "Map"), [f"pos{n}" for n in range(1, 86)], ANY),
-    ("Published/ChaShop.lhplist", ("world", "UntitledNode"), [f"Dot-{n}" for n in range(1, 28)], SPRITE),
-    ("Published/Message.lhasset.plist", (None, "bannerMessage"), ["mExit", "mOk"], ANY),
-    ("Published/MessageT1.lhasset.plist", (None, "bannerMessageADs1"), ["mOkADs1"], ANY),
-    ("Published/MessageT2.lhasset.plist", (None, "bannerMessageADs1"), ["mOkADs1"], ANY),
-    ("Published/DeathTimer.lhasset.plist", (None, None), ["BannerMes"], ANY),
-    ("Published/DeathTimer.lhasset.plist", (None, "BannerMes"), ["watchVideo", "PayGems", "loadingParent"], ANY),
-    ("Published/ShopA.lhasset.plist", (None, "ShopBanner"), ["iteamS5", "iteamS6", "ShopExit"], ANY),
-]
-for world in (1, 2, 3, 4):
-    file = f"Published/GamePlay{world}.lhplist"
-    CHILDREN += [(file, ("world", "Street"), ["Snake", "car"], SPRITE), (file, ("world", "car"), ["LabelCar"], ANY)]
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "expectations.json"), encoding="utf-8") as _handle:
+    EXPECT = json.load(_handle)
 
-# Buttons the panels look up in the whole scene: no screen may hold these names.
-PANEL_SCENE_NAMES = ["mExit", "mOk", "mOkADs1", "watchVideo", "PayGems", "bannerMessage", "bannerMessageADs1"]
 
-CODE_FRAMES = [
-    "game play-53.png", "game play-54.png", "game play-55.png", "game play-56.png", "game play-65.png",
-    "game play-66.png", "game play-69.png", "game play-70.png", "World3-GP-8", "World3-GP-9", "World4-25",
-    "World4-26", "World4-28", "World4-29", "HandT", "splash secrean-12.png", "setting-24.png", "setting-69.png",
-    "setting-85.png", "setting-86.png", "map-07.png", "newCh.png", "gemSprit.png", "map-50.png", "map-51.png",
-    "map-52.png", "map-53.png", "map-54.png", "map-75.png", "World-3-Map8", "World-3-Map13", "World-3-Map17",
-    "World4-2", "World4-3", "World4-4", "setting-36.png", "skin menu -13.png", "skin menu -14.png",
-    "skin menu -16.png", "setting-11.png", "setting-12.png", "setting-15.dpng.png", "setting-27.png",
-    "setting-28.png",
-]
-LOADING_SHEETS = {"SpriteSheet1", "SpriteSheet3"}  # the only sheets loaded when the loading screen is built
-SOUNDS = ["yesA", "win", "timer", "swp", "screen", "pressNo", "pressOff", "pressOn", "no", "lode", "car", "locked",
-          "Evet1", "Evet2", "Evet3", "hayir1", "hayir2", "hayir3", "hayir4", "lose", "bike", "trolley"]
-FONT_NAMES = ["TitilliumWeb-Black.ttf", "FrutigerLTArabic-75Black.ttf"]
-PROMOS = [f"Data/{family}_{language}_{i}.png" for family, language in
-          (("nimbro", "ar"), ("quolt", "ar"), ("nimbro", "en"), ("nimbro", "tr")) for i in (1, 2)]
-LEVEL_FILES = ["Loading", "Map", "GamePlay1", "GamePlay2", "GamePlay3", "GamePlay4", "Result", "ChaShop",
-               "Settings", "Report"]
-ASSET_FILES = ["Message", "MessageT1", "MessageT2", "DeathTimer", "ShopA"]
+def expand(names, numbers=None):
+    out = []
+    for name in names:
+        if "%i" in name:
+            low, high = numbers
+            out += [name.replace("%i", str(n)) for n in range(low, high + 1)]
+        else:
+            out.append(name)
+    return out
+
+
+def level_path(name):
+    return f"Published/{name}.lhplist"
+
+
+TEXTURE_BUDGET = EXPECT["textureBudgetMB"] * 2**20  # bytes of decoded RGBA for all seven sheets
+SHEETS = EXPECT["sheets"]
+LEVEL_FILES = EXPECT["levels"]
+ASSET_FILES = [panel["file"][: -len(".lhasset")] for panel in EXPECT["panels"]]
+# (file, layer, name, must be a sprite): found by a name search of the layer
+LOOKUPS = [(level_path(f), e["layer"], name, kind) for e in EXPECT["lookups"] for f in e["files"]
+           for key, kind in (("sprites", SPRITE), ("nodes", ANY)) for name in e.get(key, [])]
+# (file, (layer, parent or None for the top), names, must be sprites): direct children
+CHILDREN = [(level_path(f), (e["layer"], e["parent"]), expand(e.get(key, []), e.get("range")), kind)
+            for e in EXPECT["children"] for f in e["files"] for key, kind in (("sprites", SPRITE), ("nodes", ANY))
+            if e.get(key)]
+for _panel in EXPECT["panels"]:
+    _file = f"Published/{_panel['file']}.plist"
+    if _panel["bannerIsDirectChild"]:
+        CHILDREN.append((_file, (None, None), [_panel["banner"]], ANY))
+    CHILDREN.append((_file, (None, _panel["banner"]), _panel["buttons"], ANY))
+PANEL_SCENE_NAMES = EXPECT["panelSceneNames"]
+CODE_FRAMES = EXPECT["codeFrames"]
+LOADING_SHEETS = set(EXPECT["loadingSheets"])
+SOUNDS = EXPECT["sounds"]
+FONT_NAMES = EXPECT["fonts"]
+FILES = [f for name in EXPECT["files"] for f in expand([name], EXPECT["fileRanges"].get(name))]
 
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
 
@@ -271,9 +253,10 @@ class Checker:
     def code_frames(self):
         for name in CODE_FRAMES:
             self.frame_exists(name, "frame named by the game")
-        splash = self.frame_owner.get("splash secrean-12.png")
-        if splash and splash not in LOADING_SHEETS:
-            self.fault(f"\"splash secrean-12.png\" is in {splash}; the loading screen has only {sorted(LOADING_SHEETS)}")
+        for name in EXPECT["loadingFrames"]:
+            sheet = self.frame_owner.get(name)
+            if sheet and sheet not in LOADING_SHEETS:
+                self.fault(f"{name!r} is in {sheet}; the loading screen has only {sorted(LOADING_SHEETS)}")
 
     def content_pictures(self):
         pictures = set()
@@ -290,12 +273,8 @@ class Checker:
     def files(self):
         for sound in SOUNDS:
             self.exists(f"sounds/{sound}.wav", "sound effect")
-        self.exists("sounds/Music.mp3", "music")
-        for number in range(1, 32):
-            self.exists(f"sounds/C/{number}.mp3", "category voice")
-        self.exists("Published/Line.png", "trail texture")
-        for promo in PROMOS:
-            self.exists(promo, "promo picture")
+        for relative in FILES:
+            self.exists(relative, "named by the game")
         try:
             with open(os.path.join(self.assets, "fonts.json"), encoding="utf-8") as handle:
                 fonts = json.load(handle)
