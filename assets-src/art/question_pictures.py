@@ -300,6 +300,9 @@ def draw_clock(ctx, w, h, spec):
 def draw_colour(ctx, w, h, spec):
     colour = rgb(spec["color"])
     cx, cy = w / 2, h / 2 - 2
+    # a pale backdrop, so that white paint reads as white and not as the card
+    rrect(ctx, 7, 7, w - 14, h - 16, 9)
+    fill(ctx, (226, 232, 240))
     points = []
     for i in range(16):
         a = 2 * math.pi * i / 16
