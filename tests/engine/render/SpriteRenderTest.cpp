@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{"Turned90", "arrow", 90.0f, false, {72, 98}, {72, 62}, {93, 80}},
                       ArrowCase{"Turned180", "arrow", 180.0f, false, {98, 90}, {62, 90}, {80, 67}},
                       ArrowCase{"Mirrored", "arrow", 0.0f, true, {98, 70}, {62, 70}, {80, 93}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SpriteRenderTest, TrimmedFrameSitsWhereItsOffsetSays) {
   // A 32 x 32 picture whose visible 16 x 12 part starts 4 from its left and 6

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             {{0, 20}, {-1.5f, 1.5f}, kWhite}}, 4},
         TilingCase{"RotatedMapping", {{{0, 0}, {0, 0}, kWhite}, {{10, 10}, {2.5f, -1.0f}, kWhite},
                                        {{-10, 10}, {1.0f, 2.5f}, kWhite}}, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TriangleTilingLimits, HugeRepeatCountsStayOnePiece) {
   Vertex tri[3] = {{{0, 0}, {0, 0}, kWhite}, {{10, 0}, {1e6f, 0}, kWhite}, {{0, 10}, {0, 1e6f}, kWhite}};
