@@ -58,13 +58,26 @@ def dot(name, sheet, colour):
         fill(ctx, colour)
 
 
-dot("map-dot-w1.png", 2, (255, 250, 236))
-dot("map-dot-w2.png", 2, (250, 236, 200))
-dot("map-dot-w3.png", 6, (255, 248, 232))
-dot("map-dot-w4.png", 6, (255, 240, 150))
-
 # grounds of the four worlds and the bands where one turns into the next
 GROUND = {1: (170, 224, 132), 2: (118, 196, 98), 3: (246, 212, 148), 4: (52, 58, 120)}
+# the pale road under the level buttons, where the grey "unlock" title must read
+PAD = {1: (226, 246, 210), 2: (214, 240, 196), 3: (255, 240, 210), 4: (196, 206, 240)}
+
+dot("map-dot-w1.png", 2, (120, 186, 96))
+dot("map-dot-w2.png", 2, (84, 160, 72))
+dot("map-dot-w3.png", 6, (214, 166, 100))
+dot("map-dot-w4.png", 6, (130, 140, 200))
+
+
+def pad(name, sheet, colour):
+    @frame(name, sheet, (104, 104))
+    def draw(ctx, w, h):
+        ellipse(ctx, w / 2, h / 2, w / 2 - 1, h / 2 - 1)
+        fill(ctx, colour)
+
+
+for _world, _colour in PAD.items():
+    pad(f"map-pad-w{_world}.png", SHEET[_world], _colour)
 for world, colour in GROUND.items():
     add_solid(f"map-ground-w{world}.png", SHEET[world], colour)
 add_vgradient("map-blend-12.png", 2, [(0, GROUND[2]), (1, GROUND[1])], height=60)

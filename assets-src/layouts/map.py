@@ -109,7 +109,7 @@ BAND = {1: (40, BOUNDARY[1] - 40), 2: (BOUNDARY[1] + 40, BOUNDARY[2] - 40), 3: (
 def scenery(canvas, levels, dots):
     """Scatter each world's pieces where they cover neither path nor buttons."""
     from layoutkit import frame_size
-    taken = [(x, y, 34) for x, y in levels] + [(x, y, 10) for x, y in dots]
+    taken = [(x, y + 10, 52) for x, y in levels] + [(x, y, 10) for x, y in dots]
     for world, pieces in SCENERY.items():
         rng = random.Random(1000 + world)
         low, high = BAND[world]
@@ -163,6 +163,8 @@ def build(out_dir):
     finale(canvas)
     for n in range(1, 86):
         x, y = levels[n - 1]
+        # overlapping pads make a pale road along the path, under the buttons and their titles
+        canvas.sprite(f"map-pad-w{WORLD_OF(n)}.png", x, y + 10, z=-15)
         canvas.sprite(FILE_PICTURE[WORLD_OF(n)], x, y, name=f"level-{n}", z=2)
         # the character stands on top of its level's button
         Node(map_node, name=f"pos{n}", at=canvas.at(x, y + 26), size=(30, 10), z=3)
