@@ -1,8 +1,9 @@
 // Level files from outside: any bytes given as a level must load or be
 // refused with the kit's message, never crash, hang or leak. The level sits in
-// a scratch resource root beside a few asset files, so asset nodes, missing
-// assets and assets inside themselves are reached too; the loaded scene is
-// searched and run for a frame.
+// a scratch resource root beside a few asset files and a sprite sheet, so
+// asset nodes, missing assets, assets inside themselves and sprite frames are
+// reached too; the loaded scene is searched, its sprites are turned into
+// buttons and it runs for a frame.
 
 #include <unistd.h>
 
@@ -19,9 +20,28 @@
 #include "engine/Ref.h"
 #include "levelkit/LHAsset.h"
 #include "levelkit/LHScene.h"
+#include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
 
 namespace {
+
+// A 4 × 4 RGBA picture: the image of the sheet "Published/iphone6/Sheet.png".
+constexpr unsigned char kSheetPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9,
+    0xf1, 0x9e, 0x7e, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x38,
+    0x91, 0x62, 0xf4, 0x1f, 0x19, 0x33, 0x90, 0x2e, 0x00, 0x00, 0x02, 0x97, 0x25, 0xd1, 0x99,
+    0x13, 0x12, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// Two frames, one with an editor body.
+constexpr const char* kSheetList =
+    "<plist><dict><key>frames</key><dict>"
+    "<key>a</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key><string>{0,0}</string>"
+    "<key>rotated</key><false/><key>sourceSize</key><string>{2,2}</string>"
+    "<key>body</key><dict><key>shape</key><integer>0</integer></dict></dict>"
+    "<key>b</key><dict><key>frame</key><string>{{2,0},{2,4}}</string><key>offset</key><string>{0,0}</string>"
+    "<key>rotated</key><true/><key>sourceSize</key><string>{4,2}</string></dict>"
+    "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -32,7 +52,10 @@ const std::filesystem::path& scratchRoot() {
   static const std::filesystem::path root = [] {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("quizway-fuzz-level-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path / "Published");
+    std::filesystem::create_directories(path / "Published/iphone6");
+    writeFile(path / "Published/iphone6/Sheet.png",
+              std::string_view(reinterpret_cast<const char*>(kSheetPng), sizeof kSheetPng));
+    writeFile(path / "Published/iphone6/Sheet.plist", kSheetList);
     // An asset holding a node, and one that contains itself.
     writeFile(path / "Published/Panel.lhasset.plist",
               "<plist><dict><key>children</key><array><dict><key>nodeType</key><string>LHNode</string>"
@@ -65,10 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)scene->getChildrenOfType<qw::Node>();
       (void)scene->assetInfoForFile("Panel.lhasset");
       if (LHUINode* ui = scene->getUINode()) (void)LHAsset::createWithName("Panel", "Panel.lhasset", ui);
+      int converted = 0;
+      for (LHSprite* sprite : scene->getChildrenOfType<LHSprite>()) {
+        if (++converted > 8) break;
+        (void)sprite->convertToButton();
+      }
       director.runWithScene(scene);
       director.stepFrames(1);
     }
   }
   director.reset();
+  qw::AutoreleasePool::getInstance().clear();
   return 0;
 }
