@@ -19,6 +19,7 @@ struct SdlRenderer::Impl {
   SDL_Window* window = nullptr;
   bool ownsWindow = false;
   bool premultipliedSupported = false;
+  bool smooth = true;
   SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND;
 
   // The geometry batch being gathered: one SDL_RenderGeometry per run of the
@@ -117,6 +118,7 @@ SdlRenderer::~SdlRenderer() = default;
 std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(int width, int height) {
   auto impl = std::make_unique<Impl>();
   impl->backend = Backend::Software;
+  impl->smooth = false;
   // RGB888, not ARGB: an alpha channel in the target leaves half-transparent
   // edge pixels in screenshots.
   impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -175,6 +177,14 @@ SDL_Window* windowOf(SdlRenderer& renderer) { return renderer.impl().window; }
 
 SdlRenderer::Backend SdlRenderer::getBackend() const { return impl_->backend; }
 
+void SdlRenderer::setSmoothSampling(bool smooth) {
+  if (impl_->smooth == smooth) return;
+  impl_->smooth = smooth;
+  sdl::releaseGpuTextures(impl_->renderer);  // uploaded again with the new sampling
+}
+
+bool SdlRenderer::isSmoothSampling() const { return impl_->smooth; }
+
 std::string SdlRenderer::getDriverName() const {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return {};
@@ -206,6 +216,12 @@ Image SdlRenderer::readPixels() {
   uint8_t* p = image.data();
   for (size_t i = 3; i < image.byteSize(); i += 4) p[i] = 255;
   return image;
+}
+
+void SdlRenderer::waitForFrame() {
+  SDL_Rect one{0, 0, 1, 1};
+  uint32_t pixel = 0;
+  SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(impl_->renderer); }
@@ -280,7 +296,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
   Vec2 b = c.rotated ? alongX : -alongY;
   SDL_BlendMode blend = blendOf(c.blend);
 
-  SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer) : nullptr;
+  SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer, smooth) : nullptr;
   if (c.texture && !texture) return;
   SDL_Rect src{};
   float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
@@ -345,7 +361,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
 void SdlRenderer::Impl::drawTriangles(const DrawCommand& c, const DrawList& list) {
   const Vertex* vertices = list.vertices().data() + c.firstVertex;
   size_t count = c.vertexCount;
-  SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer) : nullptr;
+  SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer, smooth) : nullptr;
   if (c.texture && !texture) return;
   if (texture && c.texture->isRepeat()) {
     tiled.clear();

@@ -14,6 +14,9 @@
 // [X] the design area fitted inside the output with black bars, nothing drawn
 //     on the bars; clip rectangles intersected
 // [X] read-back of the frame for captures and tests
+// [X] the software renderer samples textures nearest unless told otherwise:
+//     linear sampling doubles the cost of turned sprites there (34 ms against
+//     16 ms for 300 of them at 450 x 800); GPU back-ends filter as the texture says
 // [ ] SDL's software triangles sample textures of only a few pixels (2 x 2)
 //     wrongly; real pictures are fine
 // [ ] premultiplied blending only where SDL can compose the blend mode (not
@@ -40,10 +43,17 @@ class SdlRenderer : public Renderer {
   /// SDL's name of the driver ("software", "opengl", ...).
   [[nodiscard]] std::string getDriverName() const;
   [[nodiscard]] Size getOutputSizeInPixels() const;
+  /// Linear filtering where textures ask for it (the default except on the
+  /// software renderer).
+  void setSmoothSampling(bool smooth);
+  [[nodiscard]] bool isSmoothSampling() const;
   /// Tells the director the output's pixel size (after a resize, too).
   void updateFrameSize();
 
   [[nodiscard]] Image readPixels() override;
+  /// Blocks until the frame is really drawn (GPU back-ends queue their work);
+  /// costs one pixel of read-back. For timing.
+  void waitForFrame();
 
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);

@@ -22,7 +22,8 @@ struct Texture::Native {
 namespace sdl {
 
 /// The texture's pixels on `renderer`, uploaded on first use; null on failure.
-SDL_Texture* gpuTexture(const Texture& texture, SDL_Renderer* renderer);
+/// Without `smooth` it is sampled nearest whatever its filter says.
+SDL_Texture* gpuTexture(const Texture& texture, SDL_Renderer* renderer, bool smooth = true);
 
 /// Drops every texture's upload for `renderer`; call before destroying it.
 void releaseGpuTextures(SDL_Renderer* renderer);

@@ -62,9 +62,10 @@ Size Texture::getContentSize() const {
 void Texture::setFilter(Filter filter) {
   if (filter_ == filter) return;
   filter_ = filter;
-  if (native_->gpu) {
-    SDL_SetTextureScaleMode(native_->gpu, filter == Filter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  }
+  // Uploaded again on the next draw, with the sampling the back-end allows.
+  if (native_->gpu) SDL_DestroyTexture(native_->gpu);
+  native_->gpu = nullptr;
+  native_->owner = nullptr;
 }
 
 Color4B Texture::getPixel(int x, int y) const {
@@ -77,7 +78,7 @@ Color4B Texture::getPixel(int x, int y) const {
 
 namespace sdl {
 
-SDL_Texture* gpuTexture(const Texture& texture, SDL_Renderer* renderer) {
+SDL_Texture* gpuTexture(const Texture& texture, SDL_Renderer* renderer, bool smooth) {
   Texture::Native& native = texture.native();
   if (native.gpu && native.owner == renderer) return native.gpu;
   if (native.gpu) SDL_DestroyTexture(native.gpu);
@@ -91,8 +92,8 @@ SDL_Texture* gpuTexture(const Texture& texture, SDL_Renderer* renderer) {
   }
   native.owner = renderer;
   SDL_SetTextureBlendMode(native.gpu, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(native.gpu,
-                          texture.getFilter() == Texture::Filter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  bool linear = smooth && texture.getFilter() == Texture::Filter::Linear;
+  SDL_SetTextureScaleMode(native.gpu, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return native.gpu;
 }
 
