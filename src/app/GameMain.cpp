@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineDemo.h"
+#include "app/LevelViewer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -73,7 +74,17 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   qw::AudioEngine::getInstance().open(headless ? qw::AudioEngine::Output::Silent : qw::AudioEngine::Output::Auto);
 
   qw::Scene* first = nullptr;
-  if (options.demo) {
+  if (!options.level.empty()) {
+    // The kit has already said what is wrong with the file.
+    std::string error;
+    first = makeLevelViewerScene(options.level, error);
+    if (!first) {
+      std::fprintf(stderr, "quizway: %s\n", error.c_str());
+      platform.close();
+      qw::AudioEngine::getInstance().close();
+      return 1;
+    }
+  } else if (options.demo) {
     first = createEngineDemoScene();
   } else if (firstSceneBuilder()) {
     first = firstSceneBuilder()();

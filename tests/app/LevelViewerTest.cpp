@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameMain.h"
 #include "app/LevelViewer.h"
 #include "engine/FileUtils.h"
 #include "levelkit/LevelKitTestSupport.h"
@@ -76,6 +77,23 @@ TEST_F(LevelViewerScene, AFailedLoadAnswersNoneWithTheKitsMessage) {
   EXPECT_EQ(quizway::makeLevelViewerScene((scratch_ / "Published/Broken.lhplist").string(), error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(loggedContaining("does not appear to be valid"));
+}
+
+}  // namespace
+
+namespace {
+
+class LevelViewerCommandLine : public LevelKitTest {};
+
+TEST_F(LevelViewerCommandLine, OpensTheLevelOrExitsNonZero) {
+  const std::string fixture = std::string(QUIZWAY_TEST_FIXTURES) + "/levels/Published/Sprites.lhplist";
+  EXPECT_EQ(quizway::runGame({"--headless", "--frames", "2", "--level", fixture}, QUIZWAY_ASSETS_DIR), 0);
+  EXPECT_FALSE(loggedContaining("ERROR: Could not load level file"));
+
+  const std::string missing = (scratch_ / "Published/Missing.lhplist").string();
+  EXPECT_EQ(quizway::runGame({"--headless", "--frames", "2", "--level", missing}, QUIZWAY_ASSETS_DIR), 1);
+  EXPECT_TRUE(logged(
+      "\nERROR: Could not load level file Published/Missing.lhplist. The file located at  doesn't exist.\n"));
 }
 
 }  // namespace
