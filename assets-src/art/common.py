@@ -356,3 +356,18 @@ def _offer(name, colour, icon):
 
 _offer("shop-skip.png", ORANGE, lambda ctx, x, y, s: icon_skip(ctx, x, y, s, WHITE))
 _offer("shop-freeze.png", (21, 117, 170), lambda ctx, x, y, s: icon_snowflake(ctx, x, y, s, WHITE, 2.4))
+
+
+@frame("loading-hills.png", SHEET, (375, 120))
+def loading_hills(ctx, w, h):
+    ellipse(ctx, 70, h + 10, 160, 90)
+    fill(ctx, (130, 210, 110))
+    ellipse(ctx, 320, h + 20, 170, 100)
+    fill(ctx, (100, 190, 96))
+    ellipse(ctx, 190, h + 40, 220, 90)
+    fill(ctx, (150, 222, 120))
+    for x, y, r in ((40, 52, 13), (290, 40, 15), (345, 58, 11)):
+        rrect(ctx, x - 2.5, y, 5, 18, 2)
+        fill(ctx, (140, 96, 60))
+        circle(ctx, x, y - 4, r)
+        fill(ctx, (60, 160, 80))

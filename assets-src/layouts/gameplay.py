@@ -11,6 +11,7 @@ the character, and "highScore". UI layer: "Back"."""
 from layoutkit import Level
 
 W, H = 375, 667
+WIDE = (W + 4) / W  # the kit's view is one point wider than the design: full-width art overlaps it
 STREET = (375, 210)
 STREET_CENTRE = (W / 2, 390)
 LABEL_BOX = (168, 34)  # statement font = width / 7 = 24 pt: 30 characters fit the screen
@@ -23,13 +24,13 @@ CLOUDS = {1: True, 2: True, 3: True, 4: False}
 
 def decorate(level, world):
     back = level.back
-    back.fill(f"gp{world}-sky.png", (W / 2, H / 2), (W, H), z=-10)
+    back.fill(f"gp{world}-sky.png", (W / 2, H / 2), (W + 4, H + 4), z=-10)
     if CLOUDS[world]:
         for frame, x, y, scale in (("deco-cloud-a.png", 60, 640, 0.8), ("deco-cloud-b.png", 300, 652, 0.9),
                                    ("deco-cloud-b.png", 200, 630, 0.6)):
             back.sprite(frame, (x, y), scale=scale, alpha=235, z=-9)
-    back.sprite(f"gp{world}-scenery.png", (W / 2, 495 + 88), z=-8)
-    back.fill(f"gp{world}-ground.png", (W / 2, 135), (W, 270), z=-7)
+    back.sprite(f"gp{world}-scenery.png", (W / 2, 495 + 88), scale=(WIDE, 1), z=-8)
+    back.fill(f"gp{world}-ground.png", (W / 2, 135), (W + 4, 270), z=-7)
     # the header board: its face is centred on the heading's line (y 575)
     back.sprite(f"gp{world}-board.png", (W / 2, 572), z=-1)
     if world in (1, 2):
@@ -50,9 +51,9 @@ def decorate(level, world):
 def street(level, world):
     box = level.world.node("Street", STREET_CENTRE, STREET)
     half_w, half_h = STREET[0] / 2, STREET[1] / 2
-    box.fill(f"gp{world}-road.png", (0, 0), STREET, z=-5)
-    box.sprite(f"gp{world}-kerb.png", (0, half_h + 5), z=-4)
-    box.sprite(f"gp{world}-kerb.png", (0, -half_h - 5), z=-4)
+    box.fill(f"gp{world}-road.png", (0, 0), (STREET[0] + 4, STREET[1]), z=-5)
+    box.sprite(f"gp{world}-kerb.png", (0, half_h + 5), scale=(WIDE, 1), z=-4)
+    box.sprite(f"gp{world}-kerb.png", (0, -half_h - 5), scale=(WIDE, 1), z=-4)
     box.sprite(f"gp{world}-lane.png", (0, -half_h + 16), z=-4)
     box.sprite(f"gp{world}-lane.png", (0, half_h - 16), z=-4)
     # the clock's path on the pavement, from the left edge to the middle

@@ -66,13 +66,13 @@ class MapCanvas:
 
 
 def grounds(canvas):
-    canvas.fill("map-ground-w1.png", W / 2, BOUNDARY[1] / 2, W, BOUNDARY[1] + 2, z=-20)
-    canvas.fill("map-ground-w2.png", W / 2, (BOUNDARY[1] + BOUNDARY[2]) / 2, W, BOUNDARY[2] - BOUNDARY[1] + 2, z=-20)
-    canvas.fill("map-ground-w3.png", W / 2, (BOUNDARY[2] + BOUNDARY[3]) / 2, W, BOUNDARY[3] - BOUNDARY[2] + 2, z=-20)
-    canvas.fill("map-ground-w4.png", W / 2, (BOUNDARY[3] + NIGHT_TOP) / 2, W, NIGHT_TOP - BOUNDARY[3] + 2, z=-20)
-    canvas.fill("map-sky-top.png", W / 2, (NIGHT_TOP + MAP_H) / 2, W, MAP_H - NIGHT_TOP + 2, z=-20)
+    canvas.fill("map-ground-w1.png", W / 2, BOUNDARY[1] / 2, W + 4, BOUNDARY[1] + 2, z=-20)
+    canvas.fill("map-ground-w2.png", W / 2, (BOUNDARY[1] + BOUNDARY[2]) / 2, W + 4, BOUNDARY[2] - BOUNDARY[1] + 2, z=-20)
+    canvas.fill("map-ground-w3.png", W / 2, (BOUNDARY[2] + BOUNDARY[3]) / 2, W + 4, BOUNDARY[3] - BOUNDARY[2] + 2, z=-20)
+    canvas.fill("map-ground-w4.png", W / 2, (BOUNDARY[3] + NIGHT_TOP) / 2, W + 4, NIGHT_TOP - BOUNDARY[3] + 2, z=-20)
+    canvas.fill("map-sky-top.png", W / 2, (NIGHT_TOP + MAP_H) / 2, W + 4, MAP_H - NIGHT_TOP + 2, z=-20)
     for key, frame in ((1, "map-blend-12.png"), (2, "map-blend-23.png"), (3, "map-blend-34.png")):
-        canvas.fill(frame, W / 2, BOUNDARY[key], W, 120, z=-19)
+        canvas.fill(frame, W / 2, BOUNDARY[key], W + 4, 120, z=-19)
 
 
 def path_points():

@@ -9,7 +9,7 @@ W, H = 375, 667
 
 
 def background(level, frame):
-    level.back.fill(frame, (W / 2, H / 2), (W, H), z=-10)
+    level.back.fill(frame, (W / 2, H / 2), (W + 4, H + 4), z=-10)
 
 
 def result(out_dir):
