@@ -217,6 +217,10 @@ int main(int argc, char** argv) {
     checkPanels(expect);
   }
   qw::setLogSink({});
+  // Empty the caches, so a leak checker sees only what was really lost.
+  qw::Director::getInstance().reset();
+  qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+  qw::TextureCache::getInstance().removeAllTextures();
   std::printf("%d faults\n", faults);
   return faults == 0 ? 0 : 1;
 }

@@ -21,6 +21,8 @@
 #include "engine/LayerColor.h"
 #include "engine/Platform.h"
 #include "engine/Screenshot.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "levelkit/LHAsset.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHScene.h"
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
   platform.run(kFrames);
   const bool saved = qw::Screenshot::saveLastFrame(argv[3]);
   director.reset();
+  qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+  qw::TextureCache::getInstance().removeAllTextures();
   platform.close();
   if (!saved) {
     std::fprintf(stderr, "asset_render: could not write %s\n", argv[3]);
