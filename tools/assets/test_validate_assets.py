@@ -83,6 +83,16 @@ def button_not_direct_child(folder):
     edit_plist(f"{folder}/Published/Message.lhasset.plist", change)
 
 
+def level_far_from_its_snap(folder):
+    # level 30 moved 900 points up the map: the map's snap for it no longer shows it
+    def change(root):
+        level = named(root["children"], "level-30")
+        x, y = (float(v) for v in level["generalPosition"].strip("{}").split(","))
+        level["generalPosition"] = f"{{{x}, {y - 900 / 667}}}"
+        level["devicePositions"]["750x1334"] = level["generalPosition"]
+    edit_plist(f"{folder}/Published/Map.lhplist", change)
+
+
 CASES = [
     (rename_snake, "'Snake' is not a direct child of Street"),
     (move_back_to_world, "no node 'Back' in the ui layer (it is in the world layer)"),
@@ -92,6 +102,7 @@ CASES = [
     (panel_name_in_screen, "holds a node 'mOk'"),
     (unknown_type, "unknown node type 'LHSprit'"),
     (button_not_direct_child, "'mOk' is not a direct child of bannerMessage"),
+    (level_far_from_its_snap, "Map: level-30 at"),
 ]
 
 

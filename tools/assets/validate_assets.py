@@ -249,6 +249,31 @@ class Checker:
                     if self.count(root.get("children"), name):
                         self.fault(f"{relative}: holds a node {name!r}, which the panels look up in the whole scene")
 
+    def map_snap(self, files):
+        """Each level is on screen, clear of the bars, after the map snaps to it."""
+        root = files.get("Published/Map.lhplist")
+        if root is None:
+            return
+        world = self.layer(root, "world")
+        map_node = next((c for c in world.get("children", []) if c.get("name") == "Map"), None)
+        if map_node is None:
+            return
+        design_h = float(NUMBER.findall(root["designResolution"])[1])
+        map_h = float(NUMBER.findall(map_node["size"])[1])
+        snap = EXPECT["mapSnap"]
+        scroll_range = map_h - snap["viewHeight"] * design_h
+        for child in map_node.get("children", []):
+            name = child.get("name", "")
+            if not name.startswith("level-"):
+                continue
+            n = int(name[len("level-"):])
+            percent = next(p for least, p in snap["table"] if n >= least)
+            unit_y = float(NUMBER.findall(child["generalPosition"])[1])
+            y = map_h - design_h * unit_y - map_h / 2  # in the map, from its bottom (nested position rule)
+            bottom = scroll_range * (1 - percent / 100)
+            if not bottom + snap["margin"] <= y <= bottom + design_h - snap["margin"]:
+                self.fault(f"Map: {name} at {y:.0f} is off screen (or under a bar) when the map snaps to {percent}%")
+
     # --- the rest ----------------------------------------------------------------
     def code_frames(self):
         for name in CODE_FRAMES:
@@ -301,6 +326,7 @@ class Checker:
             if root is not None:
                 files[f"Published/{name}.lhasset.plist"] = root
         self.lookups(files)
+        self.map_snap(files)
         self.code_frames()
         self.content_pictures()
         self.files()
