@@ -542,3 +542,13 @@ def flowers(ctx, w, h):
         stroke(ctx, (60, 150, 70), 2)
         circle(ctx, x, h - 12, 4)
         fill(ctx, (YELLOW, (255, 120, 160), WHITE)[i % 3])
+
+
+@frame("gp3-rails.png", 5, (375, 14))
+def rails(ctx, w, h):
+    for x in range(0, int(w) + 14, 14):
+        ctx.rectangle(x, 0, 7, h)
+    fill(ctx, (146, 100, 88))
+    for y in (3.5, h - 3.5):
+        ctx.rectangle(0, y - 1.6, w, 3.2)
+        fill(ctx, (214, 196, 186))

@@ -56,6 +56,9 @@ def street(level, world):
     box.sprite(f"gp{world}-kerb.png", (0, -half_h - 5), scale=(WIDE, 1), z=-4)
     box.sprite(f"gp{world}-lane.png", (0, -half_h + 16), z=-4)
     box.sprite(f"gp{world}-lane.png", (0, half_h - 16), z=-4)
+    if world == 3:
+        # the tram's rails, under its wheels
+        box.sprite("gp3-rails.png", (0, -8 - 50 + 6), scale=(WIDE, 1), z=-4)
     # the clock's path on the pavement, from the left edge to the middle
     box.sprite(f"gp{world}-track.png", (-half_w + 92, -half_h - 24), z=-3)
     box.sprite(f"gp{world}-flag.png", (21, -half_h - 10), z=-2)  # pole where the marker's head stops
