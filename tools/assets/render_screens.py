@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """Render every screen and panel of a built assets folder into docs/screens.
 
-    render_screens.py --render BUILD/tools/assets/asset_render --assets BUILD/assets [--out docs/screens]
+    render_screens.py --viewer BUILD/quizway --render BUILD/tools/assets/asset_render --assets BUILD/assets [--out docs/screens]
 
 Each picture is the level file as the level kit builds it, drawn by the
-engine's headless software renderer at 450 x 800 pixels, with a panel over
-its host screen where there is one. Texts, titles and characters that the
+engine's headless software renderer at 450 x 800 pixels: a screen through the
+game's level viewer (quizway --level), a panel over its host screen or a
+higher part of the map through asset_render (the same pixels for a plain
+screen, checked by the first shot). Texts, titles and characters that the
 game adds at run time are not part of them. Writes docs/screens/README.md
 listing the pictures.
 """
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -42,6 +46,7 @@ SHOTS = [
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--viewer", required=True, help="the game, whose --level option opens the level viewer")
     parser.add_argument("--render", required=True, help="the asset_render program")
     parser.add_argument("--assets", required=True)
     parser.add_argument("--out", default=os.path.join(HERE, "..", "..", "docs", "screens"))
@@ -51,19 +56,36 @@ def main(argv=None):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     lines = ["# Reference pictures of the screens and panels", "",
              "Rendered from the built assets by `tools/assets/render_screens.py`: each level file as the level kit",
-             "builds it, drawn by the engine's headless software renderer (450 x 800 pixels). Texts, button titles,",
+             "builds it, drawn by the engine's headless software renderer (450 x 800 pixels) through the level",
+             "viewer (`quizway --level FILE`); panels over their host screens and the upper parts of the map through",
+             "`asset_render`, which draws a plain screen to the same pixels. Texts, button titles,",
              "the characters and the question pictures are added by the game at run time and are not shown here.", ""]
+    data = tempfile.mkdtemp(prefix="quizway-render-")
     for picture, level, panel, scroll, caption in SHOTS:
-        command = [args.render, args.assets, f"Published/{level}.lhplist", os.path.join(out, f"{picture}.png")]
-        if panel:
-            command += ["--panel", *panel]
-        if scroll:
-            command += ["--scroll", str(scroll)]
+        target = os.path.join(out, f"{picture}.png")
+        if panel or scroll:
+            command = [args.render, args.assets, f"Published/{level}.lhplist", target]
+            command += ["--panel", *panel] if panel else []
+            command += ["--scroll", str(scroll)] if scroll else []
+        else:
+            command = [args.viewer, "--headless", "--frames", "3", "--data-dir", data, "--seed", "1",
+                       "--level", os.path.join(args.assets, "Published", f"{level}.lhplist"), "--screenshot", target]
         done = subprocess.run(command, env=env, capture_output=True, text=True)
         if done.returncode != 0:
             sys.stderr.write(f"{picture}: {done.stderr}")
             return 1
         lines += [f"## {caption}", "", f"![{caption}]({picture}.png)", ""]
+    shutil.rmtree(data, ignore_errors=True)
+    # the two ways draw a plain screen alike, so the panel pictures match the screens
+    check = os.path.join(out, ".check.png")
+    subprocess.run([args.render, args.assets, "Published/GamePlay1.lhplist", check], env=env, check=True,
+                   capture_output=True)
+    with open(check, "rb") as a, open(os.path.join(out, "game-world1.png"), "rb") as b:
+        same = a.read() == b.read()
+    os.remove(check)
+    if not same:
+        sys.stderr.write("asset_render and the level viewer draw GamePlay1 differently\n")
+        return 1
     with open(os.path.join(out, "README.md"), "w", encoding="utf-8") as handle:
         handle.write("\n".join(lines))
     print(f"{len(SHOTS)} pictures in {out}")
