@@ -77,6 +77,68 @@ constexpr std::array<NodeType, 23> kNodeTypes{{
     {"LHGearJoint", &makeNode<LHGearJointNode>, true},
 }};
 
+// The node whose children are being built, and whether it is a layer or the
+// scene (what unit positions depend on). Only compared by address, and only
+// while that node is building its children.
+struct LoadingParent {
+  const qw::Node* node = nullptr;
+  bool isLayerOrScene = false;
+};
+LoadingParent loadingParent;
+
+// The common keys of a node dictionary, found in one pass.
+struct GenericKeys {
+  const qw::Value* name = nullptr;
+  const qw::Value* uuid = nullptr;
+  const qw::Value* tags = nullptr;
+  const qw::Value* userPropertyInfo = nullptr;
+  const qw::Value* userPropertyName = nullptr;
+  const qw::Value* size = nullptr;
+  const qw::Value* colorOverlay = nullptr;
+  const qw::Value* alpha = nullptr;
+  const qw::Value* rotation = nullptr;
+  const qw::Value* zOrder = nullptr;
+  const qw::Value* scale = nullptr;
+
+  void take(std::string_view key, const qw::Value& value) {
+    switch (key.size()) {
+      case 4:
+        if (key == "name")
+          name = &value;
+        else if (key == "uuid")
+          uuid = &value;
+        else if (key == "tags")
+          tags = &value;
+        else if (key == "size")
+          size = &value;
+        break;
+      case 5:
+        if (key == "alpha")
+          alpha = &value;
+        else if (key == "scale")
+          scale = &value;
+        break;
+      case 6:
+        if (key == "zOrder") zOrder = &value;
+        break;
+      case 8:
+        if (key == "rotation") rotation = &value;
+        break;
+      case 12:
+        if (key == "colorOverlay") colorOverlay = &value;
+        break;
+      case 16:
+        if (key == "userPropertyInfo")
+          userPropertyInfo = &value;
+        else if (key == "userPropertyName")
+          userPropertyName = &value;
+        break;
+      default:
+        break;
+    }
+  }
+};
+
 bool isLayerOrScene(const qw::Node* node) {
   if (const LHNodeProtocol* protocol = LHGetNodeProtocol(node)) {
     return protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() ||
@@ -194,39 +256,45 @@ void LHNodeProtocol::loadChildrenFromDictionary(LHDictionary dict) {
   qw::Node* self = LHGetNode(this);
   if (!self) return;
   const LHArray children = dict.arrayForKey("children");
+  if (children.empty()) return;
+  // The children place themselves against this node: tell them what it is
+  // without a cast per child.
+  const LoadingParent outer = loadingParent;
+  loadingParent = {self, isScene() || isGameWorldNode() || isUINode() || isBackUINode()};
   for (std::size_t i = 0; i < children.count(); ++i) {
     (void)createLHNodeWithDictionary(children.dictAtIndex(i), self);
   }
+  loadingParent = outer;
 }
 
 void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
-  // Each key is looked up once: "present" and "value" come from one search.
-  if (const qw::Value* name = dict.objectForKey("name")) node->setName(name->asString());
-  setUuid(dict.stringForKey("uuid"));
+  // One pass over the dictionary finds every common key (a level holds
+  // thousands of nodes, each asked for a dozen keys); they are then applied
+  // in their documented order.
+  GenericKeys keys;
+  for (const auto& [key, value] : dict) keys.take(key, value);
+
+  if (keys.name) node->setName(keys.name->asString());
+  setUuid(keys.uuid ? keys.uuid->asString() : std::string());
 
   std::vector<std::string> tags;
-  const LHArray tagArray = dict.arrayForKey("tags");
+  const LHArray tagArray = LHArray::fromValue(keys.tags);
   tags.reserve(tagArray.count());
   for (std::size_t i = 0; i < tagArray.count(); ++i) tags.push_back(tagArray.stringAtIndex(i));
   setTags(tags);
 
-  loadUserPropertyWithDictionary(dict);
+  applyUserProperty(LHDictionary::fromValue(keys.userPropertyInfo),
+                    keys.userPropertyName ? keys.userPropertyName->asString() : std::string());
 
-  if (const qw::Value* size = dict.objectForKey("size")) {
-    node->setContentSize(LHUtils::sizeFromString(size->asString()));
-  }
-  if (const qw::Value* color = dict.objectForKey("colorOverlay")) {
-    node->setColor(LHUtils::color3BFromString(color->asString()));
-  }
-  if (const qw::Value* alpha = dict.objectForKey("alpha")) {
-    node->setOpacity(LHUtils::truncatedLowByte(alpha->asFloat()));
-  }
-  if (const qw::Value* rotation = dict.objectForKey("rotation")) node->setRotation(rotation->asFloat());
-  if (const qw::Value* zOrder = dict.objectForKey("zOrder")) node->setLocalZOrder(zOrder->asInt());
-  if (const qw::Value* scaleText = dict.objectForKey("scale")) {
-    const qw::Vec2 scale = LHUtils::pointFromString(scaleText->asString());
+  if (keys.size) node->setContentSize(LHUtils::sizeFromString(keys.size->asString()));
+  if (keys.colorOverlay) node->setColor(LHUtils::color3BFromString(keys.colorOverlay->asString()));
+  if (keys.alpha) node->setOpacity(LHUtils::truncatedLowByte(keys.alpha->asFloat()));
+  if (keys.rotation) node->setRotation(keys.rotation->asFloat());
+  if (keys.zOrder) node->setLocalZOrder(keys.zOrder->asInt());
+  if (keys.scale) {
+    const qw::Vec2 scale = LHUtils::pointFromString(keys.scale->asString());
     node->setScaleX(scale.x);
     node->setScaleY(scale.y);
   }
@@ -250,11 +318,13 @@ void LHNodeProtocol::loadTransformationInfoFromDictionary(LHDictionary dict) {
 }
 
 void LHNodeProtocol::loadUserPropertyWithDictionary(LHDictionary dict) {
-  const LHDictionary info = dict.dictForKey("userPropertyInfo");
+  applyUserProperty(dict.dictForKey("userPropertyInfo"), dict.stringForKey("userPropertyName"));
+}
+
+void LHNodeProtocol::applyUserProperty(LHDictionary info, const std::string& className) {
   if (!info) return;
   std::unique_ptr<LHUserPropertyProtocol> property =
-      LHUserCustomPropertiesManager::customClassInstanceWithName(dict.stringForKey("userPropertyName"),
-                                                                 LHGetNode(this));
+      LHUserCustomPropertiesManager::customClassInstanceWithName(className, LHGetNode(this));
   if (!property) return;
   property->setPropertiesFromDictionary(info);
   userProperty_ = std::move(property);
@@ -269,7 +339,7 @@ qw::Vec2 LHNodeProtocol::positionForNode(const qw::Node* node, qw::Vec2 unitPoin
   }
   const qw::Node* parent = node ? node->getParent() : nullptr;
   // Top-level nodes: fractions of the design area from its top-left corner.
-  if (!parent || isLayerOrScene(parent)) {
+  if (!parent || (parent == loadingParent.node ? loadingParent.isLayerOrScene : isLayerOrScene(parent))) {
     return {design.width * unitPoint.x + offset.x, design.height - design.height * unitPoint.y + offset.y};
   }
   // Nested nodes: still fractions of the design size, from the parent's centre.

@@ -99,8 +99,18 @@ class LHNodeProtocol {
   // children: attach, generic step, transformation step, children.
   bool loadCommonNodeFromDictionary(LHDictionary dict, qw::Node* parent);
 
+  // For creators that know their node: spares the cross-cast of LHGetNode.
+  void bindEngineNode(qw::Node* node) const {
+    engineNode_ = node;
+    engineNodeKnown_ = true;
+  }
+
  private:
   friend qw::Node* LHGetNode(const LHNodeProtocol* protocol);
+  template <class T>
+  friend T* LHCreateNodeWithDictionary(LHDictionary dict, qw::Node* parent);
+
+  void applyUserProperty(LHDictionary info, const std::string& className);
 
   std::string uuid_;
   std::vector<std::string> tags_;
@@ -123,6 +133,7 @@ class LHNodeProtocol {
 template <class T>
 [[nodiscard]] T* LHCreateNodeWithDictionary(LHDictionary dict, qw::Node* parent) {
   T* node = new T();
+  static_cast<const LHNodeProtocol*>(node)->bindEngineNode(static_cast<qw::Node*>(node));
   if (node->initWithDictionary(dict, parent)) {
     node->autorelease();
     return node;

@@ -30,9 +30,11 @@ constexpr float kPinchMinimumMove = 2.0f;     // points per event on both axes
 constexpr float kPinchZoomStep = 0.2f;        // scale units per pinch event
 constexpr float kWheelZoomFactor = 0.025f;    // of the current scale per wheel step
 
-// The first node of class T below `root` in pre-order, through kit nodes only.
+// The first kit node below `root` in pre-order (through kit nodes only) that
+// answers true to `query`, as a T: the type query is a virtual call where a
+// cast per node would cost several times more.
 template <class T>
-T* firstChildOfType(const qw::Node* root) {
+T* firstChildOfType(const qw::Node* root, bool (LHNodeProtocol::*query)() const) {
   std::vector<qw::Node*> stack;
   const auto pushChildren = [&stack](const qw::Node* node) {
     const std::vector<qw::Node*>& children = node->getChildren();
@@ -42,8 +44,12 @@ T* firstChildOfType(const qw::Node* root) {
   while (!stack.empty()) {
     qw::Node* child = stack.back();
     stack.pop_back();
-    if (auto* typed = dynamic_cast<T*>(child)) return typed;
-    if (LHGetNodeProtocol(child)) pushChildren(child);
+    const LHNodeProtocol* protocol = LHGetNodeProtocol(child);
+    if (!protocol) continue;
+    if ((protocol->*query)()) {
+      if (auto* typed = dynamic_cast<T*>(child)) return typed;
+    }
+    pushChildren(child);
   }
   return nullptr;
 }
@@ -239,17 +245,18 @@ std::string LHScene::getCurrentDeviceSuffix() const {
 }
 
 LHGameWorldNode* LHScene::getGameWorldNode() {
-  if (!gameWorldNode_) gameWorldNode_ = firstChildOfType<LHGameWorldNode>(this);
+  if (!gameWorldNode_)
+    gameWorldNode_ = firstChildOfType<LHGameWorldNode>(this, &LHNodeProtocol::isGameWorldNode);
   return gameWorldNode_.get();
 }
 
 LHUINode* LHScene::getUINode() {
-  if (!uiNode_) uiNode_ = firstChildOfType<LHUINode>(this);
+  if (!uiNode_) uiNode_ = firstChildOfType<LHUINode>(this, &LHNodeProtocol::isUINode);
   return uiNode_.get();
 }
 
 LHBackUINode* LHScene::getBackUINode() {
-  if (!backUINode_) backUINode_ = firstChildOfType<LHBackUINode>(this);
+  if (!backUINode_) backUINode_ = firstChildOfType<LHBackUINode>(this, &LHNodeProtocol::isBackUINode);
   return backUINode_.get();
 }
 
