@@ -253,6 +253,8 @@ void Platform::close() {
     SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
   }
+  // The video subsystem holds the display (or Mesa's offscreen context) open.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace qw

@@ -33,6 +33,16 @@ struct FontCacheState {
   std::map<std::string, std::string> resolved;
   std::set<std::string> reported;
   bool ttfReady = false;
+
+  FontCacheState() = default;
+  FontCacheState(const FontCacheState&) = delete;
+  FontCacheState& operator=(const FontCacheState&) = delete;
+  ~FontCacheState() {
+    for (auto& [key, font] : fonts) {
+      if (font) TTF_CloseFont(font);
+    }
+    if (ttfReady) TTF_Quit();
+  }
 };
 
 FontCacheState& state() {
