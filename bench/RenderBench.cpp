@@ -50,7 +50,8 @@ using Clock = std::chrono::steady_clock;
 
 double median(std::vector<double> values) {
   if (values.empty()) return 0.0;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                   values.end());
   return values[values.size() / 2];
 }
 
@@ -229,7 +230,8 @@ void BM_EngineOnly(benchmark::State& state) {
 }
 
 // `raw` is a second renderer of the same kind for the direct loop.
-void compare(benchmark::State& state, std::unique_ptr<qw::SdlRenderer> ours, SDL_Renderer* raw, bool readBack) {
+void compare(benchmark::State& state, std::unique_ptr<qw::SdlRenderer> ours, SDL_Renderer* raw,
+             bool readBack) {
   if (!ours || !raw) {
     state.SkipWithError("back-end not available");
     return;
@@ -276,8 +278,9 @@ void BM_SoftwareFrame(benchmark::State& state) {
 
 void BM_OpenGLFrameTwoCores(benchmark::State& state) {
   auto ours = qw::SdlRenderer::createOffscreenGL(kWidth, kHeight);
-  SDL_Window* window = ours ? SDL_CreateWindow("direct", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
-                            : nullptr;
+  SDL_Window* window =
+      ours ? SDL_CreateWindow("direct", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
+           : nullptr;
   SDL_Renderer* raw = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   compare(state, std::move(ours), raw, true);
   if (raw) SDL_DestroyRenderer(raw);

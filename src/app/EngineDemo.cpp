@@ -117,8 +117,10 @@ qw::Scene* createEngineDemoScene() {
 
   // One label per language: English, Turkish, and Arabic with digits in it.
   label("Quizway", 44, {kDemoWidth / 2, 745}, {255, 255, 255}, scene);
-  label("Do\xC4\x9Fru mu, yanl\xC4\xB1\xC5\x9F m\xC4\xB1?", 28, {kDemoWidth / 2, 655}, {255, 220, 120}, scene);
-  label("\xD8\xB3\xD8\xA4\xD8\xA7\xD9\x84 12 \xD9\x85\xD9\x86 85", 28, {kDemoWidth / 2, 610}, {140, 220, 255}, scene);
+  label("Do\xC4\x9Fru mu, yanl\xC4\xB1\xC5\x9F m\xC4\xB1?", 28, {kDemoWidth / 2, 655}, {255, 220, 120},
+        scene);
+  label("\xD8\xB3\xD8\xA4\xD8\xA7\xD9\x84 12 \xD9\x85\xD9\x86 85", 28, {kDemoWidth / 2, 610}, {140, 220, 255},
+        scene);
 
   // Sprites: turning, skewing back and forth, fading in and out.
   qw::Sprite* turning = qw::Sprite::createWithSpriteFrameName("demo-disc");
@@ -145,19 +147,21 @@ qw::Scene* createEngineDemoScene() {
   ring->setPosition({390, 520});
   ring->setPercentage(30.0f);
   scene->addChild(ring);
-  ring->schedule([ring](float dt) { ring->setPercentage(std::fmod(ring->getPercentage() + dt * 20.0f, 100.0f)); },
-                 0.0f, "demo.ring");
+  ring->schedule(
+      [ring](float dt) { ring->setPercentage(std::fmod(ring->getPercentage() + dt * 20.0f, 100.0f)); }, 0.0f,
+      "demo.ring");
 
   // A button that counts taps.
   qw::Label* taps = label("Taps: 0", 22, {kDemoWidth / 2, 385}, {220, 220, 230}, scene);
-  auto* button = qw::ui::Button::create("demo-button", "demo-button-pressed", "",
-                                        qw::ui::Button::TextureResType::Plist);
+  auto* button =
+      qw::ui::Button::create("demo-button", "demo-button-pressed", "", qw::ui::Button::TextureResType::Plist);
   button->setPosition({kDemoWidth / 2, 430});
   button->setTitleText("Play");
   button->setTitleFontSize(30);
   button->setTitleColor({60, 30, 10});
   auto count = std::make_shared<int>(0);
-  button->addClickEventListener([taps, count](qw::Ref*) { taps->setString("Taps: " + std::to_string(++*count)); });
+  button->addClickEventListener(
+      [taps, count](qw::Ref*) { taps->setString("Taps: " + std::to_string(++*count)); });
   scene->addChild(button);
 
   // A slider with its value beside it.
@@ -195,11 +199,12 @@ qw::Scene* createEngineDemoScene() {
   scene->addChild(frame);
 
   // A streak behind a point that travels round a square above the list.
-  qw::MotionStreak* streak = qw::MotionStreak::create(0.8f, 3.0f, 10.0f, {255, 120, 160}, static_cast<qw::Texture*>(nullptr));
+  qw::MotionStreak* streak =
+      qw::MotionStreak::create(0.8f, 3.0f, 10.0f, {255, 120, 160}, static_cast<qw::Texture*>(nullptr));
   streak->setPosition({40, 300});
-  streak->runAction(qw::RepeatForever::create(qw::Sequence::create(
-      {qw::MoveTo::create(0.75f, {410, 300}), qw::MoveTo::create(0.75f, {410, 460}),
-       qw::MoveTo::create(0.75f, {40, 460}), qw::MoveTo::create(0.75f, {40, 300})})));
+  streak->runAction(qw::RepeatForever::create(
+      qw::Sequence::create({qw::MoveTo::create(0.75f, {410, 300}), qw::MoveTo::create(0.75f, {410, 460}),
+                            qw::MoveTo::create(0.75f, {40, 460}), qw::MoveTo::create(0.75f, {40, 300})})));
   scene->addChild(streak, 1);
   return scene;
 }

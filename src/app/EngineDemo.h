@@ -10,7 +10,7 @@ class Scene;
 
 namespace quizway {
 
-inline constexpr float kDemoWidth = 450.0f;   // design points
+inline constexpr float kDemoWidth = 450.0f;  // design points
 inline constexpr float kDemoHeight = 800.0f;
 
 /// Sets the design resolution to the demo's and answers its scene.

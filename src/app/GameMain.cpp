@@ -60,9 +60,9 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   }
   if (headless) {
     bool gl = options.renderer == "gl";
-    bool opened = platform.openHeadless(gl ? qw::Platform::HeadlessRenderer::OpenGL
-                                           : qw::Platform::HeadlessRenderer::Software,
-                                        kScreenWidth, kScreenHeight);
+    bool opened = platform.openHeadless(
+        gl ? qw::Platform::HeadlessRenderer::OpenGL : qw::Platform::HeadlessRenderer::Software, kScreenWidth,
+        kScreenHeight);
     if (!opened && gl) {
       std::fprintf(stderr, "quizway: no offscreen OpenGL here; drawing with the software renderer\n");
       opened = platform.openHeadless(qw::Platform::HeadlessRenderer::Software, kScreenWidth, kScreenHeight);
@@ -71,7 +71,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   }
   // Headless: every frame is exactly 1/60 s and no sound card is touched.
   director.setFixedTimeStep(headless);
-  qw::AudioEngine::getInstance().open(headless ? qw::AudioEngine::Output::Silent : qw::AudioEngine::Output::Auto);
+  qw::AudioEngine::getInstance().open(headless ? qw::AudioEngine::Output::Silent
+                                               : qw::AudioEngine::Output::Auto);
 
   qw::Scene* first = nullptr;
   if (!options.level.empty()) {

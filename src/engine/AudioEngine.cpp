@@ -181,7 +181,8 @@ void AudioEngine::resumeAllEffects() {
 void AudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
   if (!mixer_) return;
-  for (const auto& [channel, gain] : mixer_->channelGain) Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
+  for (const auto& [channel, gain] : mixer_->channelGain)
+    Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {

@@ -93,7 +93,8 @@ void DrawNode::drawPolygon(const Vec2* vertices, size_t count, const Color4F& fi
     for (size_t i = 1; i + 1 < count; ++i) addTriangle(vertices[0], vertices[i], vertices[i + 1], f);
   }
   if (borderWidth > 0.0f && border.a > 0.0f) {
-    for (size_t i = 0; i < count; ++i) drawSegment(vertices[i], vertices[(i + 1) % count], borderWidth, border);
+    for (size_t i = 0; i < count; ++i)
+      drawSegment(vertices[i], vertices[(i + 1) % count], borderWidth, border);
   }
 }
 
@@ -126,8 +127,8 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   const Color3B& c = getDisplayedColor();
   Color4B tint{c.r, c.g, c.b, getDisplayedOpacity()};
   for (const Batch& batch : batches_) {
-    renderer.drawTriangles(nodeToWorld, batch.texture.get(), batch.vertices.data(), batch.vertices.size(), tint,
-                           blend_);
+    renderer.drawTriangles(nodeToWorld, batch.texture.get(), batch.vertices.data(), batch.vertices.size(),
+                           tint, blend_);
   }
 }
 

@@ -20,8 +20,7 @@ bool endsWithNoCase(const std::string& text, std::string_view suffix) {
 }
 }  // namespace
 
-Image::Image(int width, int height, Color4B fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)) {
+Image::Image(int width, int height, Color4B fill) : width_(std::max(0, width)), height_(std::max(0, height)) {
   pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     pixels_[i] = fill.r;
@@ -53,7 +52,8 @@ Image Image::decode(const std::vector<uint8_t>& bytes, std::string_view name) {
   const auto* src = static_cast<const uint8_t*>(rgba->pixels);
   size_t row = static_cast<size_t>(rgba->w) * 4;
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image.pixels_.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(y) * rgba->pitch, row);
+    std::memcpy(image.pixels_.data() + static_cast<size_t>(y) * row,
+                src + static_cast<size_t>(y) * rgba->pitch, row);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
@@ -76,13 +76,14 @@ bool Image::save(const std::string& fullPath, int jpegQuality) const {
     return false;
   }
   // SDL wants a mutable pointer but only reads the pixels when saving.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
+                                                            height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     log("Image: cannot save %s: %s", fullPath.c_str(), SDL_GetError());
     return false;
   }
-  int result = png ? IMG_SavePNG(surface, fullPath.c_str()) : IMG_SaveJPG(surface, fullPath.c_str(), jpegQuality);
+  int result =
+      png ? IMG_SavePNG(surface, fullPath.c_str()) : IMG_SaveJPG(surface, fullPath.c_str(), jpegQuality);
   SDL_FreeSurface(surface);
   if (result != 0) {
     log("Image: cannot write %s: %s", fullPath.c_str(), IMG_GetError());
@@ -93,13 +94,15 @@ bool Image::save(const std::string& fullPath, int jpegQuality) const {
 
 Color4B Image::getPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const uint8_t* p =
+      pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::setPixel(int x, int y, Color4B color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  uint8_t* p =
+      pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   p[0] = color.r;
   p[1] = color.g;
   p[2] = color.b;

@@ -16,7 +16,8 @@ int toPixels(float points, float scale) { return static_cast<int>(std::lround(po
 Label* Label::create() { return createAutoreleased<Label>(); }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
   return createAutoreleased<Label>(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
 }
 
@@ -124,7 +125,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
                static_cast<float>(texture->getPixelsHigh()) / scale};
   quad.textureRect = {0.0f, 0.0f, static_cast<float>(texture->getPixelsWide()),
                       static_cast<float>(texture->getPixelsHigh())};
-  quad.color = {static_cast<uint8_t>(c.r * textColor_.r / 255), static_cast<uint8_t>(c.g * textColor_.g / 255),
+  quad.color = {static_cast<uint8_t>(c.r * textColor_.r / 255),
+                static_cast<uint8_t>(c.g * textColor_.g / 255),
                 static_cast<uint8_t>(c.b * textColor_.b / 255),
                 static_cast<uint8_t>(getDisplayedOpacity() * textColor_.a / 255)};
   renderer.drawQuad(quad);

@@ -19,7 +19,8 @@ class Label : public Node {
  public:
   static Label* create();
   static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                     const Size& dimensions = {}, TextHAlignment hAlignment = TextHAlignment::Left,
+                                     const Size& dimensions = {},
+                                     TextHAlignment hAlignment = TextHAlignment::Left,
                                      TextVAlignment vAlignment = TextVAlignment::Top);
   /// The same as createWithSystemFont: every font here is a file.
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

@@ -19,7 +19,8 @@ MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float st
   return createAutoreleased<MotionStreak>(fadeSeconds, minSegment, stroke, color, texture);
 }
 
-bool MotionStreak::init(float fadeSeconds, float minSegment, float stroke, const Color3B& color, Texture* texture) {
+bool MotionStreak::init(float fadeSeconds, float minSegment, float stroke, const Color3B& color,
+                        Texture* texture) {
   if (!Node::init()) return false;
   fadeSeconds_ = std::max(fadeSeconds, 1e-3f);
   // A negative minimum means "a fraction of the stroke" in common engines.
@@ -69,7 +70,8 @@ void MotionStreak::visit(Renderer& renderer, const AffineTransform& parentToWorl
     right = points_[i].position - normal;
   };
   auto colorAt = [&](size_t i) {
-    auto alpha = static_cast<uint8_t>(std::lround(std::clamp(points_[i].life * opacity, 0.0f, 1.0f) * 255.0f));
+    auto alpha =
+        static_cast<uint8_t>(std::lround(std::clamp(points_[i].life * opacity, 0.0f, 1.0f) * 255.0f));
     return Color4B{c.r, c.g, c.b, alpha};
   };
   Vec2 left0;

@@ -141,7 +141,8 @@ void Platform::Impl::handle(const SDL_Event& e) {
     }
     case SDL_FINGERMOTION: {
       auto it = fingers.find(e.tfinger.fingerId);
-      if (it != fingers.end()) director.queueTouch(TouchPhase::Moved, it->second, fromTouch(e.tfinger.x, e.tfinger.y));
+      if (it != fingers.end())
+        director.queueTouch(TouchPhase::Moved, it->second, fromTouch(e.tfinger.x, e.tfinger.y));
       break;
     }
     case SDL_FINGERUP: {

@@ -29,7 +29,7 @@ class Platform {
 
   struct WindowOptions {
     std::string title = "Quizway";
-    int width = 450;   // window points
+    int width = 450;  // window points
     int height = 800;
     bool resizable = true;
   };

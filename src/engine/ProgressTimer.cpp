@@ -36,10 +36,12 @@ void radialTriangles(Vec2 m, float fraction, std::vector<Vec2>& out) {
     Vec2 point;
     float angle;
   };
-  Corner corners[4] = {{{1.0f, 1.0f}, 0.0f}, {{1.0f, 0.0f}, 0.0f}, {{0.0f, 0.0f}, 0.0f}, {{0.0f, 1.0f}, 0.0f}};
+  Corner corners[4] = {
+      {{1.0f, 1.0f}, 0.0f}, {{1.0f, 0.0f}, 0.0f}, {{0.0f, 0.0f}, 0.0f}, {{0.0f, 1.0f}, 0.0f}};
   for (Corner& c : corners) c.angle = clockAngle(c.point - m);
   // The top-left corner's angle is close to 2π, never 0, unless the midpoint sits on it.
-  std::sort(std::begin(corners), std::end(corners), [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
+  std::sort(std::begin(corners), std::end(corners),
+            [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
   std::vector<Vec2> rim{top};
   for (const Corner& c : corners) {
     if (c.angle > 0.0f && c.angle < sweep) rim.push_back(c.point);
@@ -154,8 +156,9 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
   for (const Vec2& p : unit) {
     Vec2 position{quad.origin.x + p.x * quad.size.width, quad.origin.y + p.y * quad.size.height};
     // Sheet pixels, y down. A rotated frame keeps the picture's left edge along the sheet's top.
-    Vec2 sheet = rotated ? Vec2{tex.origin.x + p.y * tex.size.height, tex.origin.y + p.x * tex.size.width}
-                         : Vec2{tex.origin.x + p.x * tex.size.width, tex.origin.y + (1.0f - p.y) * tex.size.height};
+    Vec2 sheet =
+        rotated ? Vec2{tex.origin.x + p.y * tex.size.height, tex.origin.y + p.x * tex.size.width}
+                : Vec2{tex.origin.x + p.x * tex.size.width, tex.origin.y + (1.0f - p.y) * tex.size.height};
     vertices_.push_back({position, {sheet.x / tw, sheet.y / th}, color});
   }
   renderer.drawTriangles(nodeToWorld, texture, vertices_.data(), vertices_.size(), {255, 255, 255, 255},

@@ -8,8 +8,8 @@
 
 namespace qw {
 
-void DrawList::addTriangles(const AffineTransform& nodeToWorld, const Texture* texture, const Vertex* vertices,
-                            size_t count, Color4B tint, BlendMode blend) {
+void DrawList::addTriangles(const AffineTransform& nodeToWorld, const Texture* texture,
+                            const Vertex* vertices, size_t count, Color4B tint, BlendMode blend) {
   count -= count % 3;
   if (count == 0) return;
   DrawCommand command;
@@ -53,8 +53,8 @@ void Renderer::drawQuad(const DrawCommand& command) {
   list_.add(command);
 }
 
-void Renderer::drawTriangles(const AffineTransform& nodeToWorld, const Texture* texture, const Vertex* vertices,
-                             size_t count, Color4B tint, BlendMode blend) {
+void Renderer::drawTriangles(const AffineTransform& nodeToWorld, const Texture* texture,
+                             const Vertex* vertices, size_t count, Color4B tint, BlendMode blend) {
   if (tint.a == 0 && blend != BlendMode::Opaque) return;
   list_.addTriangles(nodeToWorld, texture, vertices, count, tint, blend);
 }

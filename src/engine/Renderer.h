@@ -69,8 +69,8 @@ class DrawList {
   }
   void add(const DrawCommand& command) { commands_.push_back(command); }
   /// Appends the vertices and a Triangles command that draws them.
-  void addTriangles(const AffineTransform& nodeToWorld, const Texture* texture, const Vertex* vertices, size_t count,
-                    Color4B tint, BlendMode blend);
+  void addTriangles(const AffineTransform& nodeToWorld, const Texture* texture, const Vertex* vertices,
+                    size_t count, Color4B tint, BlendMode blend);
   [[nodiscard]] const std::vector<DrawCommand>& commands() const { return commands_; }
   [[nodiscard]] const std::vector<Vertex>& vertices() const { return vertices_; }
   [[nodiscard]] bool empty() const { return commands_.empty(); }
@@ -95,8 +95,8 @@ class Renderer {
   virtual void drawColorRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color);
   /// A textured (or, without texture, solid) quad; `command.kind` must be Quad.
   void drawQuad(const DrawCommand& command);
-  void drawTriangles(const AffineTransform& nodeToWorld, const Texture* texture, const Vertex* vertices, size_t count,
-                     Color4B tint = {255, 255, 255, 255}, BlendMode blend = BlendMode::Alpha);
+  void drawTriangles(const AffineTransform& nodeToWorld, const Texture* texture, const Vertex* vertices,
+                     size_t count, Color4B tint = {255, 255, 255, 255}, BlendMode blend = BlendMode::Alpha);
   /// Clips what follows to `rect` (node points), intersected with any outer clip.
   void pushClip(const AffineTransform& nodeToWorld, const Rect& rect);
   void popClip();

@@ -64,8 +64,8 @@ struct SdlRenderer::Impl {
     } else {
       SDL_SetRenderDrawBlendMode(renderer, batchBlend);
     }
-    SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()), nullptr,
-                       0);
+    SDL_RenderGeometry(renderer, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
+                       nullptr, 0);
     batchVertices.clear();
   }
 
@@ -75,7 +75,9 @@ struct SdlRenderer::Impl {
     batchBlend = blend;
   }
 
-  bool clippedOut() const { return !clipStack.empty() && (clipStack.back().w <= 0 || clipStack.back().h <= 0); }
+  bool clippedOut() const {
+    return !clipStack.empty() && (clipStack.back().w <= 0 || clipStack.back().h <= 0);
+  }
 
   void applyClip() {
     const SDL_Rect& top = clipStack.back();
@@ -99,9 +101,9 @@ uint8_t modulate(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 12
 std::unique_ptr<SdlRenderer> finish(std::unique_ptr<SdlRenderer::Impl> impl) {
   SDL_Renderer* r = impl->renderer;
   // Premultiplied alpha needs a composed blend mode; probe whether this back-end takes it.
-  impl->premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                   SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  impl->premultiplied = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   impl->premultipliedSupported = SDL_SetRenderDrawBlendMode(r, impl->premultiplied) == 0;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   auto renderer = std::make_unique<SdlRenderer>(std::move(impl));
@@ -208,7 +210,8 @@ Image SdlRenderer::readPixels() {
   Image image(static_cast<int>(size.width), static_cast<int>(size.height));
   if (image.empty()) return {};
   impl_->flush();
-  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.getWidth() * 4) != 0) {
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(),
+                           image.getWidth() * 4) != 0) {
     log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
     return {};
   }
@@ -236,8 +239,10 @@ void SdlRenderer::execute(const DrawList& list, const Color4B& clearColor) {
   // World points (y up) to output pixels (y down).
   m.projection = {scale, 0.0f, 0.0f, -scale, viewport.origin.x, viewport.origin.y + design.height * scale};
 
-  SDL_Rect area{static_cast<int>(std::lround(viewport.origin.x)), static_cast<int>(std::lround(viewport.origin.y)),
-                static_cast<int>(std::lround(viewport.size.width)), static_cast<int>(std::lround(viewport.size.height))};
+  SDL_Rect area{static_cast<int>(std::lround(viewport.origin.x)),
+                static_cast<int>(std::lround(viewport.origin.y)),
+                static_cast<int>(std::lround(viewport.size.width)),
+                static_cast<int>(std::lround(viewport.size.height))};
   Size output = getOutputSizeInPixels();
   bool bars = area.x > 0 || area.y > 0 || area.w < static_cast<int>(output.width) ||
               area.h < static_cast<int>(output.height);
@@ -303,8 +308,9 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
   if (texture) {
     float w = c.rotated ? c.textureRect.size.height : c.textureRect.size.width;
     float h = c.rotated ? c.textureRect.size.width : c.textureRect.size.height;
-    src = {static_cast<int>(std::lround(c.textureRect.origin.x)), static_cast<int>(std::lround(c.textureRect.origin.y)),
-           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    src = {static_cast<int>(std::lround(c.textureRect.origin.x)),
+           static_cast<int>(std::lround(c.textureRect.origin.y)), static_cast<int>(std::lround(w)),
+           static_cast<int>(std::lround(h))};
     auto tw = static_cast<float>(c.texture->getPixelsWide());
     auto th = static_cast<float>(c.texture->getPixelsHigh());
     u0 = c.textureRect.origin.x / tw;

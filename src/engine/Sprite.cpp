@@ -115,9 +115,28 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
   rect_ = rect;
   rotated_ = rotated;
   setContentSize(untrimmedSize);
+  placeQuad();
+}
+
+void Sprite::setFlippedX(bool flipped) {
+  if (flippedX_ == flipped) return;
+  flippedX_ = flipped;
+  placeQuad();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+  if (flippedY_ == flipped) return;
+  flippedY_ = flipped;
+  placeQuad();
+}
+
+void Sprite::placeQuad() {
   Vec2 offset = unflippedOffsetInPixels_ / Director::getInstance().getContentScaleFactor();
-  offsetPosition_ = {(untrimmedSize.width - rect.size.width) / 2.0f + offset.x,
-                     (untrimmedSize.height - rect.size.height) / 2.0f + offset.y};
+  if (flippedX_) offset.x = -offset.x;
+  if (flippedY_) offset.y = -offset.y;
+  const Size& size = getContentSize();
+  offsetPosition_ = {(size.width - rect_.size.width) / 2.0f + offset.x,
+                     (size.height - rect_.size.height) / 2.0f + offset.y};
 }
 
 DrawCommand Sprite::makeQuad(const AffineTransform& nodeToWorld, Color4B color) const {

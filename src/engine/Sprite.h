@@ -47,8 +47,9 @@ class Sprite : public Node {
   /// Where the trimmed quad sits in the content rectangle, in points.
   [[nodiscard]] Rect getQuadRect() const { return {offsetPosition_, rect_.size}; }
 
-  void setFlippedX(bool flipped) { flippedX_ = flipped; }
-  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  /// Mirrors the picture; a trimmed frame's offset is mirrored with it.
+  void setFlippedX(bool flipped);
+  void setFlippedY(bool flipped);
   [[nodiscard]] bool isFlippedX() const { return flippedX_; }
   [[nodiscard]] bool isFlippedY() const { return flippedY_; }
   void setBlendMode(BlendMode mode) { blend_ = mode; }
@@ -62,6 +63,8 @@ class Sprite : public Node {
   Sprite() = default;
 
  private:
+  void placeQuad();
+
   RefPtr<Texture> texture_;
   RefPtr<SpriteFrame> frame_;
   Rect rect_;  // points

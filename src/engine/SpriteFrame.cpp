@@ -8,9 +8,10 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels) {
   return create(texture, rectInPixels, false, Vec2{}, rectInPixels.size);
 }
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
-                                 const Size& originalSizeInPixels) {
-  return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels, bool rotated,
+                                 const Vec2& offsetInPixels, const Size& originalSizeInPixels) {
+  return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels,
+                                         originalSizeInPixels);
 }
 
 bool SpriteFrame::init(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
@@ -29,7 +30,9 @@ Rect SpriteFrame::getRect() const {
   return {rectInPixels_.origin / s, rectInPixels_.size / s};
 }
 
-Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ / Director::getInstance().getContentScaleFactor(); }
+Vec2 SpriteFrame::getOffset() const {
+  return offsetInPixels_ / Director::getInstance().getContentScaleFactor();
+}
 
 Size SpriteFrame::getOriginalSize() const {
   return originalSizeInPixels_ / Director::getInstance().getContentScaleFactor();

@@ -55,12 +55,12 @@ std::string directoryOf(const std::string& path) {
 }
 
 const std::unordered_set<std::string>& standardKeys(int format) {
-  static const std::unordered_set<std::string> format0{"x", "y", "width", "height", "offsetX", "offsetY",
-                                                       "originalWidth", "originalHeight"};
+  static const std::unordered_set<std::string> format0{
+      "x", "y", "width", "height", "offsetX", "offsetY", "originalWidth", "originalHeight"};
   static const std::unordered_set<std::string> format12{"frame", "offset", "rotated", "sourceColorRect",
                                                         "sourceSize"};
-  static const std::unordered_set<std::string> format3{"textureRect", "textureRotated", "spriteOffset",
-                                                       "spriteSourceSize", "spriteSize", "spriteTrimmed",
+  static const std::unordered_set<std::string> format3{"textureRect",      "textureRotated", "spriteOffset",
+                                                       "spriteSourceSize", "spriteSize",     "spriteTrimmed",
                                                        "aliases"};
   if (format == 0) return format0;
   if (format == 3) return format3;
@@ -112,7 +112,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture* texture) {
   if (!texture) return false;
-  return addSpriteFramesWithDictionary(PropertyList::readDictionaryFromBuffer(plistContent, "sprite sheet"), texture);
+  return addSpriteFramesWithDictionary(PropertyList::readDictionaryFromBuffer(plistContent, "sprite sheet"),
+                                       texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture* texture) {
@@ -131,7 +132,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     Vec2 offset;
     Size original;
     if (format == 0) {
-      rect = {frame["x"].asFloat(), frame["y"].asFloat(), frame["width"].asFloat(), frame["height"].asFloat()};
+      rect = {frame["x"].asFloat(), frame["y"].asFloat(), frame["width"].asFloat(),
+              frame["height"].asFloat()};
       offset = {frame["offsetX"].asFloat(), frame["offsetY"].asFloat()};
       original = {std::abs(frame["originalWidth"].asFloat()), std::abs(frame["originalHeight"].asFloat())};
     } else if (format == 3) {

@@ -152,7 +152,8 @@ class Paragraph {
     fribidi_get_bidi_types(text_.data(), length, types.data());
     fribidi_get_bracket_types(text_.data(), length, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong letter
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels_.data()) == 0) {
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                            levels_.data()) == 0) {
       std::fill(levels_.begin(), levels_.end(), 0);
     }
   }
@@ -189,7 +190,8 @@ class Paragraph {
         }
         size_t j = i;
         while (j < runs.size() && runLevels[j] >= level) ++j;
-        std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+        std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                     runs.begin() + static_cast<std::ptrdiff_t>(j));
         std::reverse(runLevels.begin() + static_cast<std::ptrdiff_t>(i),
                      runLevels.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
@@ -283,13 +285,16 @@ void blitAlpha(Image& target, SDL_Surface* glyphs, int x, int y) {
   for (int row = 0; row < rgba->h; ++row) {
     int ty = y + row;
     if (ty < 0 || ty >= target.getHeight()) continue;
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels) +
+                      static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
     for (int col = 0; col < rgba->w; ++col) {
       int tx = x + col;
       if (tx < 0 || tx >= target.getWidth()) continue;
       uint8_t alpha = src[static_cast<size_t>(col) * 4 + 3];
       if (alpha == 0) continue;
-      uint8_t* dst = target.data() + (static_cast<size_t>(ty) * static_cast<size_t>(target.getWidth()) + static_cast<size_t>(tx)) * 4;
+      uint8_t* dst =
+          target.data() +
+          (static_cast<size_t>(ty) * static_cast<size_t>(target.getWidth()) + static_cast<size_t>(tx)) * 4;
       dst[3] = std::max(dst[3], alpha);
     }
   }
@@ -324,12 +329,14 @@ std::string TextRenderer::resolveFont(const std::string& fontName) {
   } else if (!fontName.empty()) {
     FileUtils& files = *FileUtils::getInstance();
     path = files.fullPathForFilename(fontName);
-    if (path.empty() && fontName.find('.') == std::string::npos) path = files.fullPathForFilename(fontName + ".ttf");
+    if (path.empty() && fontName.find('.') == std::string::npos)
+      path = files.fullPathForFilename(fontName + ".ttf");
   }
   if (path.empty()) {
     path = fallbackFontPath();
     if (!fontName.empty() && s.reported.insert(fontName).second) {
-      log("TextRenderer: font %s not found; using %s", fontName.c_str(), path.empty() ? "nothing" : path.c_str());
+      log("TextRenderer: font %s not found; using %s", fontName.c_str(),
+          path.empty() ? "nothing" : path.c_str());
     }
   }
   s.resolved[fontName] = path;

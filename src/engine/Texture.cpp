@@ -1,8 +1,6 @@
 #include "engine/Texture.h"
 
-#include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <unordered_set>
 
 #include "engine/Director.h"
@@ -33,8 +31,8 @@ Texture* Texture::createWithImage(const Image& image, std::string_view name) {
 
 bool Texture::init(const Image& image, std::string_view name) {
   if (image.empty()) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.getWidth(), image.getHeight(), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, image.getWidth(), image.getHeight(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     log("Texture: cannot hold %.*s: %s", static_cast<int>(name.size()), name.data(), SDL_GetError());
     return false;
@@ -71,8 +69,8 @@ void Texture::setFilter(Filter filter) {
 Color4B Texture::getPixel(int x, int y) const {
   SDL_Surface* s = native_->surface;
   if (!s || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
-                  static_cast<size_t>(x) * 4;
+  const auto* p = static_cast<const uint8_t*>(s->pixels) +
+                  static_cast<size_t>(y) * static_cast<size_t>(s->pitch) + static_cast<size_t>(x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 

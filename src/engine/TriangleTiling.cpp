@@ -9,7 +9,8 @@ namespace {
 
 Vertex lerp(const Vertex& a, const Vertex& b, float t) {
   auto mix = [t](uint8_t x, uint8_t y) {
-    return static_cast<uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+    return static_cast<uint8_t>(
+        std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
   };
   return {a.position + (b.position - a.position) * t, a.texCoord + (b.texCoord - a.texCoord) * t,
           Color4B{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
@@ -43,7 +44,8 @@ void tileTriangles(const Vertex* in, size_t count, std::vector<Vertex>& out, siz
     float uMax = std::max({tri[0].texCoord.x, tri[1].texCoord.x, tri[2].texCoord.x});
     float vMin = std::min({tri[0].texCoord.y, tri[1].texCoord.y, tri[2].texCoord.y});
     float vMax = std::max({tri[0].texCoord.y, tri[1].texCoord.y, tri[2].texCoord.y});
-    if (!std::isfinite(uMin) || !std::isfinite(uMax) || !std::isfinite(vMin) || !std::isfinite(vMax)) continue;
+    if (!std::isfinite(uMin) || !std::isfinite(uMax) || !std::isfinite(vMin) || !std::isfinite(vMax))
+      continue;
     // Cells [i, i+1) x [j, j+1); a maximum exactly on a line needs no cell beyond it.
     double i0 = std::floor(uMin);
     double j0 = std::floor(vMin);
@@ -78,7 +80,9 @@ void tileTriangles(const Vertex* in, size_t count, std::vector<Vertex>& out, siz
         for (Vertex& v : poly) v.texCoord = clamp01(v.texCoord - Vec2{fi, fj});
         for (size_t k = 1; k + 1 < poly.size(); ++k) {
           // Cuts through a corner repeat it; such slivers cover nothing.
-          if (std::fabs((poly[k].texCoord - poly[0].texCoord).cross(poly[k + 1].texCoord - poly[0].texCoord)) < 1e-9f) {
+          if (std::fabs(
+                  (poly[k].texCoord - poly[0].texCoord).cross(poly[k + 1].texCoord - poly[0].texCoord)) <
+              1e-9f) {
             continue;
           }
           out.push_back(poly[0]);

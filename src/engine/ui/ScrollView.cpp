@@ -193,7 +193,8 @@ void ScrollView::jumpToTop() {
 void ScrollView::jumpToPercentVertical(float percent) {
   stopAutoScroll();
   float lo = minPosition().y;
-  setInnerContainerPosition({getInnerContainerPosition().x, lo - lo * std::clamp(percent, 0.0f, 100.0f) / 100.0f});
+  setInnerContainerPosition(
+      {getInnerContainerPosition().x, lo - lo * std::clamp(percent, 0.0f, 100.0f) / 100.0f});
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent) {

@@ -85,7 +85,8 @@ bool Slider::hitTest(const Vec2& worldPoint) const {
   Size thumb = thumb_->getBoundingBox().size;
   float padX = thumb.width / 2.0f;
   float padY = std::max(0.0f, (thumb.height - size.height) / 2.0f);
-  return local.x >= -padX && local.x <= size.width + padX && local.y >= -padY && local.y <= size.height + padY;
+  return local.x >= -padX && local.x <= size.width + padX && local.y >= -padY &&
+         local.y <= size.height + padY;
 }
 
 void Slider::setValueFromTouch(const Touch& touch) {

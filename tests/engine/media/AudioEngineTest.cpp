@@ -71,7 +71,7 @@ TEST_F(AudioEngineTest, MixerOutputOnTheDummyDriverStillListsMissingFiles) {
   audio.clearPlayed();
   ASSERT_FALSE(audio.isSilent());
   EXPECT_EQ(audio.playEffect("sounds/none-such.wav"), 0u);  // nothing to play
-  EXPECT_EQ(audio.getPlayed().size(), 1u);                 // but it was asked for
+  EXPECT_EQ(audio.getPlayed().size(), 1u);                  // but it was asked for
 }
 
 }  // namespace

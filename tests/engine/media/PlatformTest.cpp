@@ -1,9 +1,8 @@
 // The desktop platform's event pump: mouse as touch, the back key, the wheel,
 // minimise and restore as background and foreground.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 

@@ -17,7 +17,10 @@ class ScreenshotTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    folder = std::filesystem::path(::testing::TempDir()) / "quizway-capture";
+    // One folder per test: ctest runs them side by side.
+    folder =
+        std::filesystem::path(::testing::TempDir()) /
+        (std::string("quizway-capture-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     FileUtils::getInstance()->setWritablePath(folder.string());
   }
@@ -43,8 +46,8 @@ TEST_F(ScreenshotTest, CapturesTheNextFrameAsJpegInTheWritableFolder) {
   EXPECT_EQ(path, FileUtils::getInstance()->getWritablePath() + "screen1.jpg");
   Image written = Image::load(path);
   ASSERT_EQ(written.getWidth(), kWidth);
-  EXPECT_TRUE(colorNear(written.getPixel(20, 80), {200, 30, 30, 255}, 16));   // the layer's half
-  EXPECT_TRUE(colorNear(written.getPixel(140, 80), {40, 40, 40, 255}, 16));   // the clear colour
+  EXPECT_TRUE(colorNear(written.getPixel(20, 80), {200, 30, 30, 255}, 16));  // the layer's half
+  EXPECT_TRUE(colorNear(written.getPixel(140, 80), {40, 40, 40, 255}, 16));  // the clear colour
 }
 
 TEST_F(ScreenshotTest, LastFrameAsPngAndBadNames) {
@@ -59,10 +62,12 @@ TEST_F(ScreenshotTest, WithoutARendererTheCompletionHearsFailure) {
   Director::getInstance().setRenderer(nullptr);
   bool succeeded = true;
   std::string path;
-  Screenshot::captureScreen([&](bool ok, const std::string& full) {
-    succeeded = ok;
-    path = full;
-  }, "screen2.jpg");
+  Screenshot::captureScreen(
+      [&](bool ok, const std::string& full) {
+        succeeded = ok;
+        path = full;
+      },
+      "screen2.jpg");
   EXPECT_FALSE(succeeded);
   EXPECT_FALSE(std::filesystem::exists(path));
 }

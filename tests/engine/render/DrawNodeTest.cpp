@@ -77,9 +77,9 @@ TEST_F(DrawNodeTest, SegmentsDotsAndTint) {
   Image image = frame();
   EXPECT_TRUE(colorNear(at(image, 80, 80), {255, 0, 0, 255}));
   EXPECT_TRUE(colorNear(at(image, 80, 84), {255, 0, 0, 255}));
-  EXPECT_TRUE(colorNear(at(image, 80, 87), {40, 40, 40, 255}));   // past the radius
-  EXPECT_TRUE(colorNear(at(image, 16, 80), {255, 0, 0, 255}));    // the round end
-  EXPECT_TRUE(colorNear(at(image, 80, 130), {0, 0, 0, 255}));     // green tinted red: black
+  EXPECT_TRUE(colorNear(at(image, 80, 87), {40, 40, 40, 255}));  // past the radius
+  EXPECT_TRUE(colorNear(at(image, 16, 80), {255, 0, 0, 255}));   // the round end
+  EXPECT_TRUE(colorNear(at(image, 80, 130), {0, 0, 0, 255}));    // green tinted red: black
   node->clear();
   EXPECT_EQ(node->getVertexCount(), 0u);
 }

@@ -17,7 +17,7 @@ namespace qw::test {
 namespace {
 
 // Arabic words written as escapes so the file reads the same in any editor.
-const std::string kArabicHello = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";  // "marhaban"
+const std::string kArabicHello = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";          // "marhaban"
 const std::string kArabicWorld = "\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85";  // "al-alam"
 
 class LabelTest : public RenderTest {};
@@ -36,9 +36,11 @@ TEST(TextRendererRuns, MixedDirectionsKeepEachRunsOrder) {
       {"arabic with digits", kArabicHello + " 2024", {{"2024", false}, {kArabicHello + " ", true}}},
       // A Latin paragraph with an Arabic word inside: the word is one
       // right-to-left run in the middle, the Latin runs around it.
-      {"latin around arabic", "Hi " + kArabicHello + " there",
+      {"latin around arabic",
+       "Hi " + kArabicHello + " there",
        {{"Hi ", false}, {kArabicHello, true}, {" there", false}}},
-      {"arabic around latin", kArabicHello + " Quiz " + kArabicWorld,
+      {"arabic around latin",
+       kArabicHello + " Quiz " + kArabicWorld,
        {{" " + kArabicWorld, true}, {"Quiz", false}, {kArabicHello + " ", true}}},
   };
   for (const Case& c : cases) {
@@ -77,8 +79,8 @@ TEST_F(LabelTest, TextBoxWrapsAndAligns) {
   EXPECT_GE(boxed->getContentSize().height, 2.5f * lineHeight);  // three lines at least
 
   // Right alignment puts ink against the right edge of the box, none at the left.
-  Label* right = Label::createWithSystemFont("ab", "", 16, Size{100, 30}, TextHAlignment::Right,
-                                             TextVAlignment::Center);
+  Label* right =
+      Label::createWithSystemFont("ab", "", 16, Size{100, 30}, TextHAlignment::Right, TextVAlignment::Center);
   Texture* texture = right->getTexture();
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(right->getContentSize(), (Size{100, 30}));
@@ -118,7 +120,8 @@ TEST_F(LabelTest, MissingFontFallsBackWithOneMessage) {
   ASSERT_NE(a->getTexture(), nullptr);
   ASSERT_NE(b->getTexture(), nullptr);
   size_t mentions = 0;
-  for (const std::string& line : lines) mentions += line.find("NoSuchFont-Black.ttf") != std::string::npos ? 1 : 0;
+  for (const std::string& line : lines)
+    mentions += line.find("NoSuchFont-Black.ttf") != std::string::npos ? 1 : 0;
   EXPECT_EQ(mentions, 1u);
   EXPECT_EQ(TextRenderer::resolveFont("NoSuchFont-Black.ttf"), TextRenderer::fallbackFontPath());
 }

@@ -50,7 +50,7 @@ TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelve) {
       {25.0f, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}},  // top-right quarter only
       {50.0f, 0.50f, {0.75f, 0.25f}, {0.25f, 0.25f}},  // the right half
       {75.0f, 0.75f, {0.25f, 0.25f}, {0.25f, 0.75f}},
-      {12.5f, 0.125f, {0.6f, 0.9f}, {0.9f, 0.6f}},     // up to the top-right corner
+      {12.5f, 0.125f, {0.6f, 0.9f}, {0.9f, 0.6f}},  // up to the top-right corner
       {100.0f, 1.0f, {0.1f, 0.9f}, {2.0f, 2.0f}},
   };
   for (const Case& c : cases) {
@@ -103,11 +103,11 @@ TEST_F(ProgressTimerTest, RadialAtThirtyPercentMatchesTheReference) {
   scene_->addChild(plain);
   Image image = frame();
   // 30 % of a turn ends at 108°: just past three o'clock.
-  EXPECT_TRUE(colorNear(at(image, 90, 50), {250, 220, 20, 255}));   // top-right
-  EXPECT_TRUE(colorNear(at(image, 90, 38), {250, 220, 20, 255}));   // 101°: inside
-  EXPECT_TRUE(colorNear(at(image, 90, 35), {40, 40, 40, 255}));     // 117°: past the end
-  EXPECT_TRUE(colorNear(at(image, 70, 50), {40, 40, 40, 255}));     // top-left
-  EXPECT_TRUE(colorNear(at(image, 80, 28), {40, 40, 40, 255}));     // bottom
+  EXPECT_TRUE(colorNear(at(image, 90, 50), {250, 220, 20, 255}));  // top-right
+  EXPECT_TRUE(colorNear(at(image, 90, 38), {250, 220, 20, 255}));  // 101°: inside
+  EXPECT_TRUE(colorNear(at(image, 90, 35), {40, 40, 40, 255}));    // 117°: past the end
+  EXPECT_TRUE(colorNear(at(image, 70, 50), {40, 40, 40, 255}));    // top-left
+  EXPECT_TRUE(colorNear(at(image, 80, 28), {40, 40, 40, 255}));    // bottom
   expectMatchesReference(image, "radial30");
 }
 

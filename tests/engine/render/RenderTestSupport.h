@@ -23,12 +23,14 @@
 
 namespace qw::test {
 
-inline std::string fixturePath(const std::string& name) { return std::string(QUIZWAY_TEST_FIXTURES) + "/" + name; }
+inline std::string fixturePath(const std::string& name) {
+  return std::string(QUIZWAY_TEST_FIXTURES) + "/" + name;
+}
 
 /// Fails when more than `maxDifferentShare` of the pixels differ from the
 /// reference by more than `channelTolerance` in some channel.
-inline void expectMatchesReference(const Image& actual, const std::string& name, double maxDifferentShare = 0.002,
-                                   int channelTolerance = 24) {
+inline void expectMatchesReference(const Image& actual, const std::string& name,
+                                   double maxDifferentShare = 0.002, int channelTolerance = 24) {
   std::string path = fixturePath("images/" + name + ".png");
   const char* update = std::getenv("QUIZWAY_UPDATE_REFERENCES");
   if (update && std::string(update) == "1") {
@@ -50,22 +52,24 @@ inline void expectMatchesReference(const Image& actual, const std::string& name,
       if (d > channelTolerance) ++different;
     }
   }
-  double share = static_cast<double>(different) / (static_cast<double>(actual.getWidth()) * actual.getHeight());
+  double share =
+      static_cast<double>(different) / (static_cast<double>(actual.getWidth()) * actual.getHeight());
   if (share > maxDifferentShare) {
     std::string out = ::testing::TempDir() + name + "-actual.png";
     (void)actual.save(out);
-    ADD_FAILURE() << name << ": " << different << " pixels differ (" << share * 100.0 << " %); actual in " << out;
+    ADD_FAILURE() << name << ": " << different << " pixels differ (" << share * 100.0 << " %); actual in "
+                  << out;
   }
 }
 
 /// Channel-wise closeness of one pixel.
 inline ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 12) {
-  int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                    std::abs(actual.b - expected.b)});
+  int d = std::max(
+      {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
   if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                                       << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
-                                       << int(expected.b) << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), expected ("
+         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
 }
 
 class RenderTest : public ::testing::Test {

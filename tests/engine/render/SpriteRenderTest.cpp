@@ -94,10 +94,18 @@ TEST_F(SpriteRenderTest, TrimmedFrameSitsWhereItsOffsetSays) {
     EXPECT_EQ(sprite->getQuadRect(), (Rect{4, 14, 16, 12}));
     Image image = frame();
     EXPECT_TRUE(colorNear(at(image, 40 + 12, 40 + 20), kYellow));  // inside the visible part
-    EXPECT_TRUE(colorNear(at(image, 40 + 5, 40 + 24), kWhite));     // its top-left white square
-    EXPECT_TRUE(colorNear(at(image, 40 + 2, 40 + 20), kClear));     // trimmed away on the left
-    EXPECT_TRUE(colorNear(at(image, 40 + 12, 40 + 28), kClear));    // and above
+    EXPECT_TRUE(colorNear(at(image, 40 + 5, 40 + 24), kWhite));    // its top-left white square
+    EXPECT_TRUE(colorNear(at(image, 40 + 2, 40 + 20), kClear));    // trimmed away on the left
+    EXPECT_TRUE(colorNear(at(image, 40 + 12, 40 + 28), kClear));   // and above
   }
+}
+
+TEST_F(SpriteRenderTest, MirroringATrimmedFrameMirrorsItsOffset) {
+  Sprite* sprite = place("trimmed", {40, 40});
+  sprite->setFlippedX(true);
+  EXPECT_EQ(sprite->getQuadRect(), (Rect{12, 14, 16, 12}));
+  sprite->setFlippedY(true);
+  EXPECT_EQ(sprite->getQuadRect(), (Rect{12, 6, 16, 12}));
 }
 
 TEST_F(SpriteRenderTest, OpacityAndColourTintTheTexture) {

@@ -66,16 +66,28 @@ constexpr Color4B kWhite{255, 255, 255, 255};
 INSTANTIATE_TEST_SUITE_P(
     Cases, TriangleTiling,
     ::testing::Values(
-        TilingCase{"InsideOneRepetition", {{{0, 0}, {0.1f, 0.1f}, kWhite}, {{10, 0}, {0.9f, 0.1f}, kWhite},
-                                            {{0, 10}, {0.1f, 0.9f}, kWhite}}, 1},
-        TilingCase{"ShiftedRepetition", {{{0, 0}, {2.1f, 3.1f}, kWhite}, {{10, 0}, {2.9f, 3.1f}, kWhite},
-                                          {{0, 10}, {2.1f, 3.9f}, kWhite}}, 1},
-        TilingCase{"ThreeByThree", {{{0, 0}, {0, 0}, kWhite}, {{30, 0}, {3, 0}, kWhite},
-                                     {{0, 30}, {0, 3}, kWhite}}, 6},
-        TilingCase{"NegativeCoordinates", {{{0, 0}, {-1.5f, -0.5f}, kWhite}, {{20, 0}, {1.5f, -0.5f}, kWhite},
-                                            {{0, 20}, {-1.5f, 1.5f}, kWhite}}, 4},
-        TilingCase{"RotatedMapping", {{{0, 0}, {0, 0}, kWhite}, {{10, 10}, {2.5f, -1.0f}, kWhite},
-                                       {{-10, 10}, {1.0f, 2.5f}, kWhite}}, 4}),
+        TilingCase{"InsideOneRepetition",
+                   {{{0, 0}, {0.1f, 0.1f}, kWhite},
+                    {{10, 0}, {0.9f, 0.1f}, kWhite},
+                    {{0, 10}, {0.1f, 0.9f}, kWhite}},
+                   1},
+        TilingCase{"ShiftedRepetition",
+                   {{{0, 0}, {2.1f, 3.1f}, kWhite},
+                    {{10, 0}, {2.9f, 3.1f}, kWhite},
+                    {{0, 10}, {2.1f, 3.9f}, kWhite}},
+                   1},
+        TilingCase{"ThreeByThree",
+                   {{{0, 0}, {0, 0}, kWhite}, {{30, 0}, {3, 0}, kWhite}, {{0, 30}, {0, 3}, kWhite}},
+                   6},
+        TilingCase{"NegativeCoordinates",
+                   {{{0, 0}, {-1.5f, -0.5f}, kWhite},
+                    {{20, 0}, {1.5f, -0.5f}, kWhite},
+                    {{0, 20}, {-1.5f, 1.5f}, kWhite}},
+                   4},
+        TilingCase{
+            "RotatedMapping",
+            {{{0, 0}, {0, 0}, kWhite}, {{10, 10}, {2.5f, -1.0f}, kWhite}, {{-10, 10}, {1.0f, 2.5f}, kWhite}},
+            4}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TriangleTilingLimits, HugeRepeatCountsStayOnePiece) {
@@ -87,7 +99,8 @@ TEST(TriangleTilingLimits, HugeRepeatCountsStayOnePiece) {
 }
 
 TEST(TriangleTilingLimits, ColoursAreInterpolatedAtTheCuts) {
-  Vertex tri[3] = {{{0, 0}, {0, 0}, {0, 0, 0, 255}}, {{20, 0}, {2, 0}, {200, 0, 0, 255}},
+  Vertex tri[3] = {{{0, 0}, {0, 0}, {0, 0, 0, 255}},
+                   {{20, 0}, {2, 0}, {200, 0, 0, 255}},
                    {{0, 20}, {0, 2}, {0, 0, 0, 255}}};
   std::vector<Vertex> out;
   tileTriangles(tri, 3, out);

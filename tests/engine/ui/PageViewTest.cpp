@@ -43,7 +43,7 @@ TEST_F(PageViewTest, PagesSitSideBySideOneViewWide) {
 TEST_F(PageViewTest, DragPastHalfAPageTurnsItAndFiresOnce) {
   PageView* view = makeView();
   drag({200, 240}, {130, 240}, 20);  // 70 points left, slowly
-  EXPECT_TRUE(turns.empty());       // the turn fires when the page arrives
+  EXPECT_TRUE(turns.empty());        // the turn fires when the page arrives
   Director::getInstance().stepFrames(20);
   EXPECT_EQ(turns, (std::vector<int>{1}));
   EXPECT_EQ(view->getCurrentPageIndex(), 1);

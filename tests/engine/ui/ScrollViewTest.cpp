@@ -118,7 +118,8 @@ TEST_F(ScrollViewTest, DragStartingOnAButtonScrollsAndCancelsTheButton) {
   EXPECT_FALSE(button->isHighlighted());
 
   events.clear();
-  touch(TouchPhase::Began, {160, 250});  // where the button is now; a tremble below the threshold still presses
+  touch(TouchPhase::Began,
+        {160, 250});  // where the button is now; a tremble below the threshold still presses
   touch(TouchPhase::Moved, {163, 252});
   touch(TouchPhase::Ended, {163, 252});
   EXPECT_EQ(events.back(), TouchEventType::Ended);
@@ -129,7 +130,7 @@ TEST_F(ScrollViewTest, ClippedButtonsOutsideTheViewTakeNoTouch) {
   Button* hidden = Button::create("button", "", "", Button::TextureResType::Plist);
   hidden->setPosition({100, 100});  // shown at (160, -710): far below the view
   view->addChild(hidden);
-  view->jumpToPercentVertical(50);   // now at (160, -260 + ...) still outside
+  view->jumpToPercentVertical(50);  // now at (160, -260 + ...) still outside
   int began = 0;
   hidden->addTouchEventListener([&](Ref*, TouchEventType type) { began += type == TouchEventType::Began; });
   Vec2 shown = hidden->convertToWorldSpaceAR({});
