@@ -20,6 +20,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -157,6 +158,13 @@ struct LevelFile {
   int nodes = 0;
 };
 
+const LevelFile& levelFile();
+
+void removeLevelFile() {
+  std::error_code ignored;
+  std::filesystem::remove_all(levelFile().root, ignored);
+}
+
 const LevelFile& levelFile() {
   static const LevelFile file = [] {
     LevelFile made;
@@ -176,6 +184,9 @@ const LevelFile& levelFile() {
     qw::setLogSink([](std::string_view) {});
     return made;
   }();
+  // Registered once the file exists, so it runs before the record is destroyed.
+  static const bool cleanupRegistered = std::atexit(removeLevelFile) == 0;
+  (void)cleanupRegistered;
   return file;
 }
 

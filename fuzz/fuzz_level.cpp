@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -75,6 +77,12 @@ const std::filesystem::path& scratchRoot() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path& root = scratchRoot();
+  // Registered once the root exists, so it runs before the root is destroyed.
+  static const bool cleanupRegistered = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(scratchRoot(), ignored);
+                                        }) == 0;
+  (void)cleanupRegistered;
   writeFile(root / "Published/Fuzz.lhplist", std::string_view(reinterpret_cast<const char*>(data), size));
   qw::FileUtils::getInstance()->purgeCachedEntries();
 
