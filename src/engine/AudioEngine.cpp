@@ -24,12 +24,13 @@ struct AudioEngine::Mixer {
   std::unordered_map<int, float> channelGain;
   std::unordered_map<std::string, Mix_Music*> music;
   std::set<std::string> reported;
+  std::set<std::string> aliases;  // chunk keys that share another key's chunk
 
   ~Mixer() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [path, chunk] : chunks) {
-      if (chunk) Mix_FreeChunk(chunk);
+      if (chunk && !aliases.count(path)) Mix_FreeChunk(chunk);
     }
     for (auto& [path, m] : music) {
       if (m) Mix_FreeMusic(m);
@@ -54,6 +55,51 @@ struct AudioEngine::Mixer {
     }
     chunks[path] = c;
     return c;
+  }
+
+  // A copy of `path`'s effect played `pitch` times faster (and higher), by
+  // linear resampling; cached per pitch step of 1/100. The effect itself when
+  // the output is not 16-bit.
+  Mix_Chunk* pitched(const std::string& path, float pitch) {
+    Mix_Chunk* source = chunk(path);
+    if (!source || std::fabs(pitch - 1.0f) < 0.005f) return source;
+    int step = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.0f) * 100.0f));
+    std::string key = path + "#" + std::to_string(step);
+    if (auto it = chunks.find(key); it != chunks.end()) return it->second;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channelCount = 0;
+    Mix_Chunk* made = nullptr;
+    if (Mix_QuerySpec(&frequency, &format, &channelCount) != 0 && format == AUDIO_S16SYS &&
+        channelCount > 0) {
+      const auto* in = reinterpret_cast<const int16_t*>(source->abuf);
+      size_t frames = source->alen / (sizeof(int16_t) * static_cast<size_t>(channelCount));
+      double rate = step / 100.0;
+      auto outFrames = static_cast<size_t>(static_cast<double>(frames) / rate);
+      size_t bytes = outFrames * static_cast<size_t>(channelCount) * sizeof(int16_t);
+      auto* out = static_cast<int16_t*>(SDL_malloc(std::max<size_t>(bytes, 1)));
+      for (size_t f = 0; out && f < outFrames; ++f) {
+        double at = static_cast<double>(f) * rate;
+        auto i = static_cast<size_t>(at);
+        double t = at - static_cast<double>(i);
+        size_t j = std::min(i + 1, frames - 1);
+        for (int c = 0; c < channelCount; ++c) {
+          double a = in[i * static_cast<size_t>(channelCount) + static_cast<size_t>(c)];
+          double b = in[j * static_cast<size_t>(channelCount) + static_cast<size_t>(c)];
+          out[f * static_cast<size_t>(channelCount) + static_cast<size_t>(c)] =
+              static_cast<int16_t>(std::lround(a + (b - a) * t));
+        }
+      }
+      made = out ? Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes)) : nullptr;
+      if (made) {
+        made->allocated = 1;  // Mix_FreeChunk frees the samples too
+      } else {
+        SDL_free(out);
+      }
+    }
+    chunks[key] = made ? made : source;
+    if (!made) aliases.insert(key);
+    return chunks[key];
   }
 
   Mix_Music* track(const std::string& path) {
@@ -125,15 +171,21 @@ void AudioEngine::preloadEffect(const std::string& path) {
 
 void AudioEngine::unloadEffect(const std::string& path) {
   if (!mixer_) return;
-  auto it = mixer_->chunks.find(path);
-  if (it == mixer_->chunks.end()) return;
-  if (it->second) {
-    for (int channel = 0; channel < kChannels; ++channel) {
-      if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+  std::string pitchedPrefix = path + "#";
+  for (auto it = mixer_->chunks.begin(); it != mixer_->chunks.end();) {
+    if (it->first != path && it->first.rfind(pitchedPrefix, 0) != 0) {
+      ++it;
+      continue;
     }
-    Mix_FreeChunk(it->second);
+    if (it->second) {
+      for (int channel = 0; channel < kChannels; ++channel) {
+        if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+      }
+      if (!mixer_->aliases.count(it->first)) Mix_FreeChunk(it->second);
+    }
+    mixer_->aliases.erase(it->first);
+    it = mixer_->chunks.erase(it);
   }
-  mixer_->chunks.erase(it);
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
@@ -141,7 +193,7 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
   played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain});
   unsigned id = nextId_++;
   if (!mixer_) return id;
-  Mix_Chunk* chunk = mixer_->chunk(path);
+  Mix_Chunk* chunk = mixer_->pitched(path, pitch);
   if (!chunk) return 0;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0) return 0;  // every channel busy: the effect is dropped

@@ -10,7 +10,8 @@
 //     both keep the list of what was asked to play, which tests read
 // [X] files through the search paths; a missing file plays nothing (once
 //     reported) but is still listed
-// [ ] pitch is listed, not applied (the mixer cannot resample per channel)
+// [X] pitch 0.25..4 by resampling a copy of the effect, cached per 1/100
+//     step; a higher pitch also plays shorter, as on a turntable
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
 
 namespace qw {
 namespace {
@@ -72,6 +78,46 @@ TEST_F(AudioEngineTest, MixerOutputOnTheDummyDriverStillListsMissingFiles) {
   ASSERT_FALSE(audio.isSilent());
   EXPECT_EQ(audio.playEffect("sounds/none-such.wav"), 0u);  // nothing to play
   EXPECT_EQ(audio.getPlayed().size(), 1u);                  // but it was asked for
+}
+
+// A short 16-bit mono tone as a WAV file in a folder of its own.
+std::filesystem::path writeTone() {
+  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "quizway-audio";
+  std::filesystem::create_directories(folder / "sounds");
+  std::ofstream out(folder / "sounds" / "tone.wav", std::ios::binary);
+  const uint32_t rate = 22050;
+  const uint32_t samples = rate / 10;
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(samples * 2);
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>(8000.0 * std::sin(i * 0.1))));
+  return folder;
+}
+
+TEST_F(AudioEngineTest, PitchedEffectsPlayAndUnloadCleanly) {
+  FileUtils::getInstance()->addSearchPath(writeTone().string());
+  audio.open(AudioEngine::Output::Auto);
+  ASSERT_FALSE(audio.isSilent());
+  audio.preloadEffect("sounds/tone.wav");
+  EXPECT_NE(audio.playEffect("sounds/tone.wav", false, 1.0f), 0u);
+  EXPECT_NE(audio.playEffect("sounds/tone.wav", false, 2.0f, 0.5f), 0u);
+  EXPECT_NE(audio.playEffect("sounds/tone.wav", true, 0.5f, -1.0f, 0.3f), 0u);
+  EXPECT_NE(audio.playEffect("sounds/tone.wav", false, 2.004f), 0u);  // the same 1/100 step: the cached copy
+  audio.unloadEffect("sounds/tone.wav");                              // halts and frees every copy
+  EXPECT_NE(audio.playEffect("sounds/tone.wav", false, 2.0f), 0u);    // loaded again on demand
+  audio.stopAllEffects();
 }
 
 }  // namespace
