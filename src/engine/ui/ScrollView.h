@@ -27,14 +27,8 @@ namespace qw::ui {
 class ScrollView : public Layout {
  public:
   enum class Direction { None, Vertical, Horizontal, Both };
-  enum class EventType {
-    Scrolling,
-    ScrollToTop,
-    ScrollToBottom,
-    ScrollToLeft,
-    ScrollToRight,
-    AutoscrollEnded
-  };
+  /// Scrolling after every move of the container; AutoscrollEnded when a timed scroll arrives.
+  enum class EventType { Scrolling, AutoscrollEnded };
   using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
   static constexpr float kTakeOverDistance = 8.0f;  // points a finger travels before a drag is a scroll

@@ -79,6 +79,19 @@ TEST_F(PageViewTest, ScrollToPageFiresForThePageReachedEvenTheCurrentOne) {
   EXPECT_NEAR(view->getInnerContainerPosition().x, -100, 1e-3f);
 }
 
+TEST_F(PageViewTest, DragStartingOnAButtonOfAPageTurnsThePageAndCancelsTheButton) {
+  PageView* view = makeView();
+  auto* button = ui::Button::create("button", "", "", ui::Button::TextureResType::Plist);
+  button->setPosition({50, 100});  // the middle of page 0: (160, 240) on the screen
+  view->getPage(0)->addChild(button);
+  std::vector<ui::TouchEventType> events;
+  button->addTouchEventListener([&](Ref*, ui::TouchEventType type) { events.push_back(type); });
+  drag({160, 240}, {95, 240}, 20);
+  Director::getInstance().stepFrames(20);
+  EXPECT_EQ(events.back(), ui::TouchEventType::Canceled);
+  EXPECT_EQ(view->getCurrentPageIndex(), 1);
+}
+
 TEST_F(PageViewTest, TapWithoutDragTurnsNothing) {
   makeView();
   touch(TouchPhase::Began, {150, 240});
