@@ -60,7 +60,7 @@ class Node : public Ref {
   [[nodiscard]] float getScaleX() const { return scaleX_; }
   [[nodiscard]] float getScaleY() const { return scaleY_; }
   virtual void setScale(float scale) { setScale(scale, scale); }
-  void setScale(float scaleX, float scaleY);
+  virtual void setScale(float scaleX, float scaleY);
   virtual void setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
   virtual void setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 

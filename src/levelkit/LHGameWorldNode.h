@@ -15,7 +15,7 @@ class LHGameWorldNode : public qw::Node, public LHNodeProtocol {
   void setPosition(const qw::Vec2& position) override;
   using qw::Node::setPosition;
   void setScale(float scale) override;
-  void setScale(float scaleX, float scaleY);
+  void setScale(float scaleX, float scaleY) override;
   void setScaleX(float scaleX) override;
   void setScaleY(float scaleY) override;
 
