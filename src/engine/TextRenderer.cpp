@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -28,9 +30,28 @@ bool fileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The assets' "fonts.json" maps the font names the game asks for to the files
+// bundled under their own names ({"TitilliumWeb-Black.ttf": "TitilliumWeb_900Black.ttf"}).
+std::map<std::string, std::string> readFontMap() {
+  std::map<std::string, std::string> map;
+  FileUtils& files = *FileUtils::getInstance();
+  if (files.fullPathForFilename("fonts.json").empty()) return map;
+  nlohmann::json json = nlohmann::json::parse(files.getStringFromFile("fonts.json"), nullptr, false);
+  if (!json.is_object()) {
+    log("TextRenderer: fonts.json is not a JSON object; no font names are mapped");
+    return map;
+  }
+  for (const auto& [name, file] : json.items()) {
+    if (file.is_string()) map[name] = file.get<std::string>();
+  }
+  return map;
+}
+
 struct FontCacheState {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   std::map<std::string, std::string> resolved;
+  std::map<std::string, std::string> fontMap;
+  bool fontMapRead = false;
   std::set<std::string> reported;
   bool ttfReady = false;
 
@@ -331,6 +352,15 @@ std::string TextRenderer::resolveFont(const std::string& fontName) {
     path = files.fullPathForFilename(fontName);
     if (path.empty() && fontName.find('.') == std::string::npos)
       path = files.fullPathForFilename(fontName + ".ttf");
+    if (path.empty()) {
+      if (!s.fontMapRead) {
+        s.fontMap = readFontMap();
+        s.fontMapRead = true;
+      }
+      if (auto mapped = s.fontMap.find(fontName); mapped != s.fontMap.end()) {
+        path = files.fullPathForFilename(mapped->second);
+      }
+    }
   }
   if (path.empty()) {
     path = fallbackFontPath();
@@ -350,6 +380,8 @@ void TextRenderer::purgeFonts() {
   }
   s.fonts.clear();
   s.resolved.clear();
+  s.fontMap.clear();
+  s.fontMapRead = false;
 }
 
 Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
