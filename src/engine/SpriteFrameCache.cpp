@@ -1,6 +1,7 @@
 #include "engine/SpriteFrameCache.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -149,8 +150,12 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
       offset = pointOf(frame["offset"]);
       original = sizeOf(frame["sourceSize"]);
     }
-    if (rect.size.width <= 0.0f || rect.size.height <= 0.0f) {
-      log("SpriteFrameCache: frame %s has an empty rectangle", name.c_str());
+    bool finite = std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
+                  std::isfinite(rect.size.width) && std::isfinite(rect.size.height) &&
+                  std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(original.width) &&
+                  std::isfinite(original.height);
+    if (!finite || rect.size.width <= 0.0f || rect.size.height <= 0.0f) {
+      log("SpriteFrameCache: frame %s has an empty or unreadable rectangle", name.c_str());
       continue;
     }
     if (original.width <= 0.0f || original.height <= 0.0f) original = rect.size;
