@@ -27,6 +27,7 @@ std::string commandLineUsage() {
          "  --script FILE       scripted touches and keys, one per line\n"
          "  --renderer NAME     headless drawing: software (default) or gl\n"
          "  --demo              show the engine's demo scene\n"
+         "  --no-plugin NAME    run as if the plug-in NAME were absent (repeatable)\n"
          "  --help              this text\n";
 }
 
@@ -76,6 +77,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       options.renderer = text;
     } else if (arg == "--demo") {
       options.demo = true;
+    } else if (arg == "--no-plugin") {
+      if (!value(text) || text.empty()) return {std::nullopt, "--no-plugin needs a plug-in name"};
+      options.disabledPlugins.push_back(text);
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
     } else {

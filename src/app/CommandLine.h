@@ -20,6 +20,7 @@ struct CommandLine {
   std::string script;              // scripted touches and keys
   std::string renderer = "software";  // headless back-end: "software" or "gl"
   bool demo = false;               // the engine's demo scene instead of the game
+  std::vector<std::string> disabledPlugins;  // --no-plugin NAME, repeatable
   bool help = false;
 };
 

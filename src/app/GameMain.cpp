@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/EngineDemo.h"
+#include "app/InputScript.h"
 #include "app/LevelViewer.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
@@ -15,11 +18,13 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
+#include "plugins/PluginManager.h"
 
 namespace quizway {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of game time
+constexpr const char* kDefaultLevel = "Published/Map.lhplist";
 constexpr int kScreenWidth = 450;            // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
 
@@ -48,6 +53,17 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   qw::Random::shared().seed(options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
   if (!options.language.empty()) qw::Device::setLanguageOverride(options.language);
+  for (const std::string& name : options.disabledPlugins) qw::plugin::PluginManager::getInstance().setDisabled(name);
+
+  std::optional<InputScript> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = InputScript::load(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "quizway: script %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   qw::Director& director = qw::Director::getInstance();
   director.setAnimationInterval(1.0 / 60.0);
@@ -89,8 +105,14 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     first = createEngineDemoScene();
   } else if (firstSceneBuilder()) {
     first = firstSceneBuilder()();
+  } else {
+    // Until the game's own start-up is wired in, a plain run shows the world map.
+    std::string error;
+    first = makeLevelViewerScene(files.fullPathForFilename(kDefaultLevel), error);
+    if (!first) first = createEngineDemoScene();
   }
   director.runWithScene(first ? first : qw::Scene::create());
+  if (script) script->start();
 
   int frames = options.frames >= 0 ? options.frames : (headless ? kDefaultHeadlessFrames : -1);
   int ran = platform.run(frames);
@@ -100,6 +122,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     status = 1;
   }
   qw::log("quizway: ran %d frames", ran);
+  if (script) script->stop();
   director.reset();
   platform.close();
   qw::AudioEngine::getInstance().close();

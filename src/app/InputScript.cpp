@@ -1,0 +1,147 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+
+namespace quizway {
+
+namespace {
+const char* kScriptKey = "quizway.inputScript";
+
+bool readFloat(std::istringstream& in, float& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string frameText;
+    if (!(in >> frameText)) continue;  // blank or comment
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(number) + ": " + what;
+      return std::nullopt;
+    };
+    uint64_t frame = 0;
+    auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+    if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0) {
+      return fail("expected a frame number from 1 on, found \"" + frameText + "\"");
+    }
+    std::string command;
+    if (!(in >> command)) return fail("a frame number needs an event after it");
+
+    ScriptEvent event;
+    event.frame = frame;
+    if (command == "tap" || command == "down" || command == "move" || command == "up") {
+      if (!readFloat(in, event.location.x) || !readFloat(in, event.location.y)) {
+        return fail(command + " needs X and Y in design points");
+      }
+      std::string id;
+      if (in >> id) {
+        auto [idEnd, idError] = std::from_chars(id.data(), id.data() + id.size(), event.touchId);
+        if (idError != std::errc() || idEnd != id.data() + id.size() || event.touchId < 0) {
+          return fail("the finger id must be a whole number, found \"" + id + "\"");
+        }
+      }
+      if (command == "tap") {
+        event.phase = qw::TouchPhase::Began;
+        script.events_.push_back(event);
+        event.frame = frame + 1;
+        event.phase = qw::TouchPhase::Ended;
+      } else {
+        event.phase = command == "down" ? qw::TouchPhase::Began
+                      : command == "move" ? qw::TouchPhase::Moved
+                                          : qw::TouchPhase::Ended;
+      }
+    } else if (command == "key") {
+      std::string name;
+      in >> name;
+      if (name == "back") {
+        event.key = qw::KeyCode::Back;
+      } else if (name == "home") {
+        event.key = qw::KeyCode::Home;
+      } else {
+        return fail("key takes back or home, found \"" + name + "\"");
+      }
+      event.kind = ScriptEvent::Kind::Key;
+    } else if (command == "wheel") {
+      event.kind = ScriptEvent::Kind::Wheel;
+      if (!readFloat(in, event.scrollY)) return fail("wheel needs the steps DY");
+      readFloat(in, event.scrollX);
+    } else {
+      return fail("unknown event \"" + command + "\" (tap, down, move, up, key, wheel)");
+    }
+    std::string extra;
+    if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
+    script.events_.push_back(event);
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::optional<InputScript> script = parse(text.str(), error);
+  if (!script) error = path + ", " + error;
+  return script;
+}
+
+void InputScript::queueDue(uint64_t nextFrame) {
+  qw::Director& director = qw::Director::getInstance();
+  while (next_ < events_.size() && events_[next_].frame <= nextFrame) {
+    const ScriptEvent& e = events_[next_++];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Touch:
+        director.queueTouch(e.phase, e.touchId, e.location);
+        break;
+      case ScriptEvent::Kind::Key:
+        director.queueKey(e.key, true);
+        director.queueKey(e.key, false);
+        break;
+      case ScriptEvent::Kind::Wheel:
+        director.queueMouseScroll(e.scrollX, e.scrollY, {});
+        break;
+    }
+  }
+}
+
+void InputScript::start() {
+  qw::Director& director = qw::Director::getInstance();
+  next_ = 0;
+  firstFrame_ = director.getTotalFrames();
+  queueDue(1);  // events of frame 1 are dispatched by the first frame itself
+  // Queued during frame k's scheduler run, an event is dispatched at the start
+  // of frame k + 1.
+  director.getScheduler()->schedule(
+      [this](float) {
+        uint64_t ran = qw::Director::getInstance().getTotalFrames() - firstFrame_ + 1;  // frame running now
+        queueDue(ran + 1);
+      },
+      this, 0.0f, qw::Scheduler::kRepeatForever, 0.0f, kScriptKey);
+}
+
+void InputScript::stop() { qw::Director::getInstance().getScheduler()->unschedule(kScriptKey, this); }
+
+}  // namespace quizway

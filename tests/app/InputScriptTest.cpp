@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameMain.h"
+#include "app/InputScript.h"
+#include "support/EngineTestSupport.h"
+
+namespace quizway {
+namespace {
+
+TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (Case c : {Case{"0 tap 1 2", "line 1: expected a frame number"}, Case{"x tap 1 2", "line 1: expected"},
+                 Case{"# fine\n5", "line 2: a frame number needs an event"},
+                 Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
+                 Case{"3 key escape", "line 1: key takes back or home"}, Case{"3 jump", "line 1: unknown event"},
+                 Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"}}) {
+    std::string error;
+    EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+  }
+}
+
+TEST(InputScriptParse, TapsBecomeADownAndAnUpOnTheNextFrame) {
+  std::string error;
+  auto script = InputScript::parse("# demo\n10 tap 100 200  # the Play button\n2 key back\n10 wheel -1.5\n", error);
+  ASSERT_TRUE(script) << error;
+  const auto& events = script->events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].frame, 2u);
+  EXPECT_EQ(events[0].key, qw::KeyCode::Back);
+  EXPECT_EQ(events[1].frame, 10u);
+  EXPECT_EQ(events[1].phase, qw::TouchPhase::Began);
+  EXPECT_EQ(events[1].location, (qw::Vec2{100, 200}));
+  EXPECT_EQ(events[2].kind, ScriptEvent::Kind::Wheel);
+  EXPECT_FLOAT_EQ(events[2].scrollY, -1.5f);
+  EXPECT_EQ(events[3].frame, 11u);
+  EXPECT_EQ(events[3].phase, qw::TouchPhase::Ended);
+}
+
+using InputScriptRun = qw::test::SceneTest;
+
+TEST_F(InputScriptRun, EventsReachTheGameAtTheStartOfTheirFrame) {
+  qw::Director& director = qw::Director::getInstance();
+  std::vector<std::string> seen;
+  uint64_t start = director.getTotalFrames();
+  auto frameNow = [&] { return std::to_string(director.getTotalFrames() - start + 1); };
+  auto* touches = qw::EventListenerTouchOneByOne::create();
+  touches->onTouchBegan = [&](qw::Touch* t) {
+    seen.push_back("down@" + frameNow() + ":" + std::to_string(static_cast<int>(t->getLocation().x)));
+    return true;
+  };
+  touches->onTouchEnded = [&](qw::Touch*) { seen.push_back("up@" + frameNow()); };
+  auto* keys = qw::EventListenerKeyboard::create();
+  keys->onKeyReleased = [&](qw::KeyCode) { seen.push_back("back@" + frameNow()); };
+  director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene.get());
+  director.getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene.get());
+
+  std::string error;
+  auto script = InputScript::parse("1 tap 7 8\n5 key back\n", error);
+  ASSERT_TRUE(script) << error;
+  script->start();
+  step(6);
+  script->stop();
+  EXPECT_EQ(seen, (std::vector<std::string>{"down@1:7", "up@2", "back@5"}));
+}
+
+TEST(InputScriptCommandLine, AMissingOrBrokenScriptStopsTheRunWithAMessage) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quizway-script";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "bad.txt") << "1 tap 10\n";
+  EXPECT_EQ(runGame({"--headless", "--frames", "1", "--script", (dir / "bad.txt").string()}, QUIZWAY_ASSETS_DIR), 2);
+  EXPECT_EQ(runGame({"--headless", "--frames", "1", "--script", (dir / "none.txt").string()}, QUIZWAY_ASSETS_DIR), 2);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineParse, OptionsAndTheirErrors) {
+  auto ok = parseCommandLine({"--headless", "--frames", "30", "--seed", "4294967295", "--lang", "tr", "--no-plugin",
+                              "AdsUnity", "--no-plugin", "GooglePlayGames"});
+  ASSERT_TRUE(ok.options) << ok.error;
+  EXPECT_TRUE(ok.options->headless);
+  EXPECT_EQ(ok.options->frames, 30);
+  EXPECT_EQ(*ok.options->seed, 4294967295u);
+  EXPECT_EQ(ok.options->language, "tr");
+  EXPECT_EQ(ok.options->disabledPlugins, (std::vector<std::string>{"AdsUnity", "GooglePlayGames"}));
+  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+           {"--frames", "-1"}, {"--frames"}, {"--seed", "4294967296"}, {"--seed", "12abc"}, {"--lang", "de"},
+           {"--no-plugin"}, {"--bogus"}}) {
+    EXPECT_FALSE(parseCommandLine(bad).options) << bad.front();
+  }
+}
+
+}  // namespace
+}  // namespace quizway
