@@ -2,17 +2,22 @@
 // (target: under 2 %).
 //
 // PoseAndBuild: advance the animation by one frame, pose the skeleton and
-// build its triangles into the draw list, as every frame does on every
-// back-end. PoseBuildAndRasterise: the same plus SDL's software renderer
-// filling a 450 x 800 frame with the character at the result screen's scale
-// (the slowest back-end; the clear of the frame is included).
+// build its quads into the draw list, as every frame does on every back-end.
+// PoseBuildAndRasterise: the same plus SDL's software renderer filling a
+// 450 x 800 frame with the character at the result screen's scale (the
+// slowest back-end; the clear of the frame is included).
 // EmptySoftwareFrame is that frame without the character; the difference is
 // the character's own rasterising.
-// Each reports budget_percent = mean time per frame / 16.7 ms * 100.
+// Each reports budget_percent = mean time per frame / 16.7 ms * 100. The
+// character's runs also report, per frame, the pieces drawn and how many of
+// them the software back-end fills as triangles: the sheared ones (a squashed
+// parent turns its children into parallelograms that are not rectangles) and
+// any region kept as triangles; the rest it copies as turned rectangles.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "engine/Director.h"
@@ -40,9 +45,26 @@ qw::skel::SkeletonAnimation* makeCharacter(qw::Scene& scene, float scale) {
   return node;
 }
 
+// Adds this frame's pieces to `pieces` and those filled as triangles to `asTriangles`.
+void countPieces(const qw::DrawList& list, double& pieces, double& asTriangles) {
+  for (const qw::DrawCommand& command : list.commands()) {
+    if (command.kind == qw::DrawCommand::Kind::Triangles) {
+      pieces += command.vertexCount / 6.0;  // two triangles a region
+      asTriangles += command.vertexCount / 6.0;
+    }
+    if (command.kind != qw::DrawCommand::Kind::Quad) continue;
+    pieces += 1.0;
+    const qw::Vec2 across = command.transform.applyToVector({command.quad.size.width, 0.0f});
+    const qw::Vec2 up = command.transform.applyToVector({0.0f, command.quad.size.height});
+    // The same tolerance as the software back-end's test for a rectangle.
+    if (std::fabs(across.dot(up)) > 1e-4f * across.length() * up.length()) asTriangles += 1.0;
+  }
+}
+
 void run(benchmark::State& state, qw::Renderer& renderer, qw::Scene& scene, qw::skel::SkeletonAnimation& node) {
   int frame = 0;
   double total = 0.0;
+  double pieces = 0.0, asTriangles = 0.0;
   for (auto _ : state) {
     // Every two seconds a crossfade into "yes" and back, as the game scene does.
     if (++frame % 120 == 0) node.setAnimation(0, frame % 240 == 0 ? "dance 1" : "yes", true);
@@ -53,9 +75,14 @@ void run(benchmark::State& state, qw::Renderer& renderer, qw::Scene& scene, qw::
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
     total += seconds;
+    countPieces(renderer.getDrawList(), pieces, asTriangles);
   }
-  if (state.iterations() > 0)
-    state.counters["budget_percent"] = total / static_cast<double>(state.iterations()) / kFrameBudgetSeconds * 100.0;
+  if (state.iterations() > 0) {
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["budget_percent"] = total / frames / kFrameBudgetSeconds * 100.0;
+    state.counters["pieces"] = pieces / frames;
+    state.counters["as_triangles"] = asTriangles / frames;
+  }
 }
 
 void PoseAndBuild(benchmark::State& state) {

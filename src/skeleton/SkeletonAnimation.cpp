@@ -26,6 +26,51 @@ qw::BlendMode engineBlend(skel::BlendMode mode, bool premultiplied) {
   return premultiplied ? qw::BlendMode::Premultiplied : qw::BlendMode::Alpha;
 }
 
+// A region is a parallelogram in the node, so it maps exactly onto a quad:
+// `quad` is the region in its own texture pixels and `transform` takes those
+// to node points (the bone's world transform after the attachment's offset,
+// rotation and scale). A back-end may copy an unsheared quad as a turned
+// rectangle, which on the software one costs far less than filling two
+// triangles; a sheared one it fills as triangles itself. A quad's texture
+// rectangle is whole pixels, so a region that falls between pixels of its
+// texture (a page image of another size than its atlas says) answers false
+// and stays triangles with its exact texture coordinates.
+bool regionQuad(const RegionAttachment& attachment, const Bone& bone, const Texture& texture, DrawCommand& out) {
+  // Bottom-left and top-right are opposite corners whichever way the region is packed.
+  const float* uv = attachment.uvs;
+  float left = std::min(uv[0], uv[4]) * static_cast<float>(texture.getPixelsWide());
+  float right = std::max(uv[0], uv[4]) * static_cast<float>(texture.getPixelsWide());
+  float top = std::min(uv[1], uv[5]) * static_cast<float>(texture.getPixelsHigh());
+  float bottom = std::max(uv[1], uv[5]) * static_cast<float>(texture.getPixelsHigh());
+  const auto onPixel = [](float& value) {
+    const float rounded = std::round(value);
+    if (std::fabs(value - rounded) > 0.01f) return false;
+    value = rounded;
+    return true;
+  };
+  if (!onPixel(left) || !onPixel(right) || !onPixel(top) || !onPixel(bottom)) return false;
+  const float width = attachment.rotated ? bottom - top : right - left;
+  const float height = attachment.rotated ? right - left : bottom - top;
+  if (width <= 0.0f || height <= 0.0f) return false;
+
+  // Region pixels to bone space: along the width from the bottom-left corner
+  // to the bottom-right, along the height to the top-left.
+  const float* o = attachment.offsets;
+  const AffineTransform region{(o[6] - o[0]) / width, (o[7] - o[1]) / width, (o[2] - o[0]) / height,
+                               (o[3] - o[1]) / height, o[0], o[1]};
+  const AffineTransform boneToNode{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY};
+  out.kind = DrawCommand::Kind::Quad;
+  out.transform = boneToNode * region;
+  out.quad = {0.0f, 0.0f, width, height};
+  out.textureRect = {left, top, width, height};
+  // The atlas packs a quarter turn counter-clockwise, a rotated quad reads its
+  // picture a quarter turn clockwise: the half turn between them is both flips.
+  out.rotated = attachment.rotated;
+  out.flipX = attachment.rotated;
+  out.flipY = attachment.rotated;
+  return true;
+}
+
 }  // namespace
 
 SkeletonAnimation::SkeletonAnimation() = default;
@@ -133,6 +178,9 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
   const Color& whole = skeleton_->color;
   const std::vector<AtlasPage>& atlasPages = data_->atlas.pages();
 
+  // Regions that cannot be quads are gathered as triangles, batched while the
+  // page and blend mode stay the same; a quad in between ends the batch so the
+  // draw order holds.
   const Texture* batchTexture = nullptr;
   qw::BlendMode batchBlend = qw::BlendMode::Alpha;
   vertices_.clear();
@@ -153,11 +201,6 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
     if (!texture) continue;  // the page image is missing: TextureCache said so once
     const bool premultiplied = atlasPages[pageIndex].premultipliedAlpha;
     const qw::BlendMode blend = engineBlend(slot.data->blendMode, premultiplied);
-    if (texture != batchTexture || blend != batchBlend) {
-      flush();
-      batchTexture = texture;
-      batchBlend = blend;
-    }
     float r = whole.r * slot.color.r * attachment.color.r * nodeR;
     float g = whole.g * slot.color.g * attachment.color.g * nodeG;
     float b = whole.b * slot.color.b * attachment.color.b * nodeB;
@@ -167,8 +210,24 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
       b *= alpha;
     }
     const Color4B color{toByte(r), toByte(g), toByte(b), toByte(alpha)};
-
     const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
+
+    DrawCommand quad;
+    if (regionQuad(attachment, bone, *texture, quad)) {
+      flush();
+      quad.transform = nodeToWorld * quad.transform;
+      quad.texture = texture;
+      quad.color = color;
+      quad.blend = blend;
+      renderer.drawQuad(quad);
+      continue;
+    }
+
+    if (texture != batchTexture || blend != batchBlend) {
+      flush();
+      batchTexture = texture;
+      batchBlend = blend;
+    }
     float world[8];
     attachment.computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, world);
     const auto corner = [&](int i) {

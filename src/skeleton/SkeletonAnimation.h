@@ -1,7 +1,9 @@
 #pragma once
 // The engine node that shows an animated skeleton: it advances its animation
-// state with the frame time and draws the posed attachments as textured
-// triangles, batched while the atlas page and blend mode stay the same.
+// state with the frame time and draws each posed region attachment as a quad
+// (its rectangle under the bone's and the attachment's transform), in draw
+// order. A region whose texture rectangle is not whole pixels of its page
+// image is drawn as textured triangles instead.
 //
 // [X] created from a skeleton file and an atlas file at a scale; the parsed
 //     data is shared by every node made from the same files and scale
@@ -74,7 +76,7 @@ class SkeletonAnimation : public Node {
   std::shared_ptr<AnimationStateData> stateData_;
   std::unique_ptr<AnimationState> state_;
   std::vector<RefPtr<Texture>> pages_;  // one per atlas page; null when the image is missing
-  std::vector<Vertex> vertices_;        // reused every frame
+  std::vector<Vertex> vertices_;        // triangles of regions that are not quads, reused
   float timeScale_ = 1.0f;
   bool poseDirty_ = true;
 };

@@ -56,6 +56,7 @@ struct RegionAttachment {
   float width = 0.0f, height = 0.0f;
   Color color;
   int page = 0;
+  bool rotated = false;  // the region is packed a quarter turn in its page
   // Corners in bone space and their texture coordinates, in the order
   // bottom-left, top-left, top-right, bottom-right (x, y pairs).
   float offsets[8] = {};
