@@ -76,7 +76,7 @@ TEST_F(GameSkeletons, EveryCharacterDrawsAndTheLogoEndsAssembled) {
     DrawListRenderer renderer;
     character->draw(renderer, AffineTransform::identity());
     // Head, torso, two arms, hands, legs and feet, eyes, mouth at least.
-    EXPECT_GE(renderer.getDrawList().vertices().size(), 12u * 6u) << i;
+    EXPECT_GE(renderer.getDrawList().commands().size(), 12u) << i;
     const Rect bounds = character->getSkeletonBounds();
     EXPECT_NEAR(bounds.getMinY(), 0.0f, 8.0f) << i;  // standing on the node's origin
     EXPECT_GT(bounds.size.height, 80.0f) << i;        // about 260 units at 0.4

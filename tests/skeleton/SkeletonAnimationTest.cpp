@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Renderer.h"
 #include "skeleton/SkeletonTestSupport.h"
 #include "support/EngineTestSupport.h"
@@ -15,20 +18,28 @@ class SkeletonAnimationTest : public qw::test::SceneTest {
     SceneTest::SetUp();
     test::useFixtureFolder();
   }
-  SkeletonAnimation* make() {
-    SkeletonAnimation* node = SkeletonAnimation::createWithJsonFile("basic.json", "basic.atlas", 1.0f);
+  SkeletonAnimation* make(const std::string& json = "basic.json", const std::string& atlas = "basic.atlas") {
+    SkeletonAnimation* node = SkeletonAnimation::createWithJsonFile(json, atlas, 1.0f);
     EXPECT_TRUE(node);
     return node;
   }
-  // The triangle commands a draw of `node` adds.
-  static std::vector<DrawCommand> drawn(SkeletonAnimation& node, DrawListRenderer& renderer) {
+  // The commands a draw of `node` adds.
+  static const std::vector<DrawCommand>& drawn(SkeletonAnimation& node, DrawListRenderer& renderer) {
     node.draw(renderer, AffineTransform::identity());
-    std::vector<DrawCommand> out;
-    for (const DrawCommand& command : renderer.getDrawList().commands())
-      if (command.kind == DrawCommand::Kind::Triangles) out.push_back(command);
-    return out;
+    return renderer.getDrawList().commands();
   }
 };
+
+// Where a corner of a quad (0 or 1 across, 0 or 1 up) shows its texture, in
+// pixels: a picture stored rotated lies a quarter turn clockwise in the page.
+Vec2 texturePixelAt(const DrawCommand& quad, int across, int up) {
+  const float w = quad.textureRect.size.width, h = quad.textureRect.size.height;
+  if (quad.flipX) across = 1 - across;
+  if (quad.flipY) up = 1 - up;
+  const float x = static_cast<float>(across) * w, yDown = static_cast<float>(1 - up) * h;
+  const Vec2 stored = quad.rotated ? Vec2{h - yDown, x} : Vec2{x, yDown};
+  return quad.textureRect.origin + stored;
+}
 
 TEST_F(SkeletonAnimationTest, MissingFilesAnswerNone) {
   test::LogCapture log;
@@ -36,41 +47,139 @@ TEST_F(SkeletonAnimationTest, MissingFilesAnswerNone) {
   EXPECT_TRUE(log.contains("nobody.json"));
 }
 
-TEST_F(SkeletonAnimationTest, BatchesByTextureAndBlendMode) {
+// Every region becomes one quad that puts each corner of its picture where
+// the attachment's corner is, upright and packed turned alike, through any
+// pose and node transform.
+TEST_F(SkeletonAnimationTest, EachRegionIsAQuadOverTheAttachmentsCorners) {
+  struct Case {
+    const char* skin;
+    const char* animation;
+    AffineTransform nodeToWorld;
+  };
+  const Case cases[] = {
+      {"red", "", AffineTransform::identity()},  // the red hat is packed turned and trimmed
+      {"blue", "", AffineTransform::identity()},
+      {"red", "lean", {0.8f, 0.6f, -1.2f, 1.6f, 30.0f, 40.0f}},  // turned and sheared
+      {"red", "wave", {-2.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}},    // mirrored
+  };
+  for (const Case& c : cases) {
+    SkeletonAnimation* node = make();
+    ASSERT_TRUE(node->setSkin(c.skin));
+    if (c.animation[0]) {
+      ASSERT_TRUE(node->setAnimation(0, c.animation, false));
+    }
+    node->update(0.5f);
+    DrawListRenderer renderer;
+    node->draw(renderer, c.nodeToWorld);
+    const std::vector<DrawCommand>& commands = renderer.getDrawList().commands();
+    const Skeleton& skeleton = node->getSkeleton();
+    const SkeletonData& data = skeleton.getData();
+    ASSERT_EQ(commands.size(), 3u) << c.skin;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const DrawCommand& quad = commands[i];
+      ASSERT_EQ(quad.kind, DrawCommand::Kind::Quad);
+      ASSERT_NE(quad.texture, nullptr);
+      const Slot& slot = skeleton.getSlots()[static_cast<size_t>(skeleton.getDrawOrder()[i])];
+      const RegionAttachment& attachment = data.attachments[static_cast<size_t>(slot.attachment)];
+      const Bone& bone = skeleton.getBones()[static_cast<size_t>(slot.data->bone)];
+      float world[8];
+      attachment.computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, world);
+      // Bottom-left, top-left, top-right, bottom-right, as the attachment lists them.
+      const int corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      for (int k = 0; k < 4; ++k) {
+        const Vec2 inQuad{quad.quad.origin.x + static_cast<float>(corners[k][0]) * quad.quad.size.width,
+                          quad.quad.origin.y + static_cast<float>(corners[k][1]) * quad.quad.size.height};
+        const Vec2 expected = c.nodeToWorld.apply({world[2 * k], world[2 * k + 1]});
+        const Vec2 shown = quad.transform.apply(inQuad);
+        EXPECT_NEAR(shown.x, expected.x, 1e-3f) << c.skin << " " << attachment.name << " corner " << k;
+        EXPECT_NEAR(shown.y, expected.y, 1e-3f) << c.skin << " " << attachment.name << " corner " << k;
+        const Vec2 texel = texturePixelAt(quad, corners[k][0], corners[k][1]);
+        EXPECT_FLOAT_EQ(texel.x / static_cast<float>(quad.texture->getPixelsWide()), attachment.uvs[2 * k])
+            << c.skin << " " << attachment.name << " corner " << k;
+        EXPECT_FLOAT_EQ(texel.y / static_cast<float>(quad.texture->getPixelsHigh()), attachment.uvs[2 * k + 1])
+            << c.skin << " " << attachment.name << " corner " << k;
+      }
+    }
+  }
+}
+
+TEST_F(SkeletonAnimationTest, QuadsFollowTheDrawOrderWithTheirBlendModes) {
   SkeletonAnimation* node = make();
   ASSERT_TRUE(node->setSkin("red"));
   DrawListRenderer renderer;
-  std::vector<DrawCommand> commands = drawn(*node, renderer);
-  // Body and hat share page and blend mode; the additive arm needs its own batch.
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_EQ(commands[0].vertexCount, 12u);
+  const std::vector<DrawCommand>& commands = drawn(*node, renderer);
+  ASSERT_EQ(commands.size(), 3u);
+  // Body, hat, then the additive arm; the body 16 x 32 from (-8, 10), the
+  // whole of its 16 x 32 pixels at the page's corner.
   EXPECT_EQ(commands[0].blend, qw::BlendMode::Alpha);
-  EXPECT_EQ(commands[1].vertexCount, 6u);
-  EXPECT_EQ(commands[1].blend, qw::BlendMode::Additive);
-  EXPECT_NE(commands[0].texture, nullptr);
-  // The body's bottom-left corner: 16 x 32 centred 16 above the bone at y 10.
-  const Vertex& corner = renderer.getDrawList().vertices()[commands[0].firstVertex];
-  EXPECT_FLOAT_EQ(corner.position.x, -8.0f);
-  EXPECT_FLOAT_EQ(corner.position.y, 10.0f);
-  EXPECT_FLOAT_EQ(corner.texCoord.y, 1.0f);
+  EXPECT_EQ(commands[1].blend, qw::BlendMode::Alpha);
+  EXPECT_EQ(commands[2].blend, qw::BlendMode::Additive);
+  EXPECT_FALSE(commands[0].rotated);
+  EXPECT_TRUE(commands[1].rotated);
+  EXPECT_EQ(commands[0].textureRect, (Rect{0, 0, 16, 32}));
+  EXPECT_EQ(commands[1].textureRect, (Rect{16, 0, 16, 8}));
+  const Vec2 bottomLeft = commands[0].transform.apply(commands[0].quad.origin);
+  EXPECT_FLOAT_EQ(bottomLeft.x, -8.0f);
+  EXPECT_FLOAT_EQ(bottomLeft.y, 10.0f);
+
+  ASSERT_TRUE(node->setAnimation(0, "shuffle", false));
+  node->update(0.5f);  // the body moves two places forward: hat, arm, body
+  DrawListRenderer shuffled;
+  const std::vector<DrawCommand>& after = drawn(*node, shuffled);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_TRUE(after[0].rotated);
+  EXPECT_EQ(after[1].blend, qw::BlendMode::Additive);
+  EXPECT_EQ(after[2].textureRect, (Rect{0, 0, 16, 32}));
 }
 
-TEST_F(SkeletonAnimationTest, TintAndOpacityReachEveryVertex) {
+TEST_F(SkeletonAnimationTest, TintAndOpacityReachEveryPiece) {
   SkeletonAnimation* node = make();
   node->setColor({100, 100, 150});
   node->setOpacity(128);
   DrawListRenderer renderer;
-  std::vector<DrawCommand> commands = drawn(*node, renderer);
-  ASSERT_FALSE(commands.empty());
-  const Vertex& body = renderer.getDrawList().vertices()[commands[0].firstVertex];
-  EXPECT_EQ(body.color, (Color4B{100, 100, 150, 128}));
+  const std::vector<DrawCommand>& commands = drawn(*node, renderer);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].color, (Color4B{100, 100, 150, 128}));
   // The arm's slot colour (255, 128, 0) multiplies the tint.
-  const Vertex& arm = renderer.getDrawList().vertices()[commands.back().firstVertex];
-  EXPECT_EQ(arm.color, (Color4B{100, 50, 0, 128}));
+  EXPECT_EQ(commands[1].color, (Color4B{100, 50, 0, 128}));
   node->setColor({255, 255, 255});
   DrawListRenderer again;
-  drawn(*node, again);
-  EXPECT_EQ(again.getDrawList().vertices()[0].color.r, 255);
+  EXPECT_EQ(drawn(*node, again)[0].color.r, 255);
+}
+
+// A page image of another size than its atlas says puts regions between
+// pixels, which a quad's whole-pixel rectangle would move: those stay
+// triangles with the attachment's own texture coordinates.
+TEST_F(SkeletonAnimationTest, RegionsBetweenTexturePixelsStayTriangles) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skeleton-odd-page";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(test::fixturePath("basic.png"), folder / "basic.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(test::fixturePath("basic.json"), folder / "odd.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    std::ofstream atlas(folder / "odd.atlas");
+    atlas << "\nbasic.png\nsize: 96,48\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+             "body\n  rotate: false\n  xy: 0, 0\n  size: 16, 32\n  orig: 16, 32\n  offset: 0, 0\n  index: -1\n"
+             "hat-red\n  rotate: true\n  xy: 16, 0\n  size: 16, 8\n  orig: 20, 10\n  offset: 2, 1\n  index: -1\n"
+             "hat-blue\n  rotate: false\n  xy: 32, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n  index: -1\n";
+  }
+  FileUtils& files = *FileUtils::getInstance();
+  const std::vector<std::string> searchPaths = files.getSearchPaths();
+  files.addSearchPath(folder.string());
+  SkeletonAnimation* node = make("odd.json", "odd.atlas");
+  files.setSearchPaths(searchPaths);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(node);
+  DrawListRenderer renderer;
+  const std::vector<DrawCommand>& commands = drawn(*node, renderer);
+  // The body, then the additive arm: one batch each.
+  ASSERT_EQ(commands.size(), 2u);
+  ASSERT_EQ(commands[0].kind, DrawCommand::Kind::Triangles);
+  ASSERT_EQ(commands[0].vertexCount, 6u);
+  const Vertex& corner = renderer.getDrawList().vertices()[commands[0].firstVertex];
+  EXPECT_FLOAT_EQ(corner.position.x, -8.0f);
+  EXPECT_FLOAT_EQ(corner.texCoord.y, 32.0f / 48.0f);
 }
 
 TEST_F(SkeletonAnimationTest, AdvancesWithTheFrameTime) {
