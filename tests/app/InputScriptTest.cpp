@@ -9,6 +9,7 @@
 #include "app/GameMain.h"
 #include "app/InputScript.h"
 #include "support/EngineTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace quizway {
 namespace {
@@ -74,12 +75,11 @@ TEST_F(InputScriptRun, EventsReachTheGameAtTheStartOfTheirFrame) {
 }
 
 TEST(InputScriptCommandLine, AMissingOrBrokenScriptStopsTheRunWithAMessage) {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quizway-script";
-  std::filesystem::create_directories(dir);
+  const qw::test::TempFolder scratch("quizway-script");
+  const std::filesystem::path& dir = scratch.path();
   std::ofstream(dir / "bad.txt") << "1 tap 10\n";
   EXPECT_EQ(runGame({"--headless", "--frames", "1", "--script", (dir / "bad.txt").string()}, QUIZWAY_ASSETS_DIR), 2);
   EXPECT_EQ(runGame({"--headless", "--frames", "1", "--script", (dir / "none.txt").string()}, QUIZWAY_ASSETS_DIR), 2);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineParse, OptionsAndTheirErrors) {

@@ -6,6 +6,7 @@
 
 #include "data/ProgressKeys.h"
 #include "engine/SettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace quizway::progress {
 namespace {
@@ -13,19 +14,11 @@ namespace {
 class ProgressKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("quizway-progress-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     ASSERT_TRUE(store.open((dir / "settings.sqlite").string()));
   }
-  void TearDown() override {
-    store.close();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { store.close(); }
 
-  std::filesystem::path dir;
+  qw::test::TempFolder dir{"quizway-progress"};
   qw::SettingsStore store;
 };
 

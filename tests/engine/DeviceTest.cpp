@@ -13,6 +13,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "support/TempFolder.h"
 
 namespace qw {
 namespace {
@@ -129,9 +130,8 @@ TEST(Device, OpenUrlHandsOnLinksAndRefusesOtherText) {
 
 // The real path: a stand-in handler on PATH writes out the arguments it got.
 TEST(Device, HandlerGetsTheUrlAsOneArgumentWithoutAShell) {
-  std::string pattern = (fs::temp_directory_path() / "quizway-device-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  const test::TempFolder scratch("quizway-device");
+  const fs::path& folder = scratch.path();
   const fs::path record = folder / "arguments";
   {
     std::ofstream script(folder / "xdg-open");
@@ -151,9 +151,6 @@ TEST(Device, HandlerGetsTheUrlAsOneArgumentWithoutAShell) {
   EXPECT_EQ(arguments, "[" + url + "]");
   EXPECT_FALSE(fs::exists(folder / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
-
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

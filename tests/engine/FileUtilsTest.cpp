@@ -10,6 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/TempFolder.h"
 
 namespace qw {
 namespace {
@@ -66,9 +67,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class FileUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quizway-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
     writeFile(base_ / "first/a.txt", "first a");
     writeFile(base_ / "first/sub/b.txt", std::string("b\0b", 3));
     writeFile(base_ / "first/level.plist", "<plist><dict><key>name</key><string>Map</string></dict></plist>");
@@ -80,14 +78,9 @@ class FileUtilsTest : public ::testing::Test {
     files_.setSearchPaths({(base_ / "first").string(), (base_ / "second").string()});
     files_.setWritablePath((base_ / "data").string());
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-  }
-
   std::string under(const std::string& relative) const { return (base_ / relative).string(); }
 
-  fs::path base_;
+  test::TempFolder base_{"quizway-files"};
   FileUtils files_;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace qw {
 namespace {
@@ -48,19 +49,9 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quizway-store-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    path_ = directory_ + "/settings.sqlite";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-
-  std::string directory_;
-  std::string path_;
+  test::TempFolder folder_{"quizway-store"};
+  std::string directory_ = folder_.string();
+  std::string path_ = directory_ + "/settings.sqlite";
 };
 
 TEST_F(SettingsStoreTest, KeysNeverWrittenReadAsZero) {

@@ -5,7 +5,6 @@
 // fixtures, and the engine's log captured line by line.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/Value.h"
+#include "support/TempFolder.h"
 
 namespace levelkit::test {
 
@@ -54,10 +54,6 @@ class LevelKitTest : public ::testing::Test {
     qw::SpriteFrameCache::getInstance().removeSpriteFrames();
     qw::TextureCache::getInstance().removeAllTextures();
 
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    scratch_ = std::filesystem::temp_directory_path() / ("quizway-levelkit-" + std::to_string(::getpid()) +
-                                                         "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_ / "Published");
     qw::FileUtils::getInstance()->setSearchPaths(
         {scratch_.string(), std::string(QUIZWAY_TEST_FIXTURES) + "/levels"});
@@ -71,7 +67,6 @@ class LevelKitTest : public ::testing::Test {
     qw::SpriteFrameCache::getInstance().removeSpriteFrames();
     qw::TextureCache::getInstance().removeAllTextures();
     qw::FileUtils::getInstance()->setSearchPaths({});
-    std::filesystem::remove_all(scratch_);
   }
 
   // Writes `root` as an XML plist under the scratch root; answers the relative name.
@@ -112,7 +107,7 @@ class LevelKitTest : public ::testing::Test {
   }
   void clearLog() { logLines_.clear(); }
 
-  std::filesystem::path scratch_;
+  qw::test::TempFolder scratch_{"quizway-levelkit"};
 
  private:
   std::vector<std::string> logLines_;

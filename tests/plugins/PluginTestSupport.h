@@ -18,15 +18,14 @@
 #include "engine/TextRenderer.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginOverlay.h"
+#include "support/TempFolder.h"
 
 namespace qw::plugin::test {
 
 class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quizway-plugins-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataFolder = pattern + "/";
+    dataFolder = dataRoot.string() + "/";
     FileUtils* files = FileUtils::getInstance();
     savedSearchPaths_ = files->getSearchPaths();
     files->setSearchPaths({QUIZWAY_ASSETS_DIR});
@@ -55,8 +54,6 @@ class PluginTest : public ::testing::Test {
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths(savedSearchPaths_);
     files->setWritablePath({});
-    std::error_code ignored;
-    std::filesystem::remove_all(dataFolder, ignored);
   }
 
   static void step(int frames = 1) { Director::getInstance().stepFrames(frames); }
@@ -82,6 +79,7 @@ class PluginTest : public ::testing::Test {
     return dynamic_cast<T*>(PluginManager::getInstance().loadPlugin(name));
   }
 
+  qw::test::TempFolder dataRoot{"quizway-plugins"};
   std::string dataFolder;
   RefPtr<Scene> scene;
   std::vector<std::string> logLines;

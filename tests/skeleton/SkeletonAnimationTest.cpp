@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "skeleton/SkeletonTestSupport.h"
 #include "support/EngineTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace qw::skel {
 namespace {
@@ -151,8 +152,8 @@ TEST_F(SkeletonAnimationTest, TintAndOpacityReachEveryPiece) {
 // pixels, which a quad's whole-pixel rectangle would move: those stay
 // triangles with the attachment's own texture coordinates.
 TEST_F(SkeletonAnimationTest, RegionsBetweenTexturePixelsStayTriangles) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skeleton-odd-page";
-  std::filesystem::create_directories(folder);
+  const qw::test::TempFolder scratch("skeleton-odd-page");
+  const std::filesystem::path& folder = scratch.path();
   std::filesystem::copy_file(test::fixturePath("basic.png"), folder / "basic.png",
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(test::fixturePath("basic.json"), folder / "odd.json",
@@ -169,7 +170,6 @@ TEST_F(SkeletonAnimationTest, RegionsBetweenTexturePixelsStayTriangles) {
   files.addSearchPath(folder.string());
   SkeletonAnimation* node = make("odd.json", "odd.atlas");
   files.setSearchPaths(searchPaths);
-  std::filesystem::remove_all(folder);
   ASSERT_TRUE(node);
   DrawListRenderer renderer;
   const std::vector<DrawCommand>& commands = drawn(*node, renderer);

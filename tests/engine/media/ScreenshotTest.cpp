@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Screenshot.h"
 #include "engine/render/RenderTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace qw::test {
 namespace {
@@ -17,14 +18,11 @@ class ScreenshotTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    // One folder per test: ctest runs them side by side.
-    folder =
-        std::filesystem::path(::testing::TempDir()) /
-        (std::string("quizway-capture-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
     FileUtils::getInstance()->setWritablePath(folder.string());
   }
-  std::filesystem::path folder;
+  // One folder per test: ctest runs them side by side.
+  TempFolder scratch_{"quizway-capture"};
+  const std::filesystem::path& folder = scratch_.path();
 };
 
 TEST_F(ScreenshotTest, CapturesTheNextFrameAsJpegInTheWritableFolder) {
