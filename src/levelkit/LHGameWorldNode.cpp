@@ -8,12 +8,7 @@ LHGameWorldNode* LHGameWorldNode::nodeWithDictionary(LHDictionary dict, qw::Node
 }
 
 bool LHGameWorldNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (parent) parent->addChild(this);
-  loadGenericInfoFromDictionary(dict);
-  setPosition(qw::Vec2{0.0f, 0.0f});
-  loadChildrenFromDictionary(dict);
-  return true;
+  return qw::Node::init() && loadLayerNodeFromDictionary(dict, parent);
 }
 
 bool LHGameWorldNode::sceneIsLoading() const {

@@ -28,6 +28,7 @@
 #include "levelkit/LHScene.h"
 #include "levelkit/LHShape.h"
 #include "levelkit/LHSprite.h"
+#include "levelkit/LHSubtree.h"
 #include "levelkit/LHUINode.h"
 #include "levelkit/LHUserCustomPropertiesManager.h"
 #include "levelkit/LHUtils.h"
@@ -147,28 +148,6 @@ bool isLayerOrScene(const qw::Node* node) {
   return dynamic_cast<const qw::Scene*>(node) != nullptr;
 }
 
-// Pre-order walk of the kit nodes below `root` (not root itself); stops at the
-// first node for which `match` answers true.
-template <class Match>
-qw::Node* findInSubtree(const qw::Node* root, Match match) {
-  if (!root) return nullptr;
-  std::vector<qw::Node*> stack;
-  const auto pushChildren = [&stack](const qw::Node* node) {
-    const std::vector<qw::Node*>& children = node->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  };
-  pushChildren(root);
-  while (!stack.empty()) {
-    qw::Node* child = stack.back();
-    stack.pop_back();
-    const LHNodeProtocol* protocol = LHGetNodeProtocol(child);
-    if (!protocol) continue;
-    if (match(*child, *protocol)) return child;
-    pushChildren(child);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 LHNodeProtocol::~LHNodeProtocol() = default;
@@ -191,13 +170,13 @@ bool LHNodeProtocol::containsTag(const std::string& tag) const {
 }
 
 qw::Node* LHNodeProtocol::getChildNodeWithName(const std::string& name) const {
-  return findInSubtree(LHGetNode(this), [&name](const qw::Node& node, const LHNodeProtocol&) {
+  return LHFindInSubtree(LHGetNode(this), [&name](const qw::Node& node, const LHNodeProtocol&) {
     return node.getName() == name;
   });
 }
 
 qw::Node* LHNodeProtocol::getChildNodeWithUUID(const std::string& uuid) const {
-  return findInSubtree(LHGetNode(this), [&uuid](const qw::Node&, const LHNodeProtocol& protocol) {
+  return LHFindInSubtree(LHGetNode(this), [&uuid](const qw::Node&, const LHNodeProtocol& protocol) {
     return protocol.getUuid() == uuid;
   });
 }
@@ -205,7 +184,7 @@ qw::Node* LHNodeProtocol::getChildNodeWithUUID(const std::string& uuid) const {
 std::vector<qw::RefPtr<qw::Node>> LHNodeProtocol::getChildrenWithTags(const std::vector<std::string>& tags,
                                                                       bool any) const {
   std::vector<qw::RefPtr<qw::Node>> taken;
-  findInSubtree(LHGetNode(this), [&](const qw::Node& node, const LHNodeProtocol& protocol) {
+  LHFindInSubtree(LHGetNode(this), [&](const qw::Node& node, const LHNodeProtocol& protocol) {
     std::size_t equalPairs = 0;
     for (const std::string& childTag : protocol.tags_) {
       for (const std::string& wanted : tags) {
@@ -354,6 +333,17 @@ bool LHNodeProtocol::loadCommonNodeFromDictionary(LHDictionary dict, qw::Node* p
   if (parent) parent->addChild(self);
   loadGenericInfoFromDictionary(dict);
   loadTransformationInfoFromDictionary(dict);
+  loadChildrenFromDictionary(dict);
+  return true;
+}
+
+bool LHNodeProtocol::loadLayerNodeFromDictionary(LHDictionary dict, qw::Node* parent) {
+  qw::Node* self = LHGetNode(this);
+  if (!self) return false;
+  if (parent) parent->addChild(self);
+  loadGenericInfoFromDictionary(dict);
+  // Through the node's own setPosition: the game world refuses moves while its scene loads.
+  self->setPosition(qw::Vec2{0.0f, 0.0f});
   loadChildrenFromDictionary(dict);
   return true;
 }

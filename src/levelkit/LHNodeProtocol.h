@@ -98,6 +98,9 @@ class LHNodeProtocol {
   // The usual body of a kit node that holds only the common keys and its
   // children: attach, generic step, transformation step, children.
   bool loadCommonNodeFromDictionary(LHDictionary dict, qw::Node* parent);
+  // The body of the three layers (game world, UI, back UI): attach, generic
+  // step, at the origin of the parent, children.
+  bool loadLayerNodeFromDictionary(LHDictionary dict, qw::Node* parent);
 
   // For creators that know their node: spares the cross-cast of LHGetNode.
   void bindEngineNode(qw::Node* node) const {

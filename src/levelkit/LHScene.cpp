@@ -16,6 +16,7 @@
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHNode.h"
 #include "levelkit/LHRopeJointNode.h"
+#include "levelkit/LHSubtree.h"
 #include "levelkit/LHUINode.h"
 #include "levelkit/LHUtils.h"
 
@@ -35,23 +36,9 @@ constexpr float kWheelZoomFactor = 0.025f;    // of the current scale per wheel 
 // cast per node would cost several times more.
 template <class T>
 T* firstChildOfType(const qw::Node* root, bool (LHNodeProtocol::*query)() const) {
-  std::vector<qw::Node*> stack;
-  const auto pushChildren = [&stack](const qw::Node* node) {
-    const std::vector<qw::Node*>& children = node->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  };
-  pushChildren(root);
-  while (!stack.empty()) {
-    qw::Node* child = stack.back();
-    stack.pop_back();
-    const LHNodeProtocol* protocol = LHGetNodeProtocol(child);
-    if (!protocol) continue;
-    if ((protocol->*query)()) {
-      if (auto* typed = dynamic_cast<T*>(child)) return typed;
-    }
-    pushChildren(child);
-  }
-  return nullptr;
+  return static_cast<T*>(LHFindInSubtree(root, [query](qw::Node& node, const LHNodeProtocol& protocol) {
+    return (protocol.*query)() && dynamic_cast<T*>(&node) != nullptr;
+  }));
 }
 
 bool isUsableDevice(const LHDevice& device) {

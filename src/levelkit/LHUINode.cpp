@@ -5,10 +5,5 @@ LHUINode* LHUINode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
 }
 
 bool LHUINode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (parent) parent->addChild(this);
-  loadGenericInfoFromDictionary(dict);
-  setPosition(qw::Vec2{0.0f, 0.0f});
-  loadChildrenFromDictionary(dict);
-  return true;
+  return qw::Node::init() && loadLayerNodeFromDictionary(dict, parent);
 }
