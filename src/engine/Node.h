@@ -2,7 +2,7 @@
 // The scene-graph node: a transform, colour and opacity, children ordered by
 // z-order then insertion, actions, scheduled callbacks and enter/exit hooks.
 //
-// Transform of a node into its parent (cocos-style, y up, degrees clockwise):
+// Transform of a node into its parent (y up, degrees clockwise):
 //   T = Translate(position) * Rotate(-rotation) * Scale(sx, sy) * Skew(kx, ky)
 //       * Translate(-anchorPoint * contentSize)
 // where Skew maps (x, y) to (x + tan(kx) * y, tan(ky) * x + y).

@@ -1,7 +1,7 @@
 #pragma once
 // Replaces one scene by another through a colour: the old scene is covered by
 // the colour over the first half of the duration, the new one uncovered over
-// the second half. The new scene enters at the start (cocos order: old scene
+// the second half. The new scene enters at the start (in this order: old scene
 // onExitTransitionDidStart, new scene onEnter; at the end old scene onExit,
 // new scene onEnterTransitionDidFinish). Input is ignored meanwhile.
 
