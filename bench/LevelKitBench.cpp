@@ -22,6 +22,7 @@
 #include <string>
 #include <system_error>
 
+#include "HeadToHead.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -232,45 +233,33 @@ BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 
 void BM_LevelVsPugixml(benchmark::State& state) {
   const LevelFile& file = levelFile();
-  using Clock = std::chrono::steady_clock;
-  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  using bench::Clock;
+  using bench::seconds;
   double oursSeconds = 0.0;
   double teardownSeconds = 0.0;
   double pugixmlSeconds = 0.0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    const auto timeOurs = [&] {
-      const auto t0 = Clock::now();
-      qw::RefPtr<LHScene> scene = loadScene(file);
-      const auto t1 = Clock::now();
-      scene.reset();
-      const auto t2 = Clock::now();
-      oursSeconds += seconds(t1 - t0);
-      teardownSeconds += seconds(t2 - t1);
-    };
-    const auto timePugixml = [&] {
-      auto document = std::make_unique<pugi::xml_document>();
-      const auto t0 = Clock::now();
-      benchmark::DoNotOptimize(document->load_file(file.fullPath.c_str()));
-      const auto t1 = Clock::now();
-      pugixmlSeconds += seconds(t1 - t0);
-    };
-    if (oursFirst) {
-      timeOurs();
-      timePugixml();
-    } else {
-      timePugixml();
-      timeOurs();
-    }
-    oursFirst = !oursFirst;
-  }
+  const auto timeOurs = [&] {
+    const auto t0 = Clock::now();
+    qw::RefPtr<LHScene> scene = loadScene(file);
+    const auto t1 = Clock::now();
+    scene.reset();
+    const auto t2 = Clock::now();
+    oursSeconds += seconds(t1 - t0);
+    teardownSeconds += seconds(t2 - t1);
+  };
+  const auto timePugixml = [&] {
+    auto document = std::make_unique<pugi::xml_document>();
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(document->load_file(file.fullPath.c_str()));
+    const auto t1 = Clock::now();
+    pugixmlSeconds += seconds(t1 - t0);
+  };
+  bench::runAlternately(state, timeOurs, timePugixml);
+  bench::reportHeadToHead(state, oursSeconds, pugixmlSeconds);
   const double runs = static_cast<double>(state.iterations());
   state.counters["nodes"] = file.nodes;
   state.counters["bytes"] = static_cast<double>(file.bytes);
-  state.counters["ours_ms"] = oursSeconds / runs * 1e3;
   state.counters["teardown_ms"] = teardownSeconds / runs * 1e3;
-  state.counters["pugixml_ms"] = pugixmlSeconds / runs * 1e3;
-  state.counters["ratio"] = oursSeconds / pugixmlSeconds;
 }
 BENCHMARK(BM_LevelVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

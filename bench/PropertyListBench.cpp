@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "HeadToHead.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
 
@@ -115,48 +116,35 @@ BENCHMARK(BM_PropertyListRead)->Unit(benchmark::kMillisecond);
 void BM_PlistVsPugixml(benchmark::State& state) {
   quiet();
   const std::string& text = levelText();
-  using Clock = std::chrono::steady_clock;
-  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  using bench::Clock;
+  using bench::seconds;
   double oursSeconds = 0.0;
   double freeSeconds = 0.0;
   double pugixmlSeconds = 0.0;
-  bool oursFirst = true;
-  for (auto _ : state) {
-    // Each side is timed on building only; tearing down happens off the
-    // clock (ours is also reported on its own). The order alternates so
-    // neither always runs with the other's data in the cache.
-    const auto timeOurs = [&] {
-      const auto t0 = Clock::now();
-      auto map = std::make_unique<qw::ValueMap>(qw::PropertyList::readDictionaryFromBuffer(text, "bench"));
-      const auto t1 = Clock::now();
-      benchmark::DoNotOptimize(map.get());
-      map.reset();
-      const auto t2 = Clock::now();
-      oursSeconds += seconds(t1 - t0);
-      freeSeconds += seconds(t2 - t1);
-    };
-    const auto timePugixml = [&] {
-      auto document = std::make_unique<pugi::xml_document>();
-      const auto t0 = Clock::now();
-      benchmark::DoNotOptimize(document->load_buffer(text.data(), text.size()));
-      const auto t1 = Clock::now();
-      pugixmlSeconds += seconds(t1 - t0);
-    };
-    if (oursFirst) {
-      timeOurs();
-      timePugixml();
-    } else {
-      timePugixml();
-      timeOurs();
-    }
-    oursFirst = !oursFirst;
-  }
+  // Each side is timed on building only; tearing down happens off the
+  // clock (ours is also reported on its own).
+  const auto timeOurs = [&] {
+    const auto t0 = Clock::now();
+    auto map = std::make_unique<qw::ValueMap>(qw::PropertyList::readDictionaryFromBuffer(text, "bench"));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(map.get());
+    map.reset();
+    const auto t2 = Clock::now();
+    oursSeconds += seconds(t1 - t0);
+    freeSeconds += seconds(t2 - t1);
+  };
+  const auto timePugixml = [&] {
+    auto document = std::make_unique<pugi::xml_document>();
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(document->load_buffer(text.data(), text.size()));
+    const auto t1 = Clock::now();
+    pugixmlSeconds += seconds(t1 - t0);
+  };
+  bench::runAlternately(state, timeOurs, timePugixml);
+  bench::reportHeadToHead(state, oursSeconds, pugixmlSeconds);
   const double runs = static_cast<double>(state.iterations());
   state.counters["bytes"] = static_cast<double>(text.size());
-  state.counters["ours_ms"] = oursSeconds / runs * 1e3;
   state.counters["ours_free_ms"] = freeSeconds / runs * 1e3;
-  state.counters["pugixml_ms"] = pugixmlSeconds / runs * 1e3;
-  state.counters["ratio"] = oursSeconds / pugixmlSeconds;
 }
 BENCHMARK(BM_PlistVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
