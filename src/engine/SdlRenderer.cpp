@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SdlSupport.h"
+#include "engine/SoftwareRaster.h"
 #include "engine/Texture.h"
 #include "engine/TriangleTiling.h"
 
@@ -20,6 +21,7 @@ struct SdlRenderer::Impl {
   bool ownsWindow = false;
   bool premultipliedSupported = false;
   bool smooth = true;
+  bool ownShearedFill = true;
   SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND;
 
   // The geometry batch being gathered: one SDL_RenderGeometry per run of the
@@ -85,6 +87,7 @@ struct SdlRenderer::Impl {
   }
 
   void drawQuad(const DrawCommand& c);
+  bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
   void drawTriangles(const DrawCommand& c, const DrawList& list);
   void pushClip(const Rect& world);
   void popClip();
@@ -95,6 +98,15 @@ namespace {
 constexpr float kRadiansToDegrees = 57.29577951308232f;
 
 SDL_Color colorOf(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+// SDL's software renderer cuts fractional rectangles down to whole pixels;
+// rounding each edge keeps pieces where they belong (no 1-pixel shift) and
+// neighbours edge to edge.
+SDL_FRect roundedRect(float x, float y, float w, float h) {
+  float left = std::round(x);
+  float top = std::round(y);
+  return {left, top, std::round(x + w) - left, std::round(y + h) - top};
+}
 
 uint8_t modulate(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
@@ -186,6 +198,8 @@ void SdlRenderer::setSmoothSampling(bool smooth) {
 }
 
 bool SdlRenderer::isSmoothSampling() const { return impl_->smooth; }
+
+void SdlRenderer::setOwnShearedQuadFill(bool own) { impl_->ownShearedFill = own; }
 
 std::string SdlRenderer::getDriverName() const {
   SDL_RendererInfo info{};
@@ -301,6 +315,14 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
   Vec2 b = c.rotated ? alongX : -alongY;
   SDL_BlendMode blend = blendOf(c.blend);
 
+  float lengthA = a.length();
+  float lengthB = b.length();
+  if (lengthA <= 0.0f || lengthB <= 0.0f) return;
+  bool unskewed = std::fabs(a.dot(b)) <= 1e-4f * lengthA * lengthB;
+  bool axisAligned = unskewed && std::fabs(a.y) < 1e-4f && std::fabs(b.x) < 1e-4f;
+  // What SDL would fill as triangles, the software back-end fills itself.
+  if ((c.texture ? !unskewed : !axisAligned) && rasteriseQuad(c, o, a, b)) return;
+
   SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer, smooth) : nullptr;
   if (c.texture && !texture) return;
   SDL_Rect src{};
@@ -319,15 +341,10 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
     v1 = (c.textureRect.origin.y + h) / th;
   }
 
-  float lengthA = a.length();
-  float lengthB = b.length();
-  if (lengthA <= 0.0f || lengthB <= 0.0f) return;
-  bool unskewed = std::fabs(a.dot(b)) <= 1e-4f * lengthA * lengthB;
-
-  if (!texture && unskewed && std::fabs(a.y) < 1e-4f && std::fabs(b.x) < 1e-4f) {
+  if (!texture && axisAligned) {
     flush();
     Vec2 far = o + a + b;
-    SDL_FRect rect{std::min(o.x, far.x), std::min(o.y, far.y), std::fabs(a.x), std::fabs(b.y)};
+    SDL_FRect rect = roundedRect(std::min(o.x, far.x), std::min(o.y, far.y), std::fabs(a.x), std::fabs(b.y));
     SDL_SetRenderDrawBlendMode(renderer, blend);
     SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
     SDL_RenderFillRectF(renderer, &rect);
@@ -345,7 +362,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
     Vec2 dirA = cross >= 0.0f ? a : -a;
     double angle = std::atan2(dirA.y, dirA.x) * static_cast<double>(kRadiansToDegrees);
     Vec2 centre = o + (a + b) * 0.5f;
-    SDL_FRect dst{centre.x - lengthA * 0.5f, centre.y - lengthB * 0.5f, lengthA, lengthB};
+    SDL_FRect dst = roundedRect(centre.x - lengthA * 0.5f, centre.y - lengthB * 0.5f, lengthA, lengthB);
     if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3) {
       SDL_RenderCopyF(renderer, texture, &src, &dst);
     } else {
@@ -362,6 +379,40 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
   for (int i : kOrder) {
     batchVertices.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, uvs[i]});
   }
+}
+
+// The software back-end's own fill of a sheared (or turned solid) quad,
+// written into the target surface after SDL's queued work. False when this
+// back-end or texture has to go through SDL.
+bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b) {
+  if (backend != Backend::Software || !ownShearedFill || !surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+  raster::Source source;
+  if (c.texture) {
+    const SDL_Surface* pixels = c.texture->native().surface;
+    if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels)) return false;
+    if (smooth && c.texture->getFilter() == Texture::Filter::Linear) return false;  // ours samples nearest only
+    float w = c.rotated ? c.textureRect.size.height : c.textureRect.size.width;
+    float h = c.rotated ? c.textureRect.size.width : c.textureRect.size.height;
+    // The same whole-pixel source rectangle as the copies, kept inside the picture.
+    int x0 = std::clamp(static_cast<int>(std::lround(c.textureRect.origin.x)), 0, pixels->w);
+    int y0 = std::clamp(static_cast<int>(std::lround(c.textureRect.origin.y)), 0, pixels->h);
+    int x1 = std::clamp(x0 + static_cast<int>(std::lround(w)), 0, pixels->w);
+    int y1 = std::clamp(y0 + static_cast<int>(std::lround(h)), 0, pixels->h);
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing to show
+    source = {static_cast<const uint8_t*>(pixels->pixels), pixels->pitch, x0, y0, x1 - x0, y1 - y0};
+  }
+  raster::Blend blend = raster::Blend::Alpha;  // premultiplied too, as SDL's software blending does
+  if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
+  if (c.blend == BlendMode::Opaque) blend = raster::Blend::Opaque;
+
+  flush();
+  SDL_RenderFlush(renderer);  // SDL's queued commands land first
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+  const SDL_Rect& clip = clipStack.back();
+  raster::fillParallelogram(target, source, o, a, b, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
 void SdlRenderer::Impl::drawTriangles(const DrawCommand& c, const DrawList& list) {

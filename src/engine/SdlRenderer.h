@@ -9,7 +9,12 @@
 // [X] window: the accelerated renderer of a window made by Platform
 // [X] plain quads as RenderCopyF / RenderCopyExF (rotation and flips), quads
 //     with skew and all triangle lists as SDL_RenderGeometry, batched while the
-//     texture and blend mode stay the same
+//     texture and blend mode stay the same; destination rectangles rounded to
+//     whole pixels (SDL's software renderer would cut them down)
+// [X] software: sheared quads (and turned solid ones) filled by our own
+//     nearest-sample rasteriser (SoftwareRaster.h) straight into the surface,
+//     about three times faster than SDL's software triangles; it reads the
+//     texture's pixels the engine keeps anyway, so no extra memory
 // [X] repeat wrapping by tiling the triangles (TriangleTiling.h)
 // [X] the design area fitted inside the output with black bars, nothing drawn
 //     on the bars; clip rectangles intersected
@@ -47,6 +52,9 @@ class SdlRenderer : public Renderer {
   /// software renderer).
   void setSmoothSampling(bool smooth);
   [[nodiscard]] bool isSmoothSampling() const;
+  /// Software back-end: fill sheared quads ourselves (the default) or leave
+  /// them to SDL's triangles (for comparisons). No effect elsewhere.
+  void setOwnShearedQuadFill(bool own);
   /// Tells the director the output's pixel size (after a resize, too).
   void updateFrameSize();
 

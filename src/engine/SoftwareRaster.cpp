@@ -1,0 +1,153 @@
+#include "engine/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qw::raster {
+
+namespace {
+
+constexpr double kNudge = 1.0 / 512.0;
+
+// The pixels x of one row for which `start + step * x` lies in [0, limit).
+void spanOf(double start, double step, double limit, long& lo, long& hi) {
+  if (std::fabs(step) < 1e-12) {
+    if (start < 0.0 || start >= limit) hi = lo;
+    return;
+  }
+  double first = (0.0 - start) / step;
+  double last = (limit - start) / step;
+  long from = 0;
+  long to = 0;
+  if (step > 0.0) {
+    from = static_cast<long>(std::ceil(first));
+    to = static_cast<long>(std::ceil(last));
+  } else {
+    from = static_cast<long>(std::floor(last)) + 1;
+    to = static_cast<long>(std::floor(first)) + 1;
+  }
+  lo = std::max(lo, from);
+  hi = std::min(hi, to);
+}
+
+// One source pixel over one frame pixel, rounding as SDL's software blitter
+// does so that sheared pieces match the turned copies beside them.
+inline uint32_t compose(uint32_t dst, unsigned sr, unsigned sg, unsigned sb, unsigned sa, Blend blend) {
+  if (blend == Blend::Opaque) return (sr << 16) | (sg << 8) | sb;
+  if (sa < 255) {
+    sr = sr * sa / 255;
+    sg = sg * sa / 255;
+    sb = sb * sa / 255;
+  }
+  unsigned dr = (dst >> 16) & 0xff;
+  unsigned dg = (dst >> 8) & 0xff;
+  unsigned db = dst & 0xff;
+  if (blend == Blend::Additive) {
+    dr = std::min(255u, sr + dr);
+    dg = std::min(255u, sg + dg);
+    db = std::min(255u, sb + db);
+  } else {
+    dr = sr + (255 - sa) * dr / 255;
+    dg = sg + (255 - sa) * dg / 255;
+    db = sb + (255 - sa) * db / 255;
+  }
+  return (dr << 16) | (dg << 8) | db;
+}
+
+}  // namespace
+
+void fillParallelogram(const Target& target, const Source& source, Vec2 origin, Vec2 alongRows,
+                       Vec2 alongColumns, Color4B color, Blend blend, const Clip& clip) {
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+  const bool textured = source.rgba != nullptr;
+  const int columns = textured ? source.width : 1;
+  const int rows = textured ? source.height : 1;
+  if (columns <= 0 || rows <= 0) return;
+  const Vec2 corners[4] = {origin, origin + alongRows, origin + alongColumns, origin + alongRows + alongColumns};
+  for (const Vec2& p : corners) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  }
+  const double ax = alongRows.x, ay = alongRows.y, bx = alongColumns.x, by = alongColumns.y;
+  const double det = ax * by - ay * bx;
+  if (std::fabs(det) < 1e-9) return;
+  if (blend != Blend::Opaque && color.a == 0) return;
+
+  // Output pixel to source pixel: u across a row (0..columns), v down (0..rows).
+  const double dudx = columns * by / det;
+  const double dudy = -columns * bx / det;
+  const double dvdx = -rows * ay / det;
+  const double dvdy = rows * ax / det;
+
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const int clipX0 = std::max({0, clip.x});
+  const int clipY0 = std::max({0, clip.y});
+  const int clipX1 = std::min(target.width, clip.x + clip.width);
+  const int clipY1 = std::min(target.height, clip.y + clip.height);
+  const auto clampTo = [](float value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
+  };
+  const int x0 = clampTo(std::floor(minX), clipX0, clipX1);
+  const int x1 = clampTo(std::ceil(maxX) + 1.0f, clipX0, clipX1);
+  const int y0 = clampTo(std::floor(minY), clipY0, clipY1);
+  const int y1 = clampTo(std::ceil(maxY) + 1.0f, clipY0, clipY1);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const unsigned mr = color.r, mg = color.g, mb = color.b, ma = color.a;
+  const bool plainColour = mr == 255 && mg == 255 && mb == 255;
+  auto* frame = reinterpret_cast<uint8_t*>(target.pixels);
+
+  for (int y = y0; y < y1; ++y) {
+    // Sampled at pixel centres, nudged up-left by a hair: an edge or texel
+    // seam through a centre then falls as the rounded copies place it.
+    const double cx = 0.5 - kNudge - origin.x;
+    const double cy = y + 0.5 - kNudge - origin.y;
+    const double uRow = dudx * cx + dudy * cy;
+    const double vRow = dvdx * cx + dvdy * cy;
+    long lo = x0;
+    long hi = x1;
+    spanOf(uRow, dudx, columns, lo, hi);
+    spanOf(vRow, dvdx, rows, lo, hi);
+    if (lo >= hi) continue;
+    auto* out = reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * static_cast<size_t>(target.pitch));
+    if (!textured) {
+      for (long x = lo; x < hi; ++x) out[x] = compose(out[x], mr, mg, mb, ma, blend);
+      continue;
+    }
+    // Walk the row in 16.16 fixed point; the clamp only catches rounding at the ends.
+    const auto fixed = [](double value) { return static_cast<int64_t>(std::floor(value * 65536.0)); };
+    int64_t uFixed = fixed(uRow + dudx * static_cast<double>(lo));
+    int64_t vFixed = fixed(vRow + dvdx * static_cast<double>(lo));
+    const int64_t uStep = fixed(dudx);
+    const int64_t vStep = fixed(dvdx);
+    const uint8_t* base = source.rgba + static_cast<size_t>(source.y) * static_cast<size_t>(source.pitch) +
+                          static_cast<size_t>(source.x) * 4;
+    for (long x = lo; x < hi; ++x, uFixed += uStep, vFixed += vStep) {
+      const auto u = static_cast<int>(std::clamp<int64_t>(uFixed >> 16, 0, columns - 1));
+      const auto v = static_cast<int>(std::clamp<int64_t>(vFixed >> 16, 0, rows - 1));
+      const uint8_t* texel = base + static_cast<size_t>(v) * static_cast<size_t>(source.pitch) +
+                             static_cast<size_t>(u) * 4;
+      unsigned sa = texel[3];
+      if (sa == 255 && ma == 255 && plainColour && blend != Blend::Additive) {
+        out[x] = (static_cast<uint32_t>(texel[0]) << 16) | (static_cast<uint32_t>(texel[1]) << 8) | texel[2];
+        continue;
+      }
+      if (ma != 255) sa = sa * ma / 255;
+      if (sa == 0 && blend != Blend::Opaque) continue;
+      unsigned sr = texel[0], sg = texel[1], sb = texel[2];
+      if (!plainColour) {
+        sr = sr * mr / 255;
+        sg = sg * mg / 255;
+        sb = sb * mb / 255;
+      }
+      out[x] = compose(out[x], sr, sg, sb, sa, blend);
+    }
+  }
+}
+
+}  // namespace qw::raster
