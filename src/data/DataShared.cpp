@@ -45,9 +45,12 @@ DataShared& DataShared::getInstance() {
   return *instance;
 }
 
-DataShared::DataShared()
-    : effectPlayer_([](const std::string& path) { qw::AudioEngine::getInstance().playEffect(path); }),
-      random_([] { return qw::Random::shared().next(); }) {}
+DataShared::DataShared() { useEngineServices(); }
+
+void DataShared::useEngineServices() {
+  effectPlayer_ = [](const std::string& path) { qw::AudioEngine::getInstance().playEffect(path); };
+  random_ = [] { return qw::Random::shared().next(); };
+}
 
 uint32_t DataShared::draw() { return random_(); }
 

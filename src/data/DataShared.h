@@ -70,6 +70,8 @@ class DataShared {
   void setEffectPlayer(std::function<void(const std::string&)> player) { effectPlayer_ = std::move(player); }
   /// The uniform 32-bit draws (the engine's shared source by default).
   void setRandomSource(std::function<uint32_t()> source) { random_ = std::move(source); }
+  /// Back to the engine's audio and random source.
+  void useEngineServices();
 
   // Members, in the game's documented order.
   std::string fontName;

@@ -53,8 +53,7 @@ class DataSharedTest : public qw::test::SceneTest {
     data.setRandomSource([this] { return scripted.empty() ? engine() : next(); });
   }
   void TearDown() override {
-    data.setRandomSource([] { return 0u; });
-    data.setEffectPlayer([](const std::string&) {});
+    data.useEngineServices();
     SceneTest::TearDown();
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class ShippedContentTest : public ::testing::TestWithParam<int> {
 TEST_P(ShippedContentTest, EveryLevelPlaysRoundsOfNonEmptyStatements) {
   DataShared& data = DataShared::getInstance();
   data.setEffectPlayer([](const std::string&) {});
+  std::mt19937 engine(85u + static_cast<unsigned>(GetParam()));
+  data.setRandomSource([&engine] { return static_cast<uint32_t>(engine()); });
+  data.category = 0;
   data.language = GetParam();
   data.loadData();
   ASSERT_EQ(data.levels.size(), 85u);
@@ -53,6 +57,7 @@ TEST_P(ShippedContentTest, EveryLevelPlaysRoundsOfNonEmptyStatements) {
       }
     }
   }
+  data.useEngineServices();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedContentTest,
