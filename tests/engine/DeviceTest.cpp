@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Device.h"
-#include "engine/Log.h"
+#include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace qw {
@@ -20,30 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::ScopedEnvironment;
 
 // Records what would have been opened; restores the desktop handler after.
 class RecordingOpener {
@@ -119,11 +96,13 @@ TEST(Device, OpenUrlHandsOnLinksAndRefusesOtherText) {
   EXPECT_EQ(opener.urls[0], "https://example.com/app?id=1");
 
   std::vector<std::string> lines;
-  setLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
-  for (const char* refused : {"", "--help", "example.com", "/etc/passwd", ":nothing", "1http://x"}) {
-    EXPECT_FALSE(Device::openURL(refused)) << refused;
+  {
+    test::LogCapture log;
+    for (const char* refused : {"", "--help", "example.com", "/etc/passwd", ":nothing", "1http://x"}) {
+      EXPECT_FALSE(Device::openURL(refused)) << refused;
+    }
+    lines = log.lines;
   }
-  setLogSink({});
   EXPECT_EQ(opener.urls.size(), 1u);
   EXPECT_EQ(lines.size(), 6u);
 }

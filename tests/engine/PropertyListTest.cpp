@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/PropertyList.h"
+#include "support/FileBytes.h"
+#include "support/LogCapture.h"
 
 namespace qw {
 namespace {
@@ -15,26 +15,9 @@ using Type = Value::Type;
 
 const std::string kFixtures = std::string(QUIZWAY_TEST_FIXTURES) + "/plist/";
 
-class LogCapture {
- public:
-  LogCapture() {
-    setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  ~LogCapture() { setLogSink({}); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+using test::LogCapture;
 
-  std::vector<std::string> lines;
-};
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
+using test::readBytes;
 
 std::string plist(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "support/FileBytes.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace qw {
@@ -21,26 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LogCapture {
- public:
-  LogCapture() {
-    setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  ~LogCapture() { setLogSink({}); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+using test::LogCapture;
 
-  std::vector<std::string> lines;
-};
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
+using test::readBytes;
 
 void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

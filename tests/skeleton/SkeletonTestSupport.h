@@ -6,28 +6,12 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "skeleton/SkeletonJson.h"
+#include "support/LogCapture.h"
 
 namespace qw::skel::test {
 
-/// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    qw::setLogSink([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  ~LogCapture() { qw::setLogSink({}); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  [[nodiscard]] bool contains(const std::string& part) const {
-    for (const std::string& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-};
+using qw::test::LogCapture;
 
 inline std::string fixturePath(const std::string& name) {
   return std::string(QUIZWAY_TEST_FIXTURES) + "/skeleton/" + name;

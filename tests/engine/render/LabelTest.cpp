@@ -9,9 +9,9 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
-#include "engine/Log.h"
 #include "engine/TextRenderer.h"
 #include "engine/render/RenderTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace qw::test {
 namespace {
@@ -113,10 +113,14 @@ TEST_F(LabelTest, RasterIsRebuiltOnlyWhenTheTextChanges) {
 
 TEST_F(LabelTest, MissingFontFallsBackWithOneMessage) {
   std::vector<std::string> lines;
-  setLogSink([&](std::string_view line) { lines.emplace_back(line); });
-  Label* a = Label::createWithSystemFont("Hello", "NoSuchFont-Black.ttf", 16);
-  Label* b = Label::createWithSystemFont("Again", "NoSuchFont-Black.ttf", 16);
-  setLogSink({});
+  Label* a = nullptr;
+  Label* b = nullptr;
+  {
+    LogCapture log;
+    a = Label::createWithSystemFont("Hello", "NoSuchFont-Black.ttf", 16);
+    b = Label::createWithSystemFont("Again", "NoSuchFont-Black.ttf", 16);
+    lines = log.lines;
+  }
   ASSERT_NE(a->getTexture(), nullptr);
   ASSERT_NE(b->getTexture(), nullptr);
   size_t mentions = 0;
