@@ -72,42 +72,23 @@ void ActionManager::removeAction(Action* action) {
   }
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeMatching(Node* target, std::optional<int> tag, bool firstOnly) {
   auto it = targets_.find(target);
   if (it == targets_.end()) return;
   for (Entry& entry : it->second.actions) {
-    if (!entry.removed) {
-      entry.removed = true;
-      entry.action->stop();
-    }
+    if (entry.removed || (tag && entry.action->getTag() != *tag)) continue;
+    entry.removed = true;
+    entry.action->stop();
+    if (firstOnly) break;
   }
   if (!updating_) purge(target);
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  for (Entry& entry : it->second.actions) {
-    if (!entry.removed && entry.action->getTag() == tag) {
-      entry.removed = true;
-      entry.action->stop();
-      break;
-    }
-  }
-  if (!updating_) purge(target);
-}
+void ActionManager::removeAllActionsFromTarget(Node* target) { removeMatching(target, std::nullopt, false); }
 
-void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  for (Entry& entry : it->second.actions) {
-    if (!entry.removed && entry.action->getTag() == tag) {
-      entry.removed = true;
-      entry.action->stop();
-    }
-  }
-  if (!updating_) purge(target);
-}
+void ActionManager::removeActionByTag(int tag, Node* target) { removeMatching(target, tag, true); }
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) { removeMatching(target, tag, false); }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
   auto it = targets_.find(target);

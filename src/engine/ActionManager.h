@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,8 @@ class ActionManager {
   };
 
   void purge(Node* target);
+  // Stops the target's live actions with `tag` (any tag when empty), only the first one when asked.
+  void removeMatching(Node* target, std::optional<int> tag, bool firstOnly);
 
   std::unordered_map<const Node*, Element> targets_;
   std::vector<Node*> order_;  // stable iteration order: first action first
