@@ -96,6 +96,25 @@ TEST_F(ActionTest, ActionByTagReportsElapsedTimeAndStopsByTag) {
   EXPECT_EQ(node->getActionByTag(7), nullptr);
 }
 
+TEST_F(ActionTest, StoppingByTagTakesOneOrAllOfThatTagAndSparesTheRest) {
+  Node* node = Node::create();
+  scene->addChild(node);
+  for (int tag : {7, 7, 7, 8}) {
+    Action* delay = DelayTime::create(2.0f);
+    delay->setTag(tag);
+    node->runAction(delay);
+  }
+  step();
+  node->stopActionByTag(7);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 3u);  // only the first with tag 7
+  node->stopAllActionsByTag(7);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  EXPECT_EQ(node->getActionByTag(7), nullptr);
+  ASSERT_NE(node->getActionByTag(8), nullptr);
+  node->stopAllActions();
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, PausedAndDetachedNodesDoNotAdvance) {
   Node* node = Node::create();
   scene->addChild(node);
