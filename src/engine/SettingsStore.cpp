@@ -4,17 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <system_error>
 
+#include "engine/DamagedFile.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace qw {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "settings.sqlite";
 constexpr int kBusyTimeoutMs = 200;  // only a second copy of the game could hold the lock
@@ -159,21 +157,11 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
 
 bool SettingsStore::setAside(const std::string& path, const std::string& reason) {
   std::error_code error;
-  std::string aside;
-  for (int n = 1; n < 1000; ++n) {
-    aside = path + ".damaged-" + std::to_string(n);
-    if (!fs::exists(aside, error)) break;
-  }
-  fs::rename(path, aside, error);
+  const std::string aside = setAsideDamagedFile(path, error);
   if (error) {
     log("SettingsStore: '%s' is damaged (%s) and cannot be moved aside: %s", path.c_str(), reason.c_str(),
         error.message().c_str());
     return false;
-  }
-  // The log and index files belong to the damaged file; a fresh one must not replay them.
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    std::error_code ignored;
-    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
   }
   log("SettingsStore: '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(),
       reason.c_str(), aside.c_str());

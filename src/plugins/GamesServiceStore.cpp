@@ -2,14 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <system_error>
 
+#include "engine/DamagedFile.h"
 #include "engine/Log.h"
 
 namespace qw::plugin {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -123,20 +121,11 @@ OpenResult tryOpen(const std::string& path, sqlite3*& out, std::string& reason) 
 
 bool setAside(const std::string& path, const std::string& reason) {
   std::error_code error;
-  std::string aside;
-  for (int n = 1; n < 1000; ++n) {
-    aside = path + ".damaged-" + std::to_string(n);
-    if (!fs::exists(aside, error)) break;
-  }
-  fs::rename(path, aside, error);
+  const std::string aside = qw::setAsideDamagedFile(path, error);
   if (error) {
     qw::log("games service: '%s' is damaged (%s) and cannot be moved aside: %s", path.c_str(), reason.c_str(),
             error.message().c_str());
     return false;
-  }
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    std::error_code ignored;
-    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
   }
   qw::log("games service: '%s' is damaged (%s); moved it to '%s' and started afresh", path.c_str(),
           reason.c_str(), aside.c_str());
