@@ -267,10 +267,11 @@ class Reader {
     }
   }
 
-  // Reads keys of one to four numeric channels; `names` are the key fields
-  // and `defaults` their values when absent.
-  CurveTimeline readCurveKeys(const Json& keys, int channels, const char* const* names, const float* defaults,
-                              const float* valueScale, const std::string& where) {
+  // Reads timed keys in order, `readValues(key, values)` filling each key's
+  // channels, then the curves between them.
+  template <class ReadValues>
+  CurveTimeline readKeys(const Json& keys, int channels, const float* valueScale, const std::string& where,
+                         ReadValues readValues) {
     CurveTimeline curve;
     curve.channels = channels;
     float lastTime = 0.0f;
@@ -280,23 +281,25 @@ class Reader {
       if (!curve.times.empty() && time < lastTime) fail(where + ": keys are out of time order");
       lastTime = time;
       float values[4];
-      for (int ch = 0; ch < channels; ++ch) values[ch] = number(key, names[ch], defaults[ch]) * valueScale[ch];
+      readValues(key, values);
       curve.addKey(time, values);
     }
     readCurves(curve, keys, valueScale);
     return curve;
   }
 
+  // Reads keys of one to four numeric channels; `names` are the key fields
+  // and `defaults` their values when absent.
+  CurveTimeline readCurveKeys(const Json& keys, int channels, const char* const* names, const float* defaults,
+                              const float* valueScale, const std::string& where) {
+    return readKeys(keys, channels, valueScale, where, [&](const Json& key, float* values) {
+      for (int ch = 0; ch < channels; ++ch) values[ch] = number(key, names[ch], defaults[ch]) * valueScale[ch];
+    });
+  }
+
   CurveTimeline readColorKeys(const Json& keys, int channels, const std::string& where) {
-    CurveTimeline curve;
-    curve.channels = channels;
-    float lastTime = 0.0f;
-    for (const Json& key : keys) {
-      if (!key.is_object()) fail(where + ": a key is not an object");
-      const float time = number(key, "time", 0);
-      if (!curve.times.empty() && time < lastTime) fail(where + ": keys are out of time order");
-      lastTime = time;
-      float values[4];
+    const float unit[4] = {1, 1, 1, 1};
+    return readKeys(keys, channels, unit, where, [&](const Json& key, float* values) {
       if (channels == 1) {
         values[0] = number(key, "value", 1);
       } else {
@@ -306,11 +309,7 @@ class Reader {
         values[2] = color.b;
         values[3] = color.a;
       }
-      curve.addKey(time, values);
-    }
-    const float unit[4] = {1, 1, 1, 1};
-    readCurves(curve, keys, unit);
-    return curve;
+    });
   }
 
   void readBoneTimelines(Animation& animation, const Json& bones) {
