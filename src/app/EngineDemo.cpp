@@ -107,6 +107,9 @@ qw::Label* label(const std::string& text, float size, Vec2 position, Color3B col
 }  // namespace
 
 qw::Scene* createEngineDemoScene() {
+  // The demo's pictures are drawn one pixel per point; a level loaded before
+  // may have left another content scale behind.
+  qw::Director::getInstance().setContentScaleFactor(1.0f);
   qw::Director::getInstance().setDesignResolutionSize(kDemoWidth, kDemoHeight);
   makeFrames();
   qw::Scene* scene = qw::Scene::create();
