@@ -36,7 +36,6 @@ class ActionManager {
   [[nodiscard]] size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
-  void setCurrentFrame(uint64_t frameIndex) { currentFrame_ = frameIndex; }
 
  private:
   struct Entry {

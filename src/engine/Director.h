@@ -59,8 +59,6 @@ class Director {
   [[nodiscard]] bool isPaused() const { return paused_; }
   void end() { ending_ = true; }
   [[nodiscard]] bool isEnding() const { return ending_; }
-  void setDisplayStats(bool show) { displayStats_ = show; }
-  [[nodiscard]] bool isDisplayStats() const { return displayStats_; }
 
   // --- screen -----------------------------------------------------------------
   /// Fit-inside: the whole design area is shown, bars fill the rest.
@@ -127,7 +125,6 @@ class Director {
   double totalTime_ = 0.0;
   bool paused_ = false;
   bool ending_ = false;
-  bool displayStats_ = false;
 
   Size designSize_{375.0f, 667.0f};
   Size frameSize_{375.0f, 667.0f};

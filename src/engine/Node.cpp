@@ -385,13 +385,11 @@ Action* Node::getActionByTag(int tag) const { return actionManager_->getActionBy
 size_t Node::getNumberOfRunningActions() const { return actionManager_->getNumberOfRunningActionsInTarget(this); }
 
 void Node::scheduleUpdate(int priority) {
-  updateScheduled_ = true;
   if (isPaused()) scheduler_->pauseTarget(this);
   scheduler_->scheduleUpdate(this, priority);
 }
 
 void Node::unscheduleUpdate() {
-  updateScheduled_ = false;
   scheduler_->unscheduleUpdate(this);
 }
 
@@ -412,7 +410,6 @@ bool Node::isScheduled(const std::string& key) const { return scheduler_->isSche
 
 void Node::unscheduleAllCallbacks() {
   scheduler_->unscheduleAllForTarget(this);
-  if (updateScheduled_) updateScheduled_ = false;
 }
 
 void Node::pause() {

@@ -229,7 +229,6 @@ class Node : public Ref {
 
   bool running_ = false;
   bool paused_ = false;
-  bool updateScheduled_ = false;
   std::function<void()> onEnterCallback_;
   std::function<void()> onExitCallback_;
 };

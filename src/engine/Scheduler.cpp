@@ -24,14 +24,14 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
     }
   }
   UpdateEntry entry{target, priority, frameIndex_, false};
+  if (updating_) {
+    updates_.push_back(entry);  // sorted at purge time; skipped this frame anyway
+    return;
+  }
   // Stable insert by priority keeps registration order among equals.
   auto it = std::upper_bound(updates_.begin(), updates_.end(), entry,
                              [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
-  if (updating_) {
-    updates_.push_back(entry);  // sorted at purge time; skipped this frame anyway
-  } else {
-    updates_.insert(it, entry);
-  }
+  updates_.insert(it, entry);
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
@@ -128,8 +128,8 @@ void Scheduler::update(float dt) {
 
 void Scheduler::runTimer(Timer& timer, float dt) {
   timer.elapsed += dt;
-  double due = timer.timesExecuted == 0 ? timer.delay + (timer.delay > 0 ? 0.0 : timer.interval)
-                                        : timer.interval;
+  // The first call waits for the delay when there is one, every later call for the interval.
+  double due = timer.timesExecuted == 0 && timer.delay > 0.0 ? timer.delay : timer.interval;
   if (timer.elapsed + kTimeEpsilon < due) return;
 
   // Copy: the callback may reschedule or unschedule this very timer.
