@@ -35,7 +35,7 @@ constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 qw::skel::SkeletonAnimation* makeCharacter(qw::Scene& scene, float scale) {
   qw::FileUtils::getInstance()->addSearchPath(QUIZWAY_ASSETS_DIR);
   auto* node = qw::skel::SkeletonAnimation::createWithJsonFile("Spine/main character.json",
-                                                              "Spine/iphone6/main character.atlas", scale);
+                                                               "Spine/iphone6/main character.atlas", scale);
   if (!node) return nullptr;
   node->setSkin("skin27");  // the one with the most pieces
   node->setMix("dance 1", "yes", 0.2f);
@@ -61,7 +61,8 @@ void countPieces(const qw::DrawList& list, double& pieces, double& asTriangles) 
   }
 }
 
-void run(benchmark::State& state, qw::Renderer& renderer, qw::Scene& scene, qw::skel::SkeletonAnimation& node) {
+void run(benchmark::State& state, qw::Renderer& renderer, qw::Scene& scene,
+         qw::skel::SkeletonAnimation& node) {
   int frame = 0;
   double total = 0.0;
   double pieces = 0.0, asTriangles = 0.0;
@@ -130,12 +131,25 @@ void EmptySoftwareFrame(benchmark::State& state) {
     total += seconds;
   }
   if (state.iterations() > 0)
-    state.counters["budget_percent"] = total / static_cast<double>(state.iterations()) / kFrameBudgetSeconds * 100.0;
+    state.counters["budget_percent"] =
+        total / static_cast<double>(state.iterations()) / kFrameBudgetSeconds * 100.0;
 }
 
-BENCHMARK(PoseAndBuild)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PoseBuildAndRasterise)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(EmptySoftwareFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PoseAndBuild)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PoseBuildAndRasterise)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(EmptySoftwareFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

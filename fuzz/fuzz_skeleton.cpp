@@ -16,13 +16,15 @@
 
 namespace {
 
-constexpr std::string_view kFixedAtlas = "page.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 16, 32\n"
-                                         "hat\n  rotate: true\n  xy: 16, 0\n  size: 16, 8\n";
+constexpr std::string_view kFixedAtlas =
+    "page.png\nsize: 64, 64\nbody\n  xy: 0, 0\n  size: 16, 32\n"
+    "hat\n  rotate: true\n  xy: 16, 0\n  size: 16, 8\n";
 
 void exercise(std::string_view atlasText, std::string_view json) {
   std::optional<qw::skel::Atlas> atlas = qw::skel::Atlas::parse(atlasText, "", "fuzz.atlas");
   if (!atlas) return;
-  std::shared_ptr<qw::skel::SkeletonData> data = qw::skel::SkeletonJson::parse(json, std::move(*atlas), 0.5f, "fuzz.json");
+  std::shared_ptr<qw::skel::SkeletonData> data =
+      qw::skel::SkeletonJson::parse(json, std::move(*atlas), 0.5f, "fuzz.json");
   if (!data) return;
   qw::skel::Skeleton skeleton(data);
   for (const qw::skel::Skin& skin : data->skins) skeleton.setSkin(&skin);
@@ -42,8 +44,8 @@ void exercise(std::string_view atlasText, std::string_view json) {
   for (const qw::skel::Slot& slot : skeleton.getSlots()) {
     if (slot.attachment < 0) continue;
     const qw::skel::Bone& bone = skeleton.getBones()[static_cast<size_t>(slot.data->bone)];
-    data->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(bone.a, bone.b, bone.c, bone.d,
-                                                                                bone.worldX, bone.worldY, corners);
+    data->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(
+        bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, corners);
   }
   for (int index : skeleton.getDrawOrder())
     if (index < 0 || static_cast<size_t>(index) >= skeleton.getSlots().size()) std::abort();

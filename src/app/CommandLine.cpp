@@ -63,11 +63,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       }
       options.language = text;
     } else if (arg == "--data-dir") {
-      if (!value(options.dataDir) || options.dataDir.empty()) return {std::nullopt, "--data-dir needs a folder"};
+      if (!value(options.dataDir) || options.dataDir.empty())
+        return {std::nullopt, "--data-dir needs a folder"};
     } else if (arg == "--assets-dir") {
-      if (!value(options.assetsDir) || options.assetsDir.empty()) return {std::nullopt, "--assets-dir needs a folder"};
+      if (!value(options.assetsDir) || options.assetsDir.empty())
+        return {std::nullopt, "--assets-dir needs a folder"};
     } else if (arg == "--screenshot") {
-      if (!value(options.screenshot) || options.screenshot.empty()) return {std::nullopt, "--screenshot needs a file"};
+      if (!value(options.screenshot) || options.screenshot.empty())
+        return {std::nullopt, "--screenshot needs a file"};
     } else if (arg == "--level") {
       if (!value(options.level) || options.level.empty()) return {std::nullopt, "--level needs a level file"};
     } else if (arg == "--renderer") {

@@ -10,16 +10,16 @@ namespace quizway {
 
 struct CommandLine {
   bool headless = false;
-  int frames = -1;                 // -1: until the window closes (headless: 600)
-  std::optional<uint32_t> seed;    // random draws; the clock when absent
-  std::string dataDir;             // the player's folder; XDG default when empty
-  std::string assetsDir;           // the game's assets; the build's when empty
-  std::string language;            // "en", "tr" or "ar"; the locale when empty
-  std::string screenshot;          // written after the last frame
-  std::string level;               // a level file to open in the viewer
-  std::string script;              // scripted touches and keys
-  std::string renderer = "software";  // headless back-end: "software" or "gl"
-  bool demo = false;               // the engine's demo scene instead of the game
+  int frames = -1;                           // -1: until the window closes (headless: 600)
+  std::optional<uint32_t> seed;              // random draws; the clock when absent
+  std::string dataDir;                       // the player's folder; XDG default when empty
+  std::string assetsDir;                     // the game's assets; the build's when empty
+  std::string language;                      // "en", "tr" or "ar"; the locale when empty
+  std::string screenshot;                    // written after the last frame
+  std::string level;                         // a level file to open in the viewer
+  std::string script;                        // scripted touches and keys
+  std::string renderer = "software";         // headless back-end: "software" or "gl"
+  bool demo = false;                         // the engine's demo scene instead of the game
   std::vector<std::string> disabledPlugins;  // --no-plugin NAME, repeatable
   bool help = false;
 };

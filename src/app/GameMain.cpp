@@ -25,7 +25,7 @@ namespace quizway {
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of game time
 constexpr const char* kDefaultLevel = "Published/Map.lhplist";
-constexpr int kScreenWidth = 450;            // a phone held upright, in window points / headless pixels
+constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
 
 FirstSceneBuilder& firstSceneBuilder() {
@@ -53,7 +53,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   qw::Random::shared().seed(options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
   if (!options.language.empty()) qw::Device::setLanguageOverride(options.language);
-  for (const std::string& name : options.disabledPlugins) qw::plugin::PluginManager::getInstance().setDisabled(name);
+  for (const std::string& name : options.disabledPlugins)
+    qw::plugin::PluginManager::getInstance().setDisabled(name);
 
   std::optional<InputScript> script;
   if (!options.script.empty()) {

@@ -64,7 +64,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         event.frame = frame + 1;
         event.phase = qw::TouchPhase::Ended;
       } else {
-        event.phase = command == "down" ? qw::TouchPhase::Began
+        event.phase = command == "down"   ? qw::TouchPhase::Began
                       : command == "move" ? qw::TouchPhase::Moved
                                           : qw::TouchPhase::Ended;
       }

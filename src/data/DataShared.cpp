@@ -145,7 +145,8 @@ std::string DataShared::getTextName(const std::string& key) {
       return {};
   }
   if (const qw::Value* text = strings->get(key)) return text->asString();
-  if (std::find(reportedMissingKeys_.begin(), reportedMissingKeys_.end(), key) == reportedMissingKeys_.end()) {
+  if (std::find(reportedMissingKeys_.begin(), reportedMissingKeys_.end(), key) ==
+      reportedMissingKeys_.end()) {
     reportedMissingKeys_.push_back(key);
     qw::log("DataShared: text key \"%s\" is missing in language %d", key.c_str(), language);
   }
@@ -185,7 +186,8 @@ int DataShared::drawCategory() {
   // enabled. Content that breaks this keeps the play going: the previous
   // category again when it is the only one, category 1 when none is enabled.
   bool otherEnabled = false;
-  for (int k = 1; k <= kCategoryCount && !otherEnabled; ++k) otherEnabled = k != category && categoryEnabled(k);
+  for (int k = 1; k <= kCategoryCount && !otherEnabled; ++k)
+    otherEnabled = k != category && categoryEnabled(k);
   if (!otherEnabled) {
     int fallback = category >= 1 && categoryEnabled(category) ? category : 1;
     qw::log("DataShared: level %d enables no category but %d; playing category %d", currentLevel, category,
@@ -221,7 +223,8 @@ int DataShared::drawQuestion(std::vector<int>& askedQuestions) {
     questionIndex = 0;
     return 0;
   }
-  auto recent = askedQuestions.begin() + static_cast<std::ptrdiff_t>(std::min(askedQuestions.size(), kAvoidRecentQuestions));
+  auto recent = askedQuestions.begin() +
+                static_cast<std::ptrdiff_t>(std::min(askedQuestions.size(), kAvoidRecentQuestions));
   auto isRecent = [&](int i) { return std::find(askedQuestions.begin(), recent, i) != recent; };
   // A pool no larger than the recent list would never end the draw: then a
   // repeat is accepted (content must hold at least six records per category).
@@ -291,15 +294,33 @@ std::string DataShared::generateArithmetic() {
   } else {
     generatedAnswer = false;
     switch (draw() % 9) {
-      case 0: shown = v - 1; break;
-      case 1: shown = v + 1; break;
-      case 2: shown = 2 * v; break;
-      case 3: shown = v % 2; break;
-      case 4: shown = 10 * v; break;
-      case 5: shown = v + 2; break;
-      case 6: shown = v - 2; break;
-      case 7: shown = v - 5; break;
-      default: shown = v + 5; break;
+      case 0:
+        shown = v - 1;
+        break;
+      case 1:
+        shown = v + 1;
+        break;
+      case 2:
+        shown = 2 * v;
+        break;
+      case 3:
+        shown = v % 2;
+        break;
+      case 4:
+        shown = 10 * v;
+        break;
+      case 5:
+        shown = v + 2;
+        break;
+      case 6:
+        shown = v - 2;
+        break;
+      case 7:
+        shown = v - 5;
+        break;
+      default:
+        shown = v + 5;
+        break;
     }
     if (shown == 0) shown = static_cast<int>(draw() % 20) + 1;
     if (shown == v) shown = shown + 1;

@@ -16,9 +16,9 @@ namespace quizway::progress {
 enum class KeyType { Integer, Bool, Float, Double };
 
 struct KeyInfo {
-  std::string_view pattern;      // the key, with %i where a number goes
+  std::string_view pattern;  // the key, with %i where a number goes
   KeyType type;
-  int firstIndex = 0;            // range of %i (both 0 when there is none)
+  int firstIndex = 0;  // range of %i (both 0 when there is none)
   int lastIndex = 0;
   std::optional<double> firstRun;  // value written by the first-run seeding
 };
@@ -52,10 +52,10 @@ inline constexpr const char* kForceToWatchVideo = "ForceToWatchVideo";
 // Numbered keys.
 inline constexpr int kLevelCount = 85;
 inline constexpr int kCharacterCount = 27;
-std::string starsForLevel(int level);        // "starsForLevel%i", levels 1..85
-std::string firstTimeLevel(int level);       // "FirstTimeLevel%i"
+std::string starsForLevel(int level);          // "starsForLevel%i", levels 1..85
+std::string firstTimeLevel(int level);         // "FirstTimeLevel%i"
 std::string characterUnlocked(int character);  // "isCharacter%iUnloched", 0..26
-std::string newCharacter(int character);     // "youGotNewCharacter%i"
+std::string newCharacter(int character);       // "youGotNewCharacter%i"
 
 // First-run values.
 inline constexpr int kFirstRunGems = 10;

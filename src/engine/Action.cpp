@@ -39,9 +39,7 @@ void ActionInterval::step(float dt) {
   update(static_cast<float>(std::clamp(t, 0.0, 1.0)));
 }
 
-bool ActionInterval::isDone() const {
-  return started_ && elapsed_ + kTimeEpsilon >= duration_;
-}
+bool ActionInterval::isDone() const { return started_ && elapsed_ + kTimeEpsilon >= duration_; }
 
 void ActionInstant::startWithTarget(Node* target) {
   Action::startWithTarget(target);

@@ -114,7 +114,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::create(float duration, float deltaDegrees) { return make<RotateBy>(duration, deltaDegrees); }
+RotateBy* RotateBy::create(float duration, float deltaDegrees) {
+  return make<RotateBy>(duration, deltaDegrees);
+}
 
 bool RotateBy::init(float duration, float deltaDegrees) {
   delta_ = deltaDegrees;
@@ -176,7 +178,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
   if (target_) {
-    target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
+    target_->setColor(
+        {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
   }
 }
 
@@ -209,7 +212,9 @@ void TintBy::update(float t) {
 
 // --- skew -------------------------------------------------------------------------
 
-SkewTo* SkewTo::create(float duration, float skewX, float skewY) { return make<SkewTo>(duration, skewX, skewY); }
+SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
+  return make<SkewTo>(duration, skewX, skewY);
+}
 
 bool SkewTo::init(float duration, float skewX, float skewY) {
   endX_ = skewX;
@@ -506,7 +511,7 @@ bool EaseElasticOut::init(ActionInterval* action, float period) {
 
 float EaseElasticOut::ease(float t) const { return easing::elasticOut(t, period_); }
 
-#define QW_DEFINE_EASE(Name, curve)                                                         \
+#define QW_DEFINE_EASE(Name, curve)                                                       \
   Name* Name::create(ActionInterval* action) { return createAutoreleased<Name>(action); } \
   float Name::ease(float t) const { return easing::curve(t); }
 

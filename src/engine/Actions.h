@@ -265,13 +265,13 @@ class EaseElasticOut : public ActionEase {
   float period_ = 0.3f;
 };
 
-#define QW_DECLARE_EASE(Name)                             \
-  class Name : public ActionEase {                         \
-   public:                                                 \
-    static Name* create(ActionInterval* action);           \
-                                                           \
-   protected:                                              \
-    [[nodiscard]] float ease(float t) const override;      \
+#define QW_DECLARE_EASE(Name)                         \
+  class Name : public ActionEase {                    \
+   public:                                            \
+    static Name* create(ActionInterval* action);      \
+                                                      \
+   protected:                                         \
+    [[nodiscard]] float ease(float t) const override; \
   };
 
 QW_DECLARE_EASE(EaseBackIn)

@@ -127,7 +127,8 @@ void Director::resume() {
 
 void Director::setDesignResolutionSize(float width, float height) {
   if (width <= 0.0f || height <= 0.0f) {
-    log("Director: design resolution %.1f x %.1f refused", static_cast<double>(width), static_cast<double>(height));
+    log("Director: design resolution %.1f x %.1f refused", static_cast<double>(width),
+        static_cast<double>(height));
     return;
   }
   designSize_ = {width, height};

@@ -125,7 +125,8 @@ namespace {
 void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order, size_t& next) {
   const auto& children = node->getChildren();
   size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    numberInDrawOrder(children[i], order, next);
   order[node] = next++;
   for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
@@ -147,20 +148,23 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
   size_t next = 0;
   for (const Node* root : roots) numberInDrawOrder(root, drawOrder, next);
 
-  auto band = [](const EventListener& l) { return l.fixedPriority_ < 0 ? 0 : (l.fixedPriority_ == 0 ? 1 : 2); };
-  std::stable_sort(result.begin(), result.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-    int bandA = band(*a);
-    int bandB = band(*b);
-    if (bandA != bandB) return bandA < bandB;
-    if (bandA == 1) {
-      size_t orderA = drawOrder[a->node_];
-      size_t orderB = drawOrder[b->node_];
-      if (orderA != orderB) return orderA > orderB;  // drawn later, asked first
-      return a->order_ > b->order_;                  // same node: newest first
-    }
-    if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
-    return a->order_ < b->order_;
-  });
+  auto band = [](const EventListener& l) {
+    return l.fixedPriority_ < 0 ? 0 : (l.fixedPriority_ == 0 ? 1 : 2);
+  };
+  std::stable_sort(result.begin(), result.end(),
+                   [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                     int bandA = band(*a);
+                     int bandB = band(*b);
+                     if (bandA != bandB) return bandA < bandB;
+                     if (bandA == 1) {
+                       size_t orderA = drawOrder[a->node_];
+                       size_t orderB = drawOrder[b->node_];
+                       if (orderA != orderB) return orderA > orderB;  // drawn later, asked first
+                       return a->order_ > b->order_;                  // same node: newest first
+                     }
+                     if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+                     return a->order_ < b->order_;
+                   });
   return result;
 }
 

@@ -121,8 +121,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
   // Rotation then scale: columns of R(-rotation) * diag(scaleX, scaleY).
   AffineTransform t{cosR * scaleX_, sinR * scaleX_, -sinR * scaleY_, cosR * scaleY_, x, y};
   if (skewX_ != 0.0f || skewY_ != 0.0f) {
-    AffineTransform skew{1.0f, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1.0f,
-                         0.0f, 0.0f};
+    AffineTransform skew{
+        1.0f, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1.0f, 0.0f, 0.0f};
     t = t * skew;
   }
   if (!anchorPointInPoints_.isZero()) {
@@ -161,7 +161,9 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
   return convertToWorldSpace(nodePoint + anchorPointInPoints_);
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const {
+  return convertToNodeSpace(touch.getLocation());
+}
 
 Rect Node::getBoundingBox() const {
   return getNodeToParentTransform().applyToRect(Rect{0.0f, 0.0f, contentSize_.width, contentSize_.height});
@@ -298,7 +300,9 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
 
-void Node::removeChildByName(std::string_view name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByName(std::string_view name, bool cleanup) {
+  removeChild(getChildByName(name), cleanup);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
   while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
@@ -382,16 +386,16 @@ void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
 void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actionManager_->getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+  return actionManager_->getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::scheduleUpdate(int priority) {
   if (isPaused()) scheduler_->pauseTarget(this);
   scheduler_->scheduleUpdate(this, priority);
 }
 
-void Node::unscheduleUpdate() {
-  scheduler_->unscheduleUpdate(this);
-}
+void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
 
 void Node::update(float dt) { (void)dt; }
 
@@ -408,9 +412,7 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
 bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
 
-void Node::unscheduleAllCallbacks() {
-  scheduler_->unscheduleAllForTarget(this);
-}
+void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
 
 void Node::pause() {
   paused_ = true;

@@ -220,7 +220,7 @@ class Node : public Ref {
 
   int localZOrder_ = 0;
   uint64_t orderOfArrival_ = 0;
-  Node* parent_ = nullptr;  // the parent owns its children
+  Node* parent_ = nullptr;               // the parent owns its children
   mutable std::vector<Node*> children_;  // each retained
   mutable bool childrenDirty_ = false;
 

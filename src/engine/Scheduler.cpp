@@ -29,8 +29,9 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
     return;
   }
   // Stable insert by priority keeps registration order among equals.
-  auto it = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                             [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
+  auto it =
+      std::upper_bound(updates_.begin(), updates_.end(), entry,
+                       [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
   updates_.insert(it, entry);
 }
 
@@ -41,8 +42,8 @@ void Scheduler::unscheduleUpdate(Node* target) {
   if (!updating_) purge();
 }
 
-void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval,
-                         uint32_t repeat, float delay, const std::string& key) {
+void Scheduler::schedule(std::function<void(float)> callback, void* target, float interval, uint32_t repeat,
+                         float delay, const std::string& key) {
   for (Timer& timer : timers_) {
     if (!timer.removed && timer.target == target && timer.key == key) {
       // Rescheduling a key replaces its interval and restarts its clock.

@@ -385,12 +385,15 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
 // written into the target surface after SDL's queued work. False when this
 // back-end or texture has to go through SDL.
 bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b) {
-  if (backend != Backend::Software || !ownShearedFill || !surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+  if (backend != Backend::Software || !ownShearedFill || !surface ||
+      surface->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
   raster::Source source;
   if (c.texture) {
     const SDL_Surface* pixels = c.texture->native().surface;
     if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels)) return false;
-    if (smooth && c.texture->getFilter() == Texture::Filter::Linear) return false;  // ours samples nearest only
+    if (smooth && c.texture->getFilter() == Texture::Filter::Linear)
+      return false;  // ours samples nearest only
     float w = c.rotated ? c.textureRect.size.height : c.textureRect.size.width;
     float h = c.rotated ? c.textureRect.size.width : c.textureRect.size.height;
     // The same whole-pixel source rectangle as the copies, kept inside the picture.

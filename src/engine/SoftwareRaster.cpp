@@ -63,7 +63,8 @@ void fillParallelogram(const Target& target, const Source& source, Vec2 origin, 
   const int columns = textured ? source.width : 1;
   const int rows = textured ? source.height : 1;
   if (columns <= 0 || rows <= 0) return;
-  const Vec2 corners[4] = {origin, origin + alongRows, origin + alongColumns, origin + alongRows + alongColumns};
+  const Vec2 corners[4] = {origin, origin + alongRows, origin + alongColumns,
+                           origin + alongRows + alongColumns};
   for (const Vec2& p : corners) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   }
@@ -114,7 +115,8 @@ void fillParallelogram(const Target& target, const Source& source, Vec2 origin, 
     spanOf(uRow, dudx, columns, lo, hi);
     spanOf(vRow, dvdx, rows, lo, hi);
     if (lo >= hi) continue;
-    auto* out = reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * static_cast<size_t>(target.pitch));
+    auto* out =
+        reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * static_cast<size_t>(target.pitch));
     if (!textured) {
       for (long x = lo; x < hi; ++x) out[x] = compose(out[x], mr, mg, mb, ma, blend);
       continue;
@@ -130,8 +132,8 @@ void fillParallelogram(const Target& target, const Source& source, Vec2 origin, 
     for (long x = lo; x < hi; ++x, uFixed += uStep, vFixed += vStep) {
       const auto u = static_cast<int>(std::clamp<int64_t>(uFixed >> 16, 0, columns - 1));
       const auto v = static_cast<int>(std::clamp<int64_t>(vFixed >> 16, 0, rows - 1));
-      const uint8_t* texel = base + static_cast<size_t>(v) * static_cast<size_t>(source.pitch) +
-                             static_cast<size_t>(u) * 4;
+      const uint8_t* texel =
+          base + static_cast<size_t>(v) * static_cast<size_t>(source.pitch) + static_cast<size_t>(u) * 4;
       unsigned sa = texel[3];
       if (sa == 255 && ma == 255 && plainColour && blend != Blend::Additive) {
         out[x] = (static_cast<uint32_t>(texel[0]) << 16) | (static_cast<uint32_t>(texel[1]) << 8) | texel[2];

@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

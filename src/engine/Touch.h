@@ -22,7 +22,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 enum class KeyCode {
   Unknown,
-  Back,   // Escape, Backspace, AC Back
+  Back,  // Escape, Backspace, AC Back
   Home,
   Enter,
   Space,

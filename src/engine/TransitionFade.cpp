@@ -69,7 +69,8 @@ Scene* TransitionFade::getVisibleScene() const {
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
   if (Scene* shown = getVisibleScene()) shown->visit(renderer, parentToWorld);
-  renderer.drawColorRect(parentToWorld, getContentSize(), Color4B{color_.r, color_.g, color_.b, getCoverOpacity()});
+  renderer.drawColorRect(parentToWorld, getContentSize(),
+                         Color4B{color_.r, color_.g, color_.b, getCoverOpacity()});
 }
 
 }  // namespace qw

@@ -17,8 +17,10 @@ float bezierAt(float p0, float p1, float p2, float p3, float s) {
 // Turns a rotation difference into the shorter way round.
 float wrapDegrees(float degrees) {
   degrees = std::fmod(degrees, 360.0f);
-  if (degrees > 180.0f) degrees -= 360.0f;
-  else if (degrees < -180.0f) degrees += 360.0f;
+  if (degrees > 180.0f)
+    degrees -= 360.0f;
+  else if (degrees < -180.0f)
+    degrees += 360.0f;
   return degrees;
 }
 
@@ -56,7 +58,8 @@ bool CurveTimeline::sample(float time, float* out) const {
     return true;
   }
   // The key at or before `time`; times are ascending.
-  const size_t key = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+  const size_t key =
+      static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
   const float* from = &values[key * stride];
   const float* to = &values[(key + 1) * stride];
   const float t0 = times[key], t1 = times[key + 1];
@@ -77,8 +80,10 @@ bool CurveTimeline::sample(float time, float* out) const {
         float low = 0.0f, high = 1.0f;
         for (int i = 0; i < 24; ++i) {
           const float mid = 0.5f * (low + high);
-          if (bezierAt(t0, k[0], k[2], t1, mid) < time) low = mid;
-          else high = mid;
+          if (bezierAt(t0, k[0], k[2], t1, mid) < time)
+            low = mid;
+          else
+            high = mid;
         }
         out[c] = bezierAt(from[c], k[1], k[3], to[c], 0.5f * (low + high));
       }
@@ -90,11 +95,13 @@ bool CurveTimeline::sample(float time, float* out) const {
 void Animation::finish() {
   keyed_.clear();
   for (const BoneTimeline& timeline : boneTimelines) {
-    for (int c = 0; c < timeline.curve.channels; ++c) keyed_.push_back(boneKey(timeline.bone, timeline.properties[c]));
+    for (int c = 0; c < timeline.curve.channels; ++c)
+      keyed_.push_back(boneKey(timeline.bone, timeline.properties[c]));
     if (!timeline.curve.times.empty()) duration = std::max(duration, timeline.curve.times.back());
   }
   for (const ColorTimeline& timeline : colorTimelines) {
-    for (int c = 0; c < timeline.curve.channels; ++c) keyed_.push_back(colorKey(timeline.slot, timeline.channels[c]));
+    for (int c = 0; c < timeline.curve.channels; ++c)
+      keyed_.push_back(colorKey(timeline.slot, timeline.channels[c]));
     if (!timeline.curve.times.empty()) duration = std::max(duration, timeline.curve.times.back());
   }
   for (const AttachmentTimeline& timeline : attachmentTimelines)
@@ -125,7 +132,8 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha, const std::ve
     const bool keyed = timeline.curve.sample(time, sampled);
     for (int c = 0; c < timeline.curve.channels; ++c) {
       const BoneProperty property = timeline.properties[c];
-      const float weight = above.empty() ? alpha : alpha * fadeFactor(boneKey(timeline.bone, property), above);
+      const float weight =
+          above.empty() ? alpha : alpha * fadeFactor(boneKey(timeline.bone, property), above);
       // Before the first key the animation holds the setup pose.
       switch (property) {
         case BoneProperty::Rotate: {
@@ -163,14 +171,25 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha, const std::ve
     const Color& setup = slot.data->color;
     for (int c = 0; c < timeline.curve.channels; ++c) {
       const ColorChannel channel = timeline.channels[c];
-      const float weight = above.empty() ? alpha : alpha * fadeFactor(colorKey(timeline.slot, channel), above);
+      const float weight =
+          above.empty() ? alpha : alpha * fadeFactor(colorKey(timeline.slot, channel), above);
       float* current = &slot.color.r;
       float setupValue = setup.r;
       switch (channel) {
-        case ColorChannel::R: break;
-        case ColorChannel::G: current = &slot.color.g; setupValue = setup.g; break;
-        case ColorChannel::B: current = &slot.color.b; setupValue = setup.b; break;
-        case ColorChannel::A: current = &slot.color.a; setupValue = setup.a; break;
+        case ColorChannel::R:
+          break;
+        case ColorChannel::G:
+          current = &slot.color.g;
+          setupValue = setup.g;
+          break;
+        case ColorChannel::B:
+          current = &slot.color.b;
+          setupValue = setup.b;
+          break;
+        case ColorChannel::A:
+          current = &slot.color.a;
+          setupValue = setup.a;
+          break;
       }
       *current += ((keyed ? sampled[c] : setupValue) - *current) * weight;
     }
@@ -184,16 +203,20 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha, const std::ve
       slot.attachment = skeleton.findAttachment(timeline.slot, slot.data->attachmentName);
       continue;
     }
-    const size_t key = static_cast<size_t>(std::upper_bound(timeline.times.begin(), timeline.times.end(), time) -
-                                           timeline.times.begin()) - 1;
+    const size_t key =
+        static_cast<size_t>(std::upper_bound(timeline.times.begin(), timeline.times.end(), time) -
+                            timeline.times.begin()) -
+        1;
     slot.attachment = skeleton.findAttachment(timeline.slot, timeline.names[key]);
   }
   if (drawOrder && !drawOrder->times.empty()) {
     std::vector<int>& order = skeleton.getDrawOrder();
     const std::vector<int>* keyOrder = nullptr;
     if (time >= drawOrder->times.front()) {
-      const size_t key = static_cast<size_t>(std::upper_bound(drawOrder->times.begin(), drawOrder->times.end(), time) -
-                                             drawOrder->times.begin()) - 1;
+      const size_t key =
+          static_cast<size_t>(std::upper_bound(drawOrder->times.begin(), drawOrder->times.end(), time) -
+                              drawOrder->times.begin()) -
+          1;
       keyOrder = &drawOrder->orders[key];
     }
     if (keyOrder && !keyOrder->empty()) {

@@ -30,9 +30,9 @@ enum class CurveType : uint8_t { Linear, Stepped, Bezier };
 struct CurveTimeline {
   int channels = 1;
   std::vector<float> times;
-  std::vector<float> values;       // times.size() * channels
-  std::vector<CurveType> curves;   // one per key; the last key's is unused
-  std::vector<float> bezier;       // per key and channel: cx1, cy1, cx2, cy2 (absolute time, value)
+  std::vector<float> values;      // times.size() * channels
+  std::vector<CurveType> curves;  // one per key; the last key's is unused
+  std::vector<float> bezier;      // per key and channel: cx1, cy1, cx2, cy2 (absolute time, value)
 
   /// Writes the channels' values at `time` into out; false before the first key.
   bool sample(float time, float* out) const;
@@ -99,7 +99,9 @@ class Animation {
   /// Attachments and draw order change only when `applyDiscrete` is set.
   void apply(Skeleton& skeleton, float time, float alpha, const std::vector<MixLevel>& above,
              bool applyDiscrete) const;
-  void apply(Skeleton& skeleton, float time, float alpha = 1.0f) const { apply(skeleton, time, alpha, {}, true); }
+  void apply(Skeleton& skeleton, float time, float alpha = 1.0f) const {
+    apply(skeleton, time, alpha, {}, true);
+  }
 
  private:
   static uint32_t boneKey(int bone, BoneProperty property) {

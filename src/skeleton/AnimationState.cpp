@@ -13,8 +13,8 @@ bool AnimationStateData::setMix(std::string_view from, std::string_view to, floa
   const Animation* toAnimation = data_->findAnimation(to);
   if (!fromAnimation || !toAnimation) {
     std::string_view missing = fromAnimation ? to : from;
-    qw::log("Skeleton %s: no animation named '%.*s' for a mix", data_->name.c_str(), static_cast<int>(missing.size()),
-            missing.data());
+    qw::log("Skeleton %s: no animation named '%.*s' for a mix", data_->name.c_str(),
+            static_cast<int>(missing.size()), missing.data());
     return false;
   }
   setMix(fromAnimation, toAnimation, duration);
@@ -150,7 +150,8 @@ void AnimationState::update(float delta) {
     if (!t.current) continue;
     const int loopsBefore = t.current->completedLoops;
     advance(static_cast<int>(i), *t.current, delta);
-    if (t.current->completedLoops != loopsBefore) completed.emplace_back(static_cast<int>(i), t.current.get());
+    if (t.current->completedLoops != loopsBefore)
+      completed.emplace_back(static_cast<int>(i), t.current.get());
     while (!t.queue.empty() && t.current->trackTime >= t.queue.front()->delay) {
       const float overflow = (t.current->trackTime - t.queue.front()->delay) / t.current->timeScale;
       std::unique_ptr<TrackEntry> next = std::move(t.queue.front());
@@ -158,7 +159,8 @@ void AnimationState::update(float delta) {
       next->trackTime = overflow * next->timeScale;
       next->mixTime = overflow;
       start(t, std::move(next));
-      if (t.current->mixingFrom && t.current->mixTime >= t.current->mixDuration) t.current->mixingFrom.reset();
+      if (t.current->mixingFrom && t.current->mixTime >= t.current->mixDuration)
+        t.current->mixingFrom.reset();
     }
   }
   // Callbacks run after the tracks are consistent: they may set animations.
@@ -179,7 +181,8 @@ void AnimationState::applyEntry(Skeleton& skeleton, const TrackEntry& entry, std
     above.clear();
     for (size_t j = 0; j < k; ++j) {
       const TrackEntry& upper = *chain[j];
-      above.push_back({upper.animation, upper.mixDuration > 0 ? std::min(upper.mixTime / upper.mixDuration, 1.0f) : 1.0f});
+      above.push_back({upper.animation,
+                       upper.mixDuration > 0 ? std::min(upper.mixTime / upper.mixDuration, 1.0f) : 1.0f});
     }
     float alpha = level.alpha;
     if (k + 1 < depth && level.mixDuration > 0) alpha *= std::min(level.mixTime / level.mixDuration, 1.0f);

@@ -48,14 +48,14 @@ class AnimationStateData {
 struct TrackEntry {
   const Animation* animation = nullptr;
   bool loop = false;
-  float trackTime = 0.0f;    // seconds since the entry started
-  float delay = 0.0f;        // queued entries: current entry's track time at which to start
+  float trackTime = 0.0f;  // seconds since the entry started
+  float delay = 0.0f;      // queued entries: current entry's track time at which to start
   float timeScale = 1.0f;
-  float mixTime = 0.0f;      // seconds into the crossfade from mixingFrom
+  float mixTime = 0.0f;  // seconds into the crossfade from mixingFrom
   float mixDuration = 0.0f;
   float alpha = 1.0f;
   std::unique_ptr<TrackEntry> mixingFrom;
-  int completedLoops = 0;    // how many times the end was reached
+  int completedLoops = 0;  // how many times the end was reached
 
   /// Where in the animation the entry is: wrapped when looping, held at the
   /// end otherwise.

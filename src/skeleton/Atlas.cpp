@@ -117,9 +117,13 @@ class Parser {
   bool regionField(std::string_view key, std::string_view (&values)[4], size_t count) {
     int n[4];
     if (key == "rotate") {
-      if (values[0] == "true" || values[0] == "90") region_.degrees = 90;
-      else if (values[0] == "false" || values[0] == "0") region_.degrees = 0;
-      else return fail("region '" + region_.name + "' has an unsupported rotation '" + std::string(values[0]) + "'");
+      if (values[0] == "true" || values[0] == "90")
+        region_.degrees = 90;
+      else if (values[0] == "false" || values[0] == "0")
+        region_.degrees = 0;
+      else
+        return fail("region '" + region_.name + "' has an unsupported rotation '" + std::string(values[0]) +
+                    "'");
     } else if (key == "xy") {
       if (!ints(key, values, count, 2, n)) return false;
       region_.x = n[0];
@@ -166,7 +170,8 @@ class Parser {
       r.originalWidth = r.width;
       r.originalHeight = r.height;
     }
-    if (r.originalWidth <= 0 || r.originalHeight <= 0) return fail("region '" + r.name + "' has a bad original size");
+    if (r.originalWidth <= 0 || r.originalHeight <= 0)
+      return fail("region '" + r.name + "' has a bad original size");
     const int packedWidth = r.degrees == 90 ? r.height : r.width;
     const int packedHeight = r.degrees == 90 ? r.width : r.height;
     if (r.x < 0 || r.y < 0 || r.x + packedWidth > page.width || r.y + packedHeight > page.height)
@@ -190,7 +195,8 @@ class Parser {
 
 }  // namespace
 
-std::optional<Atlas> Atlas::parse(std::string_view text, const std::string& folder, std::string_view sourceName) {
+std::optional<Atlas> Atlas::parse(std::string_view text, const std::string& folder,
+                                  std::string_view sourceName) {
   Atlas atlas;
   Parser parser(sourceName, folder);
   if (!parser.run(text, atlas.pages_, atlas.regions_)) return std::nullopt;

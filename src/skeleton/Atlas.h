@@ -26,9 +26,9 @@
 namespace qw::skel {
 
 struct AtlasPage {
-  std::string name;      // image file as written in the atlas
-  std::string imagePath; // name joined to the atlas file's folder
-  int width = 0;         // pixels; 0 when the atlas does not say
+  std::string name;       // image file as written in the atlas
+  std::string imagePath;  // name joined to the atlas file's folder
+  int width = 0;          // pixels; 0 when the atlas does not say
   int height = 0;
   bool linearFilter = true;
   bool repeatX = false;
@@ -39,11 +39,11 @@ struct AtlasPage {
 struct AtlasRegion {
   std::string name;
   int page = 0;
-  int x = 0, y = 0;           // top-left corner in the page, pixels, y down
-  int width = 0, height = 0;  // unrotated size of the packed pixels
+  int x = 0, y = 0;                           // top-left corner in the page, pixels, y down
+  int width = 0, height = 0;                  // unrotated size of the packed pixels
   int originalWidth = 0, originalHeight = 0;  // size before trimming
   float offsetX = 0, offsetY = 0;             // trimmed pixels left and below
-  int degrees = 0;            // 0 or 90
+  int degrees = 0;                            // 0 or 90
   int index = -1;
   // Texture coordinates of the packed rectangle: (u, v) top-left, (u2, v2)
   // bottom-right, 0..1 over the page.

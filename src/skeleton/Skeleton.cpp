@@ -55,7 +55,8 @@ Slot* Skeleton::findSlot(std::string_view name) {
 bool Skeleton::setSkin(std::string_view name) {
   const Skin* skin = data_->findSkin(name);
   if (!skin) {
-    qw::log("Skeleton %s: no skin named '%.*s'", data_->name.c_str(), static_cast<int>(name.size()), name.data());
+    qw::log("Skeleton %s: no skin named '%.*s'", data_->name.c_str(), static_cast<int>(name.size()),
+            name.data());
     return false;
   }
   setSkin(skin);
@@ -200,7 +201,8 @@ void Skeleton::updateBone(Bone& bone) {
       zc *= s;
       s = std::sqrt(za * za + zc * zc);
       // A reflected parent keeps reflecting its child in the plain mode.
-      if (bone.data->inherit == Inherit::NoScale && ((pa * pd - pb * pc < 0) != ((scaleX < 0) != (scaleY < 0))))
+      if (bone.data->inherit == Inherit::NoScale &&
+          ((pa * pd - pb * pc < 0) != ((scaleX < 0) != (scaleY < 0))))
         s = -s;
       const float r = std::numbers::pi_v<float> / 2.0f + std::atan2(zc, za);
       const float zb = std::cos(r) * s;

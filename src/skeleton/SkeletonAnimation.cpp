@@ -19,7 +19,9 @@ std::map<std::tuple<std::string, std::string, float>, std::shared_ptr<const Skel
   return cache;
 }
 
-uint8_t toByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float value) {
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 qw::BlendMode engineBlend(skel::BlendMode mode, bool premultiplied) {
   if (mode == skel::BlendMode::Additive) return qw::BlendMode::Additive;
@@ -35,7 +37,8 @@ qw::BlendMode engineBlend(skel::BlendMode mode, bool premultiplied) {
 // rectangle is whole pixels, so a region that falls between pixels of its
 // texture (a page image of another size than its atlas says) answers false
 // and stays triangles with its exact texture coordinates.
-bool regionQuad(const RegionAttachment& attachment, const Bone& bone, const Texture& texture, DrawCommand& out) {
+bool regionQuad(const RegionAttachment& attachment, const Bone& bone, const Texture& texture,
+                DrawCommand& out) {
   // Bottom-left and top-right are opposite corners whichever way the region is packed.
   const float* uv = attachment.uvs;
   float left = std::min(uv[0], uv[4]) * static_cast<float>(texture.getPixelsWide());
@@ -56,8 +59,12 @@ bool regionQuad(const RegionAttachment& attachment, const Bone& bone, const Text
   // Region pixels to bone space: along the width from the bottom-left corner
   // to the bottom-right, along the height to the top-left.
   const float* o = attachment.offsets;
-  const AffineTransform region{(o[6] - o[0]) / width, (o[7] - o[1]) / width, (o[2] - o[0]) / height,
-                               (o[3] - o[1]) / height, o[0], o[1]};
+  const AffineTransform region{(o[6] - o[0]) / width,
+                               (o[7] - o[1]) / width,
+                               (o[2] - o[0]) / height,
+                               (o[3] - o[1]) / height,
+                               o[0],
+                               o[1]};
   const AffineTransform boneToNode{bone.a, bone.c, bone.b, bone.d, bone.worldX, bone.worldY};
   out.kind = DrawCommand::Kind::Quad;
   out.transform = boneToNode * region;
@@ -76,8 +83,8 @@ bool regionQuad(const RegionAttachment& attachment, const Bone& bone, const Text
 SkeletonAnimation::SkeletonAnimation() = default;
 SkeletonAnimation::~SkeletonAnimation() = default;
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
-                                                         float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile,
+                                                         const std::string& atlasFile, float scale) {
   auto key = std::make_tuple(skeletonFile, atlasFile, scale);
   auto& cache = dataCache();
   auto it = cache.find(key);
@@ -157,8 +164,8 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
     if (slot.attachment < 0) continue;
     const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
     float corners[8];
-    data_->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(bone.a, bone.b, bone.c, bone.d,
-                                                                                 bone.worldX, bone.worldY, corners);
+    data_->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(
+        bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, corners);
     for (int i = 0; i < 4; ++i) {
       minX = std::min(minX, corners[2 * i]);
       maxX = std::max(maxX, corners[2 * i]);
@@ -185,8 +192,9 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
   qw::BlendMode batchBlend = qw::BlendMode::Alpha;
   vertices_.clear();
   const auto flush = [&] {
-    if (!vertices_.empty()) renderer.drawTriangles(nodeToWorld, batchTexture, vertices_.data(), vertices_.size(),
-                                                   {255, 255, 255, 255}, batchBlend);
+    if (!vertices_.empty())
+      renderer.drawTriangles(nodeToWorld, batchTexture, vertices_.data(), vertices_.size(),
+                             {255, 255, 255, 255}, batchBlend);
     vertices_.clear();
   };
 
@@ -231,7 +239,8 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
     float world[8];
     attachment.computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, world);
     const auto corner = [&](int i) {
-      return Vertex{{world[2 * i], world[2 * i + 1]}, {attachment.uvs[2 * i], attachment.uvs[2 * i + 1]}, color};
+      return Vertex{
+          {world[2 * i], world[2 * i + 1]}, {attachment.uvs[2 * i], attachment.uvs[2 * i + 1]}, color};
     };
     // Two triangles: bottom-left, top-left, top-right and bottom-left,
     // top-right, bottom-right.

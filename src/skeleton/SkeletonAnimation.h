@@ -30,7 +30,8 @@ class SkeletonAnimation : public Node {
  public:
   /// Null (after a message naming the file) when either file is missing or bad.
   [[nodiscard]] static SkeletonAnimation* createWithJsonFile(const std::string& skeletonFile,
-                                                             const std::string& atlasFile, float scale = 1.0f);
+                                                             const std::string& atlasFile,
+                                                             float scale = 1.0f);
   /// From data already loaded (shared with other nodes).
   [[nodiscard]] static SkeletonAnimation* createWithData(std::shared_ptr<const SkeletonData> data);
   bool init(std::shared_ptr<const SkeletonData> data);

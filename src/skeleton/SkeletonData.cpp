@@ -57,10 +57,12 @@ void RegionAttachment::updateOffsets(const AtlasRegion& region) {
   if (rotated) {
     // Packed a quarter turn counter-clockwise: the image's bottom-left corner
     // sits at the packed rectangle's bottom-right.
-    const float turned[8] = {region.u2, region.v2, region.u, region.v2, region.u, region.v, region.u2, region.v};
+    const float turned[8] = {region.u2, region.v2, region.u,  region.v2,
+                             region.u,  region.v,  region.u2, region.v};
     std::copy(turned, turned + 8, uvs);
   } else {
-    const float upright[8] = {region.u, region.v2, region.u, region.v, region.u2, region.v, region.u2, region.v2};
+    const float upright[8] = {region.u,  region.v2, region.u,  region.v,
+                              region.u2, region.v,  region.u2, region.v2};
     std::copy(upright, upright + 8, uvs);
   }
 }

@@ -22,7 +22,13 @@ struct Color {
 };
 
 /// How a bone takes its parent's world transform.
-enum class Inherit : uint8_t { Normal, OnlyTranslation, NoRotationOrReflection, NoScale, NoScaleOrReflection };
+enum class Inherit : uint8_t {
+  Normal,
+  OnlyTranslation,
+  NoRotationOrReflection,
+  NoScale,
+  NoScaleOrReflection
+};
 
 enum class BlendMode : uint8_t { Normal, Additive, Multiply, Screen };
 
@@ -72,7 +78,9 @@ class Skin {
  public:
   explicit Skin(std::string name) : name_(std::move(name)) {}
   [[nodiscard]] const std::string& getName() const { return name_; }
-  void setAttachment(int slot, const std::string& name, int attachment) { entries_[{slot, name}] = attachment; }
+  void setAttachment(int slot, const std::string& name, int attachment) {
+    entries_[{slot, name}] = attachment;
+  }
   /// The attachment index for (slot, name), or -1.
   [[nodiscard]] int findAttachment(int slot, const std::string& name) const {
     auto it = entries_.find({slot, name});
@@ -102,7 +110,7 @@ class SkeletonData {
   int defaultSkin = -1;  // index into skins, or -1
   std::vector<RegionAttachment> attachments;
   std::vector<Animation> animations;
-  Atlas atlas;  // kept with the data: attachments name its pages
+  Atlas atlas;                                            // kept with the data: attachments name its pages
   float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;  // setup-pose bounds
   std::string version;
 };

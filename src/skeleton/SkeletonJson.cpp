@@ -52,7 +52,8 @@ Color parseColor(const std::string& hex, const char* what) {
   for (size_t i = 0; i < hex.size() / 2; ++i) {
     unsigned value = 0;
     auto [ptr, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, value, 16);
-    if (ec != std::errc() || ptr != hex.data() + 2 * i + 2) fail(std::string("bad colour '") + hex + "' in " + what);
+    if (ec != std::errc() || ptr != hex.data() + 2 * i + 2)
+      fail(std::string("bad colour '") + hex + "' in " + what);
     channels[i] = static_cast<float>(value) / 255.0f;
   }
   return {channels[0], channels[1], channels[2], channels[3]};
@@ -135,8 +136,8 @@ class Reader {
       bone.scaleY = number(entry, "scaleY", 1);
       bone.shearX = number(entry, "shearX", 0);
       bone.shearY = number(entry, "shearY", 0);
-      bone.inherit = parseInherit(text(entry, newForm_ && member(entry, "inherit") ? "inherit" : "transform", "normal"),
-                                  bone.name);
+      bone.inherit = parseInherit(
+          text(entry, newForm_ && member(entry, "inherit") ? "inherit" : "transform", "normal"), bone.name);
       data_.bones.push_back(std::move(bone));
     }
   }
@@ -168,7 +169,8 @@ class Reader {
         readSkin(name, objectOrEmpty(member(entry, "attachments"), "attachments"));
       }
     } else if (skins->is_object()) {
-      for (auto it = skins->begin(); it != skins->end(); ++it) readSkin(it.key(), objectOrEmpty(&it.value(), "skins"));
+      for (auto it = skins->begin(); it != skins->end(); ++it)
+        readSkin(it.key(), objectOrEmpty(&it.value(), "skins"));
     } else {
       fail("'skins' is neither a list nor an object");
     }
@@ -198,7 +200,8 @@ class Reader {
     if (!entry.is_object()) fail("attachment '" + key + "' of skin '" + skin + "' is not an object");
     const std::string type = text(entry, "type", "region");
     if (type != "region") {
-      if (type == "mesh" || type == "linkedmesh" || type == "clipping") skippedTypes_.insert(type);
+      if (type == "mesh" || type == "linkedmesh" || type == "clipping")
+        skippedTypes_.insert(type);
       else if (type != "boundingbox" && type != "point" && type != "path")
         fail("attachment '" + key + "' of skin '" + skin + "' has an unknown type '" + type + "'");
       return -1;
@@ -234,16 +237,20 @@ class Reader {
       if (!c || c->is_null()) continue;
       if (c->is_string()) {
         const std::string kind = c->get<std::string>();
-        if (kind == "stepped") curve.curves[k] = CurveType::Stepped;
-        else if (kind != "linear") fail("unknown curve '" + kind + "'");
+        if (kind == "stepped")
+          curve.curves[k] = CurveType::Stepped;
+        else if (kind != "linear")
+          fail("unknown curve '" + kind + "'");
         continue;
       }
       const float t0 = curve.times[k], t1 = curve.times[k + 1];
       const auto normalised = [&](float n1, float n2, float n3, float n4) {
         for (int ch = 0; ch < curve.channels; ++ch) {
           const float v0 = curve.values[k * static_cast<size_t>(curve.channels) + static_cast<size_t>(ch)];
-          const float v1 = curve.values[(k + 1) * static_cast<size_t>(curve.channels) + static_cast<size_t>(ch)];
-          curve.setBezier(k, ch, t0 + n1 * (t1 - t0), v0 + n2 * (v1 - v0), t0 + n3 * (t1 - t0), v0 + n4 * (v1 - v0));
+          const float v1 =
+              curve.values[(k + 1) * static_cast<size_t>(curve.channels) + static_cast<size_t>(ch)];
+          curve.setBezier(k, ch, t0 + n1 * (t1 - t0), v0 + n2 * (v1 - v0), t0 + n3 * (t1 - t0),
+                          v0 + n4 * (v1 - v0));
         }
       };
       if (c->is_number()) {
@@ -252,10 +259,12 @@ class Reader {
       }
       if (!c->is_array()) fail("a curve is neither a name, a number nor a list");
       for (const Json& n : *c)
-        if (!n.is_number() || !(std::fabs(n.get<double>()) < 1e30)) fail("a curve holds something other than numbers");
+        if (!n.is_number() || !(std::fabs(n.get<double>()) < 1e30))
+          fail("a curve holds something other than numbers");
       const auto at = [&](size_t i) { return static_cast<float>((*c)[i].get<double>()); };
       if (newForm_) {
-        if (c->size() != static_cast<size_t>(curve.channels) * 4) fail("a curve has the wrong number of values");
+        if (c->size() != static_cast<size_t>(curve.channels) * 4)
+          fail("a curve has the wrong number of values");
         for (int ch = 0; ch < curve.channels; ++ch) {
           const size_t o = static_cast<size_t>(ch) * 4;
           curve.setBezier(k, ch, at(o), at(o + 1) * valueScale[ch], at(o + 2), at(o + 3) * valueScale[ch]);
@@ -293,7 +302,8 @@ class Reader {
   CurveTimeline readCurveKeys(const Json& keys, int channels, const char* const* names, const float* defaults,
                               const float* valueScale, const std::string& where) {
     return readKeys(keys, channels, valueScale, where, [&](const Json& key, float* values) {
-      for (int ch = 0; ch < channels; ++ch) values[ch] = number(key, names[ch], defaults[ch]) * valueScale[ch];
+      for (int ch = 0; ch < channels; ++ch)
+        values[ch] = number(key, names[ch], defaults[ch]) * valueScale[ch];
     });
   }
 
@@ -333,9 +343,14 @@ class Reader {
           timeline.curve = readCurveKeys(keys, 1, newForm_ ? kValue : kAngle, zero, unit, where);
         } else if (type == "translate" || type == "scale" || type == "shear") {
           const bool isScale = type == "scale";
-          timeline.properties[0] = type == "translate" ? BoneProperty::X : isScale ? BoneProperty::ScaleX : BoneProperty::ShearX;
-          timeline.properties[1] = type == "translate" ? BoneProperty::Y : isScale ? BoneProperty::ScaleY : BoneProperty::ShearY;
-          timeline.curve = readCurveKeys(keys, 2, kXY, isScale ? one : zero, type == "translate" ? lengths : unit, where);
+          timeline.properties[0] = type == "translate" ? BoneProperty::X
+                                   : isScale           ? BoneProperty::ScaleX
+                                                       : BoneProperty::ShearX;
+          timeline.properties[1] = type == "translate" ? BoneProperty::Y
+                                   : isScale           ? BoneProperty::ScaleY
+                                                       : BoneProperty::ShearY;
+          timeline.curve =
+              readCurveKeys(keys, 2, kXY, isScale ? one : zero, type == "translate" ? lengths : unit, where);
         } else if (type == "translatex" || type == "translatey" || type == "scalex" || type == "scaley" ||
                    type == "shearx" || type == "sheary") {
           const bool isX = type.back() == 'x';
@@ -344,7 +359,8 @@ class Reader {
           timeline.properties[0] = isTranslate ? (isX ? BoneProperty::X : BoneProperty::Y)
                                    : isScale   ? (isX ? BoneProperty::ScaleX : BoneProperty::ScaleY)
                                                : (isX ? BoneProperty::ShearX : BoneProperty::ShearY);
-          timeline.curve = readCurveKeys(keys, 1, kValue, isScale ? one : zero, isTranslate ? lengths : unit, where);
+          timeline.curve =
+              readCurveKeys(keys, 1, kValue, isScale ? one : zero, isTranslate ? lengths : unit, where);
         } else {
           fail(where + ": unknown bone timeline");
         }
@@ -369,7 +385,8 @@ class Reader {
           for (const Json& key : keys) {
             if (!key.is_object()) fail(where + ": a key is not an object");
             const float time = number(key, "time", 0);
-            if (!timeline.times.empty() && time < timeline.times.back()) fail(where + ": keys are out of time order");
+            if (!timeline.times.empty() && time < timeline.times.back())
+              fail(where + ": keys are out of time order");
             timeline.times.push_back(time);
             timeline.names.push_back(text(key, "name"));
           }
@@ -385,11 +402,13 @@ class Reader {
             // alpha); keep the first three.
             CurveTimeline rgb;
             rgb.channels = 3;
-            for (size_t k = 0; k < timeline.curve.times.size(); ++k) rgb.addKey(timeline.curve.times[k], &timeline.curve.values[k * 4]);
+            for (size_t k = 0; k < timeline.curve.times.size(); ++k)
+              rgb.addKey(timeline.curve.times[k], &timeline.curve.values[k * 4]);
             rgb.curves = timeline.curve.curves;
             for (size_t k = 0; k < timeline.curve.times.size(); ++k)
               for (size_t ch = 0; ch < 3; ++ch)
-                for (size_t i = 0; i < 4; ++i) rgb.bezier[(k * 3 + ch) * 4 + i] = timeline.curve.bezier[(k * 4 + ch) * 4 + i];
+                for (size_t i = 0; i < 4; ++i)
+                  rgb.bezier[(k * 3 + ch) * 4 + i] = timeline.curve.bezier[(k * 4 + ch) * 4 + i];
             timeline.curve = std::move(rgb);
           }
           animation.colorTimelines.push_back(std::move(timeline));
@@ -421,13 +440,17 @@ class Reader {
         for (const Json& offset : offsets) {
           const std::string name = text(offset, "slot");
           const int slot = data_.findSlot(name);
-          if (slot < 0) fail("animation '" + animation.name + "': draw order names an unknown slot '" + name + "'");
-          if (static_cast<size_t>(slot) < original) fail("animation '" + animation.name + "': draw order slots are not in order");
+          if (slot < 0)
+            fail("animation '" + animation.name + "': draw order names an unknown slot '" + name + "'");
+          if (static_cast<size_t>(slot) < original)
+            fail("animation '" + animation.name + "': draw order slots are not in order");
           while (original != static_cast<size_t>(slot)) unchanged.push_back(static_cast<int>(original++));
           const float shift = number(offset, "offset", 0);
           const double target = static_cast<double>(original) + std::trunc(static_cast<double>(shift));
-          if (target < 0 || target >= static_cast<double>(slotCount) || order[static_cast<size_t>(target)] != -1)
-            fail("animation '" + animation.name + "': draw order offset of slot '" + name + "' is out of range");
+          if (target < 0 || target >= static_cast<double>(slotCount) ||
+              order[static_cast<size_t>(target)] != -1)
+            fail("animation '" + animation.name + "': draw order offset of slot '" + name +
+                 "' is out of range");
           order[static_cast<size_t>(target)] = static_cast<int>(original++);
         }
         while (original < slotCount) unchanged.push_back(static_cast<int>(original++));
@@ -501,8 +524,8 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(std::string_view source, Atlas
   return data;
 }
 
-std::shared_ptr<SkeletonData> SkeletonJson::load(const std::string& skeletonPath, const std::string& atlasPath,
-                                                 float scale) {
+std::shared_ptr<SkeletonData> SkeletonJson::load(const std::string& skeletonPath,
+                                                 const std::string& atlasPath, float scale) {
   std::optional<Atlas> atlas = Atlas::load(atlasPath);
   if (!atlas) return nullptr;
   const std::string source = readWholeFile(skeletonPath, "Skeleton");

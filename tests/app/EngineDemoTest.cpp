@@ -10,9 +10,9 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Platform.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
-#include "engine/render/RenderTestSupport.h"
 
 namespace quizway {
 namespace {

@@ -19,11 +19,12 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
     const char* text;
     const char* error;
   };
-  for (Case c : {Case{"0 tap 1 2", "line 1: expected a frame number"}, Case{"x tap 1 2", "line 1: expected"},
-                 Case{"# fine\n5", "line 2: a frame number needs an event"},
-                 Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
-                 Case{"3 key escape", "line 1: key takes back or home"}, Case{"3 jump", "line 1: unknown event"},
-                 Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"}}) {
+  for (Case c :
+       {Case{"0 tap 1 2", "line 1: expected a frame number"}, Case{"x tap 1 2", "line 1: expected"},
+        Case{"# fine\n5", "line 2: a frame number needs an event"},
+        Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
+        Case{"3 key escape", "line 1: key takes back or home"}, Case{"3 jump", "line 1: unknown event"},
+        Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"}}) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
@@ -32,7 +33,8 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
 
 TEST(InputScriptParse, TapsBecomeADownAndAnUpOnTheNextFrame) {
   std::string error;
-  auto script = InputScript::parse("# demo\n10 tap 100 200  # the Play button\n2 key back\n10 wheel -1.5\n", error);
+  auto script =
+      InputScript::parse("# demo\n10 tap 100 200  # the Play button\n2 key back\n10 wheel -1.5\n", error);
   ASSERT_TRUE(script) << error;
   const auto& events = script->events();
   ASSERT_EQ(events.size(), 4u);
@@ -78,22 +80,30 @@ TEST(InputScriptCommandLine, AMissingOrBrokenScriptStopsTheRunWithAMessage) {
   const qw::test::TempFolder scratch("quizway-script");
   const std::filesystem::path& dir = scratch.path();
   std::ofstream(dir / "bad.txt") << "1 tap 10\n";
-  EXPECT_EQ(runGame({"--headless", "--frames", "1", "--script", (dir / "bad.txt").string()}, QUIZWAY_ASSETS_DIR), 2);
-  EXPECT_EQ(runGame({"--headless", "--frames", "1", "--script", (dir / "none.txt").string()}, QUIZWAY_ASSETS_DIR), 2);
+  EXPECT_EQ(
+      runGame({"--headless", "--frames", "1", "--script", (dir / "bad.txt").string()}, QUIZWAY_ASSETS_DIR),
+      2);
+  EXPECT_EQ(
+      runGame({"--headless", "--frames", "1", "--script", (dir / "none.txt").string()}, QUIZWAY_ASSETS_DIR),
+      2);
 }
 
 TEST(CommandLineParse, OptionsAndTheirErrors) {
-  auto ok = parseCommandLine({"--headless", "--frames", "30", "--seed", "4294967295", "--lang", "tr", "--no-plugin",
-                              "AdsUnity", "--no-plugin", "GooglePlayGames"});
+  auto ok = parseCommandLine({"--headless", "--frames", "30", "--seed", "4294967295", "--lang", "tr",
+                              "--no-plugin", "AdsUnity", "--no-plugin", "GooglePlayGames"});
   ASSERT_TRUE(ok.options) << ok.error;
   EXPECT_TRUE(ok.options->headless);
   EXPECT_EQ(ok.options->frames, 30);
   EXPECT_EQ(*ok.options->seed, 4294967295u);
   EXPECT_EQ(ok.options->language, "tr");
   EXPECT_EQ(ok.options->disabledPlugins, (std::vector<std::string>{"AdsUnity", "GooglePlayGames"}));
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--frames", "-1"}, {"--frames"}, {"--seed", "4294967296"}, {"--seed", "12abc"}, {"--lang", "de"},
-           {"--no-plugin"}, {"--bogus"}}) {
+  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--frames", "-1"},
+                                                                            {"--frames"},
+                                                                            {"--seed", "4294967296"},
+                                                                            {"--seed", "12abc"},
+                                                                            {"--lang", "de"},
+                                                                            {"--no-plugin"},
+                                                                            {"--bogus"}}) {
     EXPECT_FALSE(parseCommandLine(bad).options) << bad.front();
   }
 }

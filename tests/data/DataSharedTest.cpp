@@ -17,7 +17,8 @@ namespace {
 // A level record enabling exactly `enabled` (all 31 keys present).
 qw::Value levelRecord(const std::set<int>& enabled, double multiplier = 2.0, int score = 5) {
   qw::ValueMap record;
-  for (int c = 1; c <= DataShared::kCategoryCount; ++c) record["C" + std::to_string(c)] = enabled.count(c) > 0;
+  for (int c = 1; c <= DataShared::kCategoryCount; ++c)
+    record["C" + std::to_string(c)] = enabled.count(c) > 0;
   record["Timer Multiplier"] = multiplier;
   record["Score"] = score;
   return qw::Value(record);
@@ -47,7 +48,8 @@ class DataSharedTest : public qw::test::SceneTest {
     data.roundCount = 0;
     data.levels.clear();
     for (int level = 1; level <= 85; ++level) data.levels.push_back(levelRecord({1, 2, 4, 6}));
-    for (int c = 1; c <= DataShared::kCategoryCount; ++c) data.categories[static_cast<size_t>(c - 1)] = categoryRecords(c, 24);
+    for (int c = 1; c <= DataShared::kCategoryCount; ++c)
+      data.categories[static_cast<size_t>(c - 1)] = categoryRecords(c, 24);
     data.stringsEn = qw::ValueMap{{"larger", "is larger than"}, {"smaller", "is smaller than"}};
     data.setEffectPlayer([this](const std::string& path) { played.push_back(path); });
     data.setRandomSource([this] { return scripted.empty() ? engine() : next(); });

@@ -13,9 +13,7 @@ namespace {
 
 class ProgressKeysTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(store.open((dir / "settings.sqlite").string()));
-  }
+  void SetUp() override { ASSERT_TRUE(store.open((dir / "settings.sqlite").string())); }
   void TearDown() override { store.close(); }
 
   qw::test::TempFolder dir{"quizway-progress"};
@@ -23,7 +21,8 @@ class ProgressKeysTest : public ::testing::Test {
 };
 
 TEST_F(ProgressKeysTest, FreshInstallReadsZeroAndFirstRunSeedsExactlyTheDefaults) {
-  for (const char* key : {kGems, kHearts, kSkip, kFreeze, kYourLevel}) EXPECT_EQ(store.getIntegerForKey(key), 0);
+  for (const char* key : {kGems, kHearts, kSkip, kFreeze, kYourLevel})
+    EXPECT_EQ(store.getIntegerForKey(key), 0);
   EXPECT_FLOAT_EQ(store.getFloatForKey(kMusicVolume), 0.0f);
   EXPECT_FALSE(store.getBoolForKey(characterUnlocked(0).c_str()));
 

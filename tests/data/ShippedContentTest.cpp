@@ -63,7 +63,9 @@ TEST_P(ShippedContentTest, EveryLevelPlaysRoundsOfNonEmptyStatements) {
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedContentTest,
                          ::testing::Values(DataShared::kArabic, DataShared::kEnglish, DataShared::kTurkish),
                          [](const ::testing::TestParamInfo<int>& language) {
-                           return std::string(language.param == 0 ? "Arabic" : language.param == 1 ? "English" : "Turkish");
+                           return std::string(language.param == 0   ? "Arabic"
+                                              : language.param == 1 ? "English"
+                                                                    : "Turkish");
                          });
 
 }  // namespace

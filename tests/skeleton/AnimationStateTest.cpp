@@ -1,7 +1,6 @@
-#include "skeleton/AnimationState.h"
-
 #include <gtest/gtest.h>
 
+#include "skeleton/AnimationState.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonTestSupport.h"
 

@@ -1,7 +1,6 @@
-#include "skeleton/Animation.h"
-
 #include <gtest/gtest.h>
 
+#include "skeleton/Animation.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonTestSupport.h"
 

@@ -1,7 +1,6 @@
-#include "skeleton/Atlas.h"
-
 #include <gtest/gtest.h>
 
+#include "skeleton/Atlas.h"
 #include "skeleton/SkeletonTestSupport.h"
 
 namespace qw::skel {
@@ -69,7 +68,8 @@ TEST(Atlas, ReadsTheNewerFormLikeTheOlder) {
 
 TEST(Atlas, SeveralPagesKeepTheirRegions) {
   std::optional<Atlas> atlas = Atlas::parse(
-      "a.png\nsize: 8, 8\none\n  xy: 0, 0\n  size: 8, 8\n\nb.png\nsize: 4, 4\ntwo\n  bounds: 0, 0, 4, 4\n", "dir", "two");
+      "a.png\nsize: 8, 8\none\n  xy: 0, 0\n  size: 8, 8\n\nb.png\nsize: 4, 4\ntwo\n  bounds: 0, 0, 4, 4\n",
+      "dir", "two");
   ASSERT_TRUE(atlas);
   ASSERT_EQ(atlas->pages().size(), 2u);
   EXPECT_EQ(atlas->pages()[1].imagePath, "dir/b.png");
@@ -101,8 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAtlas{"too few values", "p.png\nsize: 8, 8\nr\n  xy: 0\n", "needs 2 values"},
         BadAtlas{"too many values", "p.png\nsize: 8, 8\nr\n  bounds: 0, 0, 1, 1, 1\n", "too many values"},
         BadAtlas{"outside page", "p.png\nsize: 8, 8\nr\n  xy: 4, 4\n  size: 8, 8\n", "outside its page"},
-        BadAtlas{"rotated outside", "p.png\nsize: 8, 4\nr\n  rotate: true\n  xy: 0, 0\n  size: 8, 4\n", "outside"},
-        BadAtlas{"odd rotation", "p.png\nsize: 8, 8\nr\n  rotate: 45\n  xy: 0, 0\n  size: 2, 2\n", "unsupported rotation"},
+        BadAtlas{"rotated outside", "p.png\nsize: 8, 4\nr\n  rotate: true\n  xy: 0, 0\n  size: 8, 4\n",
+                 "outside"},
+        BadAtlas{"odd rotation", "p.png\nsize: 8, 8\nr\n  rotate: 45\n  xy: 0, 0\n  size: 2, 2\n",
+                 "unsupported rotation"},
         BadAtlas{"huge number", "p.png\nsize: 8, 8\nr\n  xy: 0, 99999999999\n", "bad number"},
         BadAtlas{"region without size", "p.png\nsize: 8, 8\nr\n  xy: 0, 0\n", "has no size"}),
     [](const auto& testInfo) {

@@ -21,7 +21,8 @@ class GameSkeletons : public ::testing::Test {
 TEST_F(GameSkeletons, CharacterHasEverySkinAndAnimationTheScreensUse) {
   auto data = SkeletonJson::load("Spine/main character.json", "Spine/iphone6/main character.atlas", 0.4f);
   ASSERT_TRUE(data);
-  for (const char* name : {"dance 1", "dance 2", "dance 3", "dance 4", "dance 5", "dance 6", "sad2", "yes", "no"}) {
+  for (const char* name :
+       {"dance 1", "dance 2", "dance 3", "dance 4", "dance 5", "dance 6", "sad2", "yes", "no"}) {
     const Animation* animation = data->findAnimation(name);
     ASSERT_TRUE(animation) << name;
     EXPECT_GT(animation->duration, 0.3f) << name;
@@ -34,7 +35,8 @@ TEST_F(GameSkeletons, CharacterHasEverySkinAndAnimationTheScreensUse) {
     std::vector<std::string> look;
     for (const auto& [key, index] : skin->entries()) {
       const RegionAttachment& a = data->attachments[static_cast<size_t>(index)];
-      look.push_back(a.path + "/" + std::to_string(a.color.r) + std::to_string(a.color.g) + std::to_string(a.color.b));
+      look.push_back(a.path + "/" + std::to_string(a.color.r) + std::to_string(a.color.g) +
+                     std::to_string(a.color.b));
     }
     looks.insert(look);
   }
@@ -68,8 +70,8 @@ TEST_F(GameSkeletons, DancesDifferFromEachOther) {
 }
 
 TEST_F(GameSkeletons, EveryCharacterDrawsAndTheLogoEndsAssembled) {
-  SkeletonAnimation* character =
-      SkeletonAnimation::createWithJsonFile("Spine/main character.json", "Spine/iphone6/main character.atlas", 0.4f);
+  SkeletonAnimation* character = SkeletonAnimation::createWithJsonFile(
+      "Spine/main character.json", "Spine/iphone6/main character.atlas", 0.4f);
   ASSERT_TRUE(character);
   for (int i = 1; i <= 27; ++i) {
     ASSERT_TRUE(character->setSkin("skin" + std::to_string(i)));
@@ -79,10 +81,11 @@ TEST_F(GameSkeletons, EveryCharacterDrawsAndTheLogoEndsAssembled) {
     EXPECT_GE(renderer.getDrawList().commands().size(), 12u) << i;
     const Rect bounds = character->getSkeletonBounds();
     EXPECT_NEAR(bounds.getMinY(), 0.0f, 8.0f) << i;  // standing on the node's origin
-    EXPECT_GT(bounds.size.height, 80.0f) << i;        // about 260 units at 0.4
+    EXPECT_GT(bounds.size.height, 80.0f) << i;       // about 260 units at 0.4
   }
 
-  SkeletonAnimation* logo = SkeletonAnimation::createWithJsonFile("Spine/logo.json", "Spine/iphone6/logo.atlas", 0.4f);
+  SkeletonAnimation* logo =
+      SkeletonAnimation::createWithJsonFile("Spine/logo.json", "Spine/iphone6/logo.atlas", 0.4f);
   ASSERT_TRUE(logo);
   ASSERT_TRUE(logo->setAnimation(0, "animation", false));
   logo->update(10.0f);

@@ -1,11 +1,10 @@
-#include "skeleton/SkeletonAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Renderer.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/TempFolder.h"
@@ -97,7 +96,8 @@ TEST_F(SkeletonAnimationTest, EachRegionIsAQuadOverTheAttachmentsCorners) {
         const Vec2 texel = texturePixelAt(quad, corners[k][0], corners[k][1]);
         EXPECT_FLOAT_EQ(texel.x / static_cast<float>(quad.texture->getPixelsWide()), attachment.uvs[2 * k])
             << c.skin << " " << attachment.name << " corner " << k;
-        EXPECT_FLOAT_EQ(texel.y / static_cast<float>(quad.texture->getPixelsHigh()), attachment.uvs[2 * k + 1])
+        EXPECT_FLOAT_EQ(texel.y / static_cast<float>(quad.texture->getPixelsHigh()),
+                        attachment.uvs[2 * k + 1])
             << c.skin << " " << attachment.name << " corner " << k;
       }
     }
@@ -160,10 +160,13 @@ TEST_F(SkeletonAnimationTest, RegionsBetweenTexturePixelsStayTriangles) {
                              std::filesystem::copy_options::overwrite_existing);
   {
     std::ofstream atlas(folder / "odd.atlas");
-    atlas << "\nbasic.png\nsize: 96,48\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-             "body\n  rotate: false\n  xy: 0, 0\n  size: 16, 32\n  orig: 16, 32\n  offset: 0, 0\n  index: -1\n"
-             "hat-red\n  rotate: true\n  xy: 16, 0\n  size: 16, 8\n  orig: 20, 10\n  offset: 2, 1\n  index: -1\n"
-             "hat-blue\n  rotate: false\n  xy: 32, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n  index: -1\n";
+    atlas
+        << "\nbasic.png\nsize: 96,48\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+           "body\n  rotate: false\n  xy: 0, 0\n  size: 16, 32\n  orig: 16, 32\n  offset: 0, 0\n  index: -1\n"
+           "hat-red\n  rotate: true\n  xy: 16, 0\n  size: 16, 8\n  orig: 20, 10\n  offset: 2, 1\n  index: "
+           "-1\n"
+           "hat-blue\n  rotate: false\n  xy: 32, 0\n  size: 16, 8\n  orig: 16, 8\n  offset: 0, 0\n  index: "
+           "-1\n";
   }
   FileUtils& files = *FileUtils::getInstance();
   const std::vector<std::string> searchPaths = files.getSearchPaths();

@@ -1,8 +1,7 @@
-#include "skeleton/SkeletonJson.h"
-
 #include <gtest/gtest.h>
 
 #include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonJson.h"
 #include "skeleton/SkeletonTestSupport.h"
 
 namespace qw::skel {
@@ -124,35 +123,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeleton{"bone_twice", R"({ "bones": [ { "name": "a" }, { "name": "a" } ] })", "defined twice"},
         BadSkeleton{"bad_inherit", R"({ "bones": [ { "name": "a", "transform": "sideways" } ] })",
                     "unknown inherit mode"},
-        BadSkeleton{"text_for_number", R"({ "bones": [ { "name": "a", "x": "far" } ] })", "'x' is not a number"},
+        BadSkeleton{"text_for_number", R"({ "bones": [ { "name": "a", "x": "far" } ] })",
+                    "'x' is not a number"},
         BadSkeleton{"slot_unknown_bone", R"({ "slots": [ { "name": "s", "bone": "ghost" } ] })",
                     "slot 's' has an unknown bone 'ghost'"},
-        BadSkeleton{"bad_colour", "{" BONES R"(, "slots": [ { "name": "s", "bone": "root", "color": "fz" } ] })",
+        BadSkeleton{"bad_colour",
+                    "{" BONES R"(, "slots": [ { "name": "s", "bone": "root", "color": "fz" } ] })",
                     "bad colour"},
-        BadSkeleton{"skin_unknown_slot", "{" BONES "," SLOTS R"(, "skins": [ { "name": "k", "attachments": { "t": {} } } ] })",
+        BadSkeleton{"skin_unknown_slot",
+                    "{" BONES "," SLOTS R"(, "skins": [ { "name": "k", "attachments": { "t": {} } } ] })",
                     "unknown slot 't'"},
-        BadSkeleton{"missing_region", "{" BONES "," SLOTS
+        BadSkeleton{"missing_region",
+                    "{" BONES "," SLOTS
                     R"(, "skins": [ { "name": "k", "attachments": { "s": { "gone": {} } } } ] })",
                     "region 'gone' is not in the atlas"},
-        BadSkeleton{"unknown_attachment_type", "{" BONES "," SLOTS
-                    R"(, "skins": [ { "name": "k", "attachments": { "s": { "r": { "type": "blob" } } } } ] })",
-                    "unknown type 'blob'"},
-        BadSkeleton{"animation_unknown_bone", "{" BONES R"(, "animations": { "a": { "bones": { "ghost": {} } } } })",
+        BadSkeleton{
+            "unknown_attachment_type",
+            "{" BONES "," SLOTS
+            R"(, "skins": [ { "name": "k", "attachments": { "s": { "r": { "type": "blob" } } } } ] })",
+            "unknown type 'blob'"},
+        BadSkeleton{"animation_unknown_bone",
+                    "{" BONES R"(, "animations": { "a": { "bones": { "ghost": {} } } } })",
                     "animation 'a' names an unknown bone 'ghost'"},
-        BadSkeleton{"animation_unknown_slot", "{" BONES R"(, "animations": { "a": { "slots": { "ghost": {} } } } })",
+        BadSkeleton{"animation_unknown_slot",
+                    "{" BONES R"(, "animations": { "a": { "slots": { "ghost": {} } } } })",
                     "unknown slot 'ghost'"},
-        BadSkeleton{"keys_out_of_order", "{" BONES
-                    R"(, "animations": { "a": { "bones": { "root": { "rotate": [ { "time": 1 }, { "time": 0.5 } ] } } } } })",
-                    "out of time order"},
-        BadSkeleton{"unknown_timeline", "{" BONES
+        BadSkeleton{
+            "keys_out_of_order",
+            "{" BONES
+            R"(, "animations": { "a": { "bones": { "root": { "rotate": [ { "time": 1 }, { "time": 0.5 } ] } } } } })",
+            "out of time order"},
+        BadSkeleton{"unknown_timeline",
+                    "{" BONES
                     R"(, "animations": { "a": { "bones": { "root": { "wobble": [ { "time": 1 } ] } } } } })",
                     "unknown bone timeline"},
-        BadSkeleton{"bad_curve", "{" BONES
-                    R"(, "animations": { "a": { "bones": { "root": { "rotate": [ { "curve": [1, 2] }, { "time": 1 } ] } } } } })",
-                    "four values"},
-        BadSkeleton{"draw_order_overflow", "{" BONES "," SLOTS
-                    R"(, "animations": { "a": { "drawOrder": [ { "offsets": [ { "slot": "s", "offset": 5 } ] } ] } } })",
-                    "out of range"},
+        BadSkeleton{
+            "bad_curve",
+            "{" BONES
+            R"(, "animations": { "a": { "bones": { "root": { "rotate": [ { "curve": [1, 2] }, { "time": 1 } ] } } } } })",
+            "four values"},
+        BadSkeleton{
+            "draw_order_overflow",
+            "{" BONES "," SLOTS
+            R"(, "animations": { "a": { "drawOrder": [ { "offsets": [ { "slot": "s", "offset": 5 } ] } ] } } })",
+            "out of range"},
         BadSkeleton{"huge_number", R"({ "bones": [ { "name": "a", "x": 1e300 } ] })", "out of range"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

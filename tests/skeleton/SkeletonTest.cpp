@@ -1,9 +1,8 @@
-#include "skeleton/Skeleton.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonTestSupport.h"
 
 namespace qw::skel {
@@ -61,8 +60,8 @@ TEST(Skeleton, ShearTiltsTheYAxis) {
   Skeleton skeleton(data);
   const Bone& bone = skeleton.getBones()[0];
   // x axis at 10 degrees, y axis at 90 + 30 degrees.
-  expectMatrix(bone, std::cos(10 * 0.0174532925f), std::cos(120 * 0.0174532925f), std::sin(10 * 0.0174532925f),
-               std::sin(120 * 0.0174532925f));
+  expectMatrix(bone, std::cos(10 * 0.0174532925f), std::cos(120 * 0.0174532925f),
+               std::sin(10 * 0.0174532925f), std::sin(120 * 0.0174532925f));
 }
 
 struct InheritCase {
@@ -99,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InheritCase{"NoRotationOrReflection", Inherit::NoRotationOrReflection, 2, 2, 0, 0, 2},
                       InheritCase{"NoScale", Inherit::NoScale, 2, 0, -1, 1, 0},
                       InheritCase{"NoScaleMirrored", Inherit::NoScale, -2, 0, -1, -1, 0},
-                      InheritCase{"NoScaleOrReflectionMirrored", Inherit::NoScaleOrReflection, -2, 0, 1, -1, 0}),
+                      InheritCase{"NoScaleOrReflectionMirrored", Inherit::NoScaleOrReflection, -2, 0, 1, -1,
+                                  0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Skeleton, MirroredSkeletonFlipsEveryBone) {

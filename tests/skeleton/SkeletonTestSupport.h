@@ -22,7 +22,8 @@ inline void useFixtureFolder() {
   FileUtils::getInstance()->addSearchPath(std::string(QUIZWAY_TEST_FIXTURES) + "/skeleton");
 }
 
-inline std::shared_ptr<SkeletonData> loadFixture(const std::string& json, const std::string& atlas, float scale = 1.0f) {
+inline std::shared_ptr<SkeletonData> loadFixture(const std::string& json, const std::string& atlas,
+                                                 float scale = 1.0f) {
   useFixtureFolder();
   return SkeletonJson::load(json, atlas, scale);
 }

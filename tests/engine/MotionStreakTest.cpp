@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/MotionStreak.h"
-#include "engine/render/RenderTestSupport.h"
+#include "engine/RenderTestSupport.h"
 
 namespace qw::test {
 namespace {

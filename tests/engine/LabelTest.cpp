@@ -9,8 +9,8 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/TextRenderer.h"
-#include "engine/render/RenderTestSupport.h"
 #include "support/LogCapture.h"
 
 namespace qw::test {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/DrawNode.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Sprite.h"
-#include "engine/render/RenderTestSupport.h"
 
 namespace qw::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/Image.h"
 #include "engine/LayerColor.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Screenshot.h"
-#include "engine/render/RenderTestSupport.h"
 #include "support/TempFolder.h"
 
 namespace qw::test {

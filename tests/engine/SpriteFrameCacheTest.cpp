@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Image.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
-#include "engine/render/RenderTestSupport.h"
 
 namespace qw::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTestSupport.h"
 #include "engine/Actions.h"
 #include "engine/EventDispatcher.h"
 #include "engine/TransitionFade.h"
+#include "support/EngineTestSupport.h"
 
 namespace qw {
 namespace {

@@ -36,7 +36,8 @@ TEST_F(ActionTest, DelayedCallFiresInTheFrameItsTimeIsReached) {
     scene->addChild(node);
     int firedAt = -1;
     int frame = 0;
-    node->runAction(Sequence::create({DelayTime::create(c.seconds), CallFunc::create([&] { firedAt = frame; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(c.seconds), CallFunc::create([&] { firedAt = frame; })}));
     for (frame = 1; frame <= c.frame + 2 && firedAt < 0; ++frame) step(1);
     EXPECT_EQ(firedAt, c.frame) << c.seconds << " s";
     node->removeFromParent();
@@ -47,7 +48,8 @@ TEST_F(ActionTest, ZeroLengthRepeatCallsOncePerFrame) {
   Node* node = Node::create();
   scene->addChild(node);
   int calls = 0;
-  node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.0f), CallFunc::create([&] { ++calls; })})));
+  node->runAction(
+      RepeatForever::create(Sequence::create({DelayTime::create(0.0f), CallFunc::create([&] { ++calls; })})));
   step(1);
   EXPECT_EQ(calls, 1);
   step(9);
@@ -58,8 +60,10 @@ TEST_F(ActionTest, RepeatForeverKeepsPeriodOverManyRounds) {
   Node* node = Node::create();
   scene->addChild(node);
   std::vector<uint64_t> frames;
-  node->runAction(RepeatForever::create(Sequence::create(
-      {DelayTime::create(0.5f), CallFunc::create([&] { frames.push_back(Director::getInstance().getTotalFrames()); })})));
+  node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
+                                                            frames.push_back(
+                                                                Director::getInstance().getTotalFrames());
+                                                          })})));
   uint64_t start = Director::getInstance().getTotalFrames();
   step(300);
   ASSERT_EQ(frames.size(), 10u);
@@ -70,9 +74,10 @@ TEST_F(ActionTest, SequenceHandsLeftoverTimeToTheNextAction) {
   Node* node = Node::create();
   scene->addChild(node);
   std::vector<int> order;
-  node->runAction(Sequence::create({CallFunc::create([&] { order.push_back(1); }), MoveBy::create(0.5f, {30, 0}),
-                                    CallFunc::create([&] { order.push_back(2); }), MoveBy::create(0.5f, {0, 30}),
-                                    CallFunc::create([&] { order.push_back(3); })}));
+  node->runAction(
+      Sequence::create({CallFunc::create([&] { order.push_back(1); }), MoveBy::create(0.5f, {30, 0}),
+                        CallFunc::create([&] { order.push_back(2); }), MoveBy::create(0.5f, {0, 30}),
+                        CallFunc::create([&] { order.push_back(3); })}));
   step(30);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   EXPECT_TRUE(node->getPosition().fuzzyEquals({30, 0}, 1e-3f));
@@ -149,9 +154,9 @@ TEST_F(ActionTest, IntervalActionsReachTheirTargets) {
   Node* node = Node::create();
   scene->addChild(node);
   node->setOpacity(0);
-  node->runAction(Spawn::create({ScaleTo::create(0.5f, 2.0f, 3.0f), RotateBy::create(0.5f, 90.0f),
-                                 FadeIn::create(0.5f), TintTo::create(0.5f, {10, 20, 30}),
-                                 SkewTo::create(0.5f, 15.0f, -10.0f)}));
+  node->runAction(
+      Spawn::create({ScaleTo::create(0.5f, 2.0f, 3.0f), RotateBy::create(0.5f, 90.0f), FadeIn::create(0.5f),
+                     TintTo::create(0.5f, {10, 20, 30}), SkewTo::create(0.5f, 15.0f, -10.0f)}));
   step(15);
   EXPECT_NEAR(node->getScaleX(), 1.5f, 1e-3f);
   EXPECT_NEAR(node->getOpacity(), 128, 1);

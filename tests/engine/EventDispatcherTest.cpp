@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTestSupport.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Node.h"
+#include "support/EngineTestSupport.h"
 
 namespace qw {
 namespace {
@@ -70,7 +70,8 @@ TEST_F(EventDispatcherTest, NonSwallowingClaimersAllHearTheTouch) {
   listen(a, "a", true, false);
   listen(b, "b", true, false);
   tap();
-  EXPECT_EQ(log, (std::vector<std::string>{"b:began", "a:began", "b:moved", "a:moved", "b:ended", "a:ended"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"b:began", "a:began", "b:moved", "a:moved", "b:ended", "a:ended"}));
 }
 
 TEST_F(EventDispatcherTest, ChildrenBelowZeroAreBehindTheirParent) {
@@ -107,7 +108,9 @@ TEST_F(EventDispatcherTest, AllAtOnceListenersGetOnlyUnswallowedTouches) {
   scene->addChild(node);
   int allAtOnce = 0;
   auto* listener = EventListenerTouchAllAtOnce::create();
-  listener->onTouchesBegan = [&](const std::vector<Touch*>& touches) { allAtOnce += static_cast<int>(touches.size()); };
+  listener->onTouchesBegan = [&](const std::vector<Touch*>& touches) {
+    allAtOnce += static_cast<int>(touches.size());
+  };
   dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
 
   auto* swallower = listen(node, "one", true, true);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/ProgressTimer.h"
-#include "engine/render/RenderTestSupport.h"
+#include "engine/RenderTestSupport.h"
 
 namespace qw::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTestSupport.h"
 #include "engine/Node.h"
+#include "support/EngineTestSupport.h"
 
 namespace qw {
 namespace {

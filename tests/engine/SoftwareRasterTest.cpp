@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/LayerColor.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Sprite.h"
-#include "engine/render/RenderTestSupport.h"
 
 namespace qw::test {
 namespace {
@@ -32,7 +32,8 @@ struct Difference {
 };
 
 bool near(Color4B a, Color4B b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 Difference compare(const Image& ours, const Image& sdl, int tolerance = 24) {
@@ -151,25 +152,24 @@ constexpr Color3B kWhite3{255, 255, 255};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShearedQuad,
-    ::testing::Values(
-        ShearCase{"RotatedFrame", "arrow", 2.0f, 0.0f, 20.0f, 10.0f, false, false, kWhite3, 255, BlendMode::Alpha,
-                  false, false},
-        ShearCase{"TurnedAndFlipped", "arrow", 2.5f, 35.0f, -25.0f, 0.0f, true, true, kWhite3, 255,
-                  BlendMode::Alpha, false, false},
-        ShearCase{"TintedAndFaded", "trimmed", 3.0f, -20.0f, 30.0f, 0.0f, false, true, Color3B{255, 120, 60}, 140,
-                  BlendMode::Alpha, false, false},
-        ShearCase{"Premultiplied", "trimmed", 3.0f, 10.0f, 0.0f, 25.0f, true, false, kWhite3, 200,
-                  BlendMode::Premultiplied, false, false},
-        ShearCase{"Additive", "arrow", 2.0f, 60.0f, 15.0f, -5.0f, false, false, Color3B{200, 255, 255}, 180,
-                  BlendMode::Additive, false, false},
-        ShearCase{"Opaque", "trimmed", 2.5f, 0.0f, 0.0f, -30.0f, false, false, kWhite3, 255, BlendMode::Opaque,
-                  false, false},
-        ShearCase{"Clipped", "arrow", 3.0f, 15.0f, 25.0f, 0.0f, false, false, kWhite3, 255, BlendMode::Alpha, true,
-                  false},
-        ShearCase{"Letterboxed", "arrow", 2.5f, -40.0f, 20.0f, 20.0f, true, false, kWhite3, 230, BlendMode::Alpha,
-                  false, true},
-        ShearCase{"LetterboxedAndClipped", "trimmed", 3.0f, 30.0f, -20.0f, 0.0f, false, false, kWhite3, 255,
-                  BlendMode::Alpha, true, true}),
+    ::testing::Values(ShearCase{"RotatedFrame", "arrow", 2.0f, 0.0f, 20.0f, 10.0f, false, false, kWhite3, 255,
+                                BlendMode::Alpha, false, false},
+                      ShearCase{"TurnedAndFlipped", "arrow", 2.5f, 35.0f, -25.0f, 0.0f, true, true, kWhite3,
+                                255, BlendMode::Alpha, false, false},
+                      ShearCase{"TintedAndFaded", "trimmed", 3.0f, -20.0f, 30.0f, 0.0f, false, true,
+                                Color3B{255, 120, 60}, 140, BlendMode::Alpha, false, false},
+                      ShearCase{"Premultiplied", "trimmed", 3.0f, 10.0f, 0.0f, 25.0f, true, false, kWhite3,
+                                200, BlendMode::Premultiplied, false, false},
+                      ShearCase{"Additive", "arrow", 2.0f, 60.0f, 15.0f, -5.0f, false, false,
+                                Color3B{200, 255, 255}, 180, BlendMode::Additive, false, false},
+                      ShearCase{"Opaque", "trimmed", 2.5f, 0.0f, 0.0f, -30.0f, false, false, kWhite3, 255,
+                                BlendMode::Opaque, false, false},
+                      ShearCase{"Clipped", "arrow", 3.0f, 15.0f, 25.0f, 0.0f, false, false, kWhite3, 255,
+                                BlendMode::Alpha, true, false},
+                      ShearCase{"Letterboxed", "arrow", 2.5f, -40.0f, 20.0f, 20.0f, true, false, kWhite3, 230,
+                                BlendMode::Alpha, false, true},
+                      ShearCase{"LetterboxedAndClipped", "trimmed", 3.0f, 30.0f, -20.0f, 0.0f, false, false,
+                                kWhite3, 255, BlendMode::Alpha, true, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A quad sheared by a hair is filled by us, the same quad unsheared is copied
@@ -197,8 +197,9 @@ TEST_F(RenderTest, BarelyShearedQuadLandsWhereTheCopyDoes) {
     sprite->setSkewX(0.05f);  // over 64 pixels of height: 0.06 pixel
     Image filled = frame();
     Difference d = compare(filled, copied);
-    std::string base = ::testing::TempDir() + "barely-" + c.frame + "-" + std::to_string(static_cast<int>(c.rotation)) +
-                       "-" + std::to_string(static_cast<int>(c.position.x * 10));
+    std::string base = ::testing::TempDir() + "barely-" + c.frame + "-" +
+                       std::to_string(static_cast<int>(c.rotation)) + "-" +
+                       std::to_string(static_cast<int>(c.position.x * 10));
     (void)copied.save(base + "-copy.png");
     (void)filled.save(base + "-ours.png");
     // The outline must agree to the pixel; seams inside may fall a pixel

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/LayerColor.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Sprite.h"
-#include "engine/render/RenderTestSupport.h"
 
 namespace qw::test {
 namespace {
