@@ -1,0 +1,67 @@
+#include "panels/LabelFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/TextRenderer.h"
+
+namespace quizway {
+
+namespace {
+// Measured at twice the point size: the label itself rasterises at the
+// frame's pixel scale (about 1.2 here), so whole pixels at scale 1 would round
+// a text that just overflows into one that fits.
+constexpr float kMeasureScale = 2.0f;
+constexpr float kStep = 0.5f;
+}  // namespace
+
+TextExtent measureText(const std::string& text, const std::string& fontName, float fontSize,
+                       float wrapWidth) {
+  if (text.empty()) return {};
+  qw::TextStyle style;
+  style.fontName = fontName;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * kMeasureScale)));
+  style.boxWidth = wrapWidth > 0.0f ? static_cast<int>(std::floor(wrapWidth * kMeasureScale)) : 0;
+  qw::Image image = qw::TextRenderer::render(text, style);
+  return {static_cast<float>(image.getWidth()) / kMeasureScale,
+          static_cast<float>(image.getHeight()) / kMeasureScale};
+}
+
+bool textFits(const std::string& text, const std::string& fontName, float fontSize, float boxWidth,
+              float boxHeight, bool wrap) {
+  TextExtent line = measureText(text, fontName, fontSize);
+  if (line.width <= boxWidth) return boxHeight <= 0.0f || line.height <= boxHeight;
+  if (!wrap) return false;
+  TextExtent wrapped = measureText(text, fontName, fontSize, boxWidth);
+  return boxHeight <= 0.0f || wrapped.height <= boxHeight;
+}
+
+float fittingFontSize(const std::string& text, const std::string& fontName, float fontSize, float floorSize,
+                      float boxWidth, float boxHeight, bool wrap) {
+  for (float size = fontSize; size >= floorSize; size -= kStep) {
+    if (textFits(text, fontName, size, boxWidth, boxHeight, wrap)) return size;
+  }
+  return floorSize;
+}
+
+void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth, float boxHeight) {
+  if (!label) return;
+  const std::string& text = label->getString();
+  const std::string& font = label->getSystemFontName();
+  bool boxed = label->getDimensions().width > 0.0f;
+  if (!boxed) {
+    float oneLine = fittingFontSize(text, font, fontSize, floorSize, boxWidth, boxHeight, false);
+    if (textFits(text, font, oneLine, boxWidth, boxHeight, false)) {
+      label->setSystemFontSize(oneLine);
+      return;
+    }
+    // Too long for one line even at the floor: wrap it in the box instead.
+    label->setDimensions(boxWidth, 0.0f);
+    label->setHorizontalAlignment(qw::TextHAlignment::Center);
+  }
+  label->setSystemFontSize(fittingFontSize(text, font, fontSize, floorSize, boxWidth, boxHeight, true));
+}
+
+}  // namespace quizway

@@ -1,0 +1,85 @@
+#pragma once
+// The screen after a play, won or lost: settles the play in the progress
+// store (high score, level progress and its gem, stars, the leaderboard
+// score), shows the outcome and the explanation of the last statement, and
+// collects a rewarded video promised in the continue offer.
+//
+// Everything is written while the screen is built, so leaving it by any
+// button or key keeps the play's consequences.
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+#include "levelkit/LHScene.h"
+#include "services/CBCallback.h"
+
+namespace qw {
+class Label;
+namespace skel {
+class SkeletonAnimation;
+}
+namespace ui {
+class Button;
+}
+}  // namespace qw
+
+class Result : public LHScene, public iOSBridge::Callbacks::CBCallback {
+ public:
+  static constexpr float kLookForVideoDelay = 0.8f;
+  static constexpr const char* kExplanationLabelName = "explanationLabel";
+  static constexpr const char* kCountLabelName = "countLabel";
+  static constexpr const char* kLevelLabelName = "levelLabel";
+  static constexpr const char* kGemName = "gemReward";
+
+  /// Loads "Published/Result.lhplist"; none when the file fails.
+  [[nodiscard]] static Result* createScene();
+  bool initWithContentOfFile(const std::string& fileName) override;
+
+  /// Stars of a won play: 3 when the banked time beats correctCount × T/1.8,
+  /// 2 when it beats correctCount × T/2.2, else 1; T = multiplier × 2.7.
+  [[nodiscard]] static int starRating(double bonusTime, int correctCount, double timerMultiplier);
+
+  void lookForVideo();
+  void didFinshWatchingVideo(int) override;
+  void reportQF();
+  void goToNextLevel();
+  void goToGamePlay();
+  void goToMain();
+
+  void onEnter() override;
+  void onExit() override;
+
+  // --- what tests read ------------------------------------------------------
+  [[nodiscard]] int getStars() const { return stars_; }
+  [[nodiscard]] qw::ui::Button* getButton(const std::string& name) const;
+  [[nodiscard]] qw::Label* getExplanationLabel() const { return explanation_; }
+  [[nodiscard]] qw::Label* getCountLabel() const { return count_; }
+  [[nodiscard]] qw::Label* getLevelLabel() const { return levelNumber_; }
+  [[nodiscard]] qw::Label* getScoreCaption() const { return scoreCaption_; }
+  [[nodiscard]] qw::Label* getBestCaption() const { return bestCaption_; }
+  [[nodiscard]] qw::Label* getScoreNowCaption() const { return scoreNow_; }
+  [[nodiscard]] qw::skel::SkeletonAnimation* getCharacter() const { return character_; }
+  [[nodiscard]] bool hasReportButton() const { return reportButton_ != nullptr; }
+
+  Result() = default;
+
+ private:
+  bool buildScreen();
+  qw::ui::Button* makeButton(const char* name, void (Result::*action)());
+  void drift(qw::Node* node);
+  void showGem();
+
+  qw::Node* world_ = nullptr;
+  qw::ui::Button* reportButton_ = nullptr;
+  qw::ui::Button* nextButton_ = nullptr;
+  qw::ui::Button* restartButton_ = nullptr;
+  qw::ui::Button* backButton_ = nullptr;
+  qw::Label* explanation_ = nullptr;
+  qw::Label* count_ = nullptr;
+  qw::Label* levelNumber_ = nullptr;
+  qw::Label* scoreCaption_ = nullptr;
+  qw::Label* bestCaption_ = nullptr;
+  qw::Label* scoreNow_ = nullptr;
+  qw::skel::SkeletonAnimation* character_ = nullptr;
+  int stars_ = 0;
+};
