@@ -20,6 +20,7 @@
 #include "panels/ContentGuards.h"
 #include "panels/LabelFit.h"
 #include "screens/GameScene.h"
+#include "screens/Report.h"
 #include "screens/ShellPending.h"
 #include "services/EditionConfig.h"
 #include "services/GooglePlayGamesHelper.h"

@@ -34,9 +34,6 @@ struct HeartsTimer {
 struct MapScene {
   static qw::Scene* createScene() { return nullptr; }
 };
-struct Report {
-  static qw::Scene* createScene() { return nullptr; }
-};
 struct MessageTut {
   static void open(LHScene*, std::function<void()> confirm) {
     if (confirm) confirm();

@@ -1,0 +1,158 @@
+#include "screens/Report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/DataShared.h"
+#include "engine/Device.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "levelkit/LHGameWorldNode.h"
+#include "levelkit/LHSprite.h"
+#include "panels/LabelFit.h"
+#include "screens/Result.h"
+#include "screens/ShellPending.h"
+#include "services/EditionConfig.h"
+#include "services/SDKShared.h"
+
+using quizway::DataShared;
+using quizway::EditionConfig;
+using quizway::SDKShared;
+
+namespace {
+constexpr const char* kSendButton = "Next";
+constexpr const char* kBackButton = "back2";
+constexpr const char* kHandFrame = "HandT";
+
+constexpr float kBoxDivisor = 1.3f;  // the picture takes about three quarters of the screen
+constexpr float kBoxMargin = 8.0f;   // points kept free inside that box
+constexpr int kHandZOrder = 100;
+constexpr float kHandScale = 1.3f;
+constexpr float kSendTitleSize = 26.0f;
+
+// The three bodies differ in their spacing; support tools read them as they are.
+constexpr const char* kBodyArabic = "***** Error Code 5 : DATA: %i   Q: %i  H:%s A ***** User: %i";
+constexpr const char* kBodyEnglish = "***** Error Code 5 : DATA: %i   Q: %i H:%s   E ***** User: %i";
+constexpr const char* kBodyTurkish = "***** Error Code 5 : DATA: %i   Q: %i H:%s  T ***** User: %i ";
+}  // namespace
+
+Report* Report::createScene() {
+  auto* scene = new Report();
+  if (scene->initWithContentOfFile(kLevelFile)) {
+    scene->autorelease();
+    return scene;
+  }
+  scene->release();
+  return nullptr;
+}
+
+bool Report::initWithContentOfFile(const std::string& fileName) {
+  if (!LHScene::initWithContentOfFile(fileName)) return false;
+  screenSize_ = getContentSize();
+  showScreenshot();
+
+  DataShared& data = DataShared::getInstance();
+  LHGameWorldNode* world = getGameWorldNode();
+  if (auto* send = dynamic_cast<LHSprite*>(world ? world->getChildNodeWithName(kSendButton) : nullptr)) {
+    if (qw::ui::Button* button = send->convertToButton()) {
+      button->setName(kSendButton);
+      button->addTouchEventListener(
+          [this](qw::Ref* sender, qw::ui::TouchEventType type) { reportQF(sender, type); });
+      button->setTitleText(data.getTextName("reportQ"));
+      button->setTitleFontName(data.fontName);
+      button->setTitleFontSize(kSendTitleSize);
+      button->setTitlePositionDivisors(2.0f, 1.8f);
+    }
+  }
+  if (auto* back = dynamic_cast<LHSprite*>(world ? world->getChildNodeWithName(kBackButton) : nullptr)) {
+    if (qw::ui::Button* button = back->convertToButton()) {
+      button->setName(kBackButton);
+      button->addTouchEventListener(
+          [this](qw::Ref* sender, qw::ui::TouchEventType type) { goToMain(sender, type); });
+    }
+  }
+  return true;
+}
+
+void Report::showScreenshot() {
+  const std::string& path = SDKShared::getInstance()->getLastScreenshotPath();
+  if (path.empty() || !qw::FileUtils::getInstance()->isFileExist(path)) return;
+  qw::Sprite* picture = qw::Sprite::create(path);
+  if (!picture) {
+    qw::log("Report: the screenshot %s cannot be read; the report is shown without it", path.c_str());
+    return;
+  }
+  const qw::Size own = picture->getContentSize();
+  const float scale = screenshotScale(screenSize_, own);
+  if (scale <= 0.0f) return;
+  addChild(picture);
+  picture->setPosition(screenSize_.width / 2.0f, screenSize_.height / 2.0f);
+  picture->setScale(scale);
+  screenshot_ = picture;
+
+  DataShared& data = DataShared::getInstance();
+  qw::Sprite* hand = qw::Sprite::createWithSpriteFrameName(kHandFrame);
+  if (!hand) return;
+  picture->addChild(hand, kHandZOrder);
+  hand->setScale(kHandScale);
+  hand->setPosition(handPosition(own, data.getAnswer(data.questionIndex)));
+
+  const qw::Size handSize = hand->getContentSize();
+  qw::Label* caption =
+      qw::Label::createWithSystemFont(data.getTextName("ansRe"), data.fontName, handSize.width / 2.0f);
+  if (!caption) return;
+  // A long caption is shrunk, then wrapped, to stay on the picture.
+  const float size = handSize.width / 2.0f;
+  quizway::fitLabel(caption, size, size / 2.0f, own.width / kHandScale, 0.0f);
+  caption->setPosition(handSize.width / 2.0f, -handSize.height / 4.0f);
+  hand->addChild(caption);
+}
+
+float Report::screenshotScale(qw::Size screen, qw::Size picture) {
+  if (picture.width <= 0.0f || picture.height <= 0.0f) return 0.0f;
+  const float boxWidth = screen.width / kBoxDivisor - kBoxMargin;
+  const float boxHeight = screen.height / kBoxDivisor - kBoxMargin;
+  return std::min(boxWidth / picture.width, boxHeight / picture.height);
+}
+
+qw::Vec2 Report::handPosition(qw::Size picture, bool statementTrue) {
+  const float x = statementTrue ? picture.width / 5.0f : picture.width / 1.2f;
+  return {x, picture.height / 7.0f};
+}
+
+std::string Report::reportBody(int language, int category, int questionIndex, const std::string& image,
+                               int user) {
+  const char* format = language == DataShared::kArabic    ? kBodyArabic
+                       : language == DataShared::kTurkish ? kBodyTurkish
+                                                          : kBodyEnglish;
+  const int length = std::snprintf(nullptr, 0, format, category, questionIndex, image.c_str(), user);
+  if (length < 0) return {};
+  std::string body(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(body.data(), body.size(), format, category, questionIndex, image.c_str(), user);
+  body.resize(static_cast<size_t>(length));
+  return body;
+}
+
+void Report::reportQF(qw::Ref* sender, qw::ui::TouchEventType type) {
+  (void)sender;
+  if (!quizway::setSoundsButton(type)) return;
+  DataShared& data = DataShared::getInstance();
+  const bool statementTrue = data.getAnswer(data.questionIndex);
+  const std::string body = reportBody(data.language, data.category, data.questionIndex,
+                                      data.getImage(data.questionIndex), userCode(statementTrue));
+  const std::string& to = EditionConfig::getInstance().getSupportAddress(data.language);
+  if (to.empty()) {
+    qw::log("Report: config.json names no support address for language %d; nothing is sent", data.language);
+    return;
+  }
+  if (!qw::Device::sendEmail(to, kSubject, body)) qw::log("Report: no mail handler took the report");
+}
+
+void Report::goToMain(qw::Ref* sender, qw::ui::TouchEventType type) {
+  (void)sender;
+  if (!quizway::setSoundsButton(type)) return;
+  quizway::changeScene(Result::createScene());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The question report: the screenshot taken when the play ended, with a hand
+// on the answer button that was right, and an e-mail that names the question
+// to the edition's support address. Its only way out is back to a new result
+// screen; it has no back-key handler.
+//
+// [X] the screenshot fitted into (W/1.3 - 8) x (H/1.3 - 8), centred
+// [X] no screenshot file, or one that cannot be read: no picture, hand or
+//     caption; the buttons still work
+// [X] the e-mail goes out as a mailto: link (Device::sendEmail), every part
+//     percent-encoded; the report can be sent again
+// [ ] nothing is stored: the screen changes no progress
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "levelkit/LHScene.h"
+
+class Report : public LHScene {
+ public:
+  static constexpr const char* kLevelFile = "Published/Report.lhplist";
+  static constexpr const char* kSubject = "Question Report";
+
+  [[nodiscard]] static Report* createScene();
+  bool initWithContentOfFile(const std::string& fileName) override;
+
+  /// "Next": composes the report of the question in DataShared and hands it
+  /// to the platform's mail operation.
+  void reportQF(qw::Ref* sender, qw::ui::TouchEventType type);
+  /// "back2": a new result screen.
+  void goToMain(qw::Ref* sender, qw::ui::TouchEventType type);
+
+  /// The uniform scale that fits a picture of `picture` points into
+  /// (W/1.3 - 8) x (H/1.3 - 8) of `screen`; 0 for an empty picture.
+  [[nodiscard]] static float screenshotScale(qw::Size screen, qw::Size picture);
+  /// Where the hand goes in the screenshot's own points: over the "right"
+  /// button when the statement was true, over "wrong" otherwise.
+  [[nodiscard]] static qw::Vec2 handPosition(qw::Size picture, bool statementTrue);
+  /// The "User" field: 0 for a true statement, 1 for a false one.
+  [[nodiscard]] static int userCode(bool statementTrue) { return statementTrue ? 0 : 1; }
+  /// The e-mail body of `language` (0, 1, 2; any other code reads as English).
+  [[nodiscard]] static std::string reportBody(int language, int category, int questionIndex,
+                                              const std::string& image, int user);
+
+  /// The screenshot sprite, or null when none is shown.
+  [[nodiscard]] qw::Sprite* getScreenshot() const { return screenshot_.get(); }
+
+  Report() = default;
+
+ private:
+  void showScreenshot();
+
+  qw::Size screenSize_;
+  qw::WeakPtr<qw::Sprite> screenshot_;
+};
