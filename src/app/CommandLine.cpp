@@ -28,6 +28,9 @@ std::string commandLineUsage() {
          "  --renderer NAME     headless drawing: software (default) or gl\n"
          "  --demo              show the engine's demo scene\n"
          "  --no-plugin NAME    run as if the plug-in NAME were absent (repeatable)\n"
+         "  --play N            start level N at once, after the loading screen's loads\n"
+         "  --autoplay          a bot plays through injected touches\n"
+         "  --bot-accuracy P    chance (0..1, default 0.9) that the bot judges right\n"
          "  --help              this text\n";
 }
 
@@ -83,6 +86,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--no-plugin") {
       if (!value(text) || text.empty()) return {std::nullopt, "--no-plugin needs a plug-in name"};
       options.disabledPlugins.push_back(text);
+    } else if (arg == "--play") {
+      int level = 0;
+      if (!value(text) || !parseNumber(text, level) || level < 1 || level > 85) {
+        return {std::nullopt, "--play needs a level from 1 to 85"};
+      }
+      options.play = level;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
+    } else if (arg == "--bot-accuracy") {
+      double accuracy = 0.0;
+      if (!value(text) || !parseNumber(text, accuracy) || !(accuracy >= 0.0 && accuracy <= 1.0)) {
+        return {std::nullopt, "--bot-accuracy needs a chance from 0 to 1"};
+      }
+      options.botAccuracy = accuracy;
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
     } else {

@@ -21,6 +21,9 @@ struct CommandLine {
   std::string renderer = "software";         // headless back-end: "software" or "gl"
   bool demo = false;                         // the engine's demo scene instead of the game
   std::vector<std::string> disabledPlugins;  // --no-plugin NAME, repeatable
+  int play = 0;                              // --play N: start level N at once (0: the normal start)
+  bool autoplay = false;                     // a bot plays through injected touches
+  double botAccuracy = 0.9;                  // chance that the bot judges a statement right
   bool help = false;
 };
 

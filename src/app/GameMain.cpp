@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/EngineDemo.h"
 #include "app/InputScript.h"
 #include "app/LevelViewer.h"
+#include "app/PlayStart.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -24,6 +26,7 @@ namespace quizway {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of game time
+constexpr int kLongestBotRunFrames = 60 * 60 * 30;  // half an hour of game time
 constexpr const char* kDefaultLevel = "Published/Map.lhplist";
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
@@ -51,7 +54,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   files.addSearchPath(options.assetsDir.empty() ? defaultAssetsDir : options.assetsDir);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
-  qw::Random::shared().seed(options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
+  const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
+  qw::Random::shared().seed(seed);
   if (!options.language.empty()) qw::Device::setLanguageOverride(options.language);
   for (const std::string& name : options.disabledPlugins)
     qw::plugin::PluginManager::getInstance().setDisabled(name);
@@ -102,6 +106,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
       qw::AudioEngine::getInstance().close();
       return 1;
     }
+  } else if (options.play > 0) {
+    first = makePlayStartScene(options.play);
   } else if (options.demo) {
     first = createEngineDemoScene();
   } else if (firstSceneBuilder()) {
@@ -114,8 +120,15 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   }
   director.runWithScene(first ? first : qw::Scene::create());
   if (script) script->start();
+  std::optional<AutoPlay> bot;
+  if (options.autoplay) {
+    bot.emplace(AutoPlay::Options{options.botAccuracy, seed, options.play > 0});
+    bot->start();
+  }
 
-  int frames = options.frames >= 0 ? options.frames : (headless ? kDefaultHeadlessFrames : -1);
+  // A bot's run ends when the bot says so (or the window closes).
+  int headlessFrames = options.autoplay ? kLongestBotRunFrames : kDefaultHeadlessFrames;
+  int frames = options.frames >= 0 ? options.frames : (headless ? headlessFrames : -1);
   int ran = platform.run(frames);
   int status = 0;
   if (!options.screenshot.empty() && !qw::Screenshot::saveLastFrame(options.screenshot)) {
@@ -124,6 +137,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   }
   qw::log("quizway: ran %d frames", ran);
   if (script) script->stop();
+  if (bot) bot->stop();
   director.reset();
   platform.close();
   qw::AudioEngine::getInstance().close();

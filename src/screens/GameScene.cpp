@@ -476,6 +476,7 @@ void GameScene::fitStatementLines() {
 void GameScene::showStatement() {
   DataShared& data = DataShared::getInstance();
   roundChanging_ = false;
+  statementNumber_ += 1;
   int i = data.drawQuestion(askedQuestions_);
   std::string header = data.getHeader(i);
   std::string line1 = data.getLine1(i);

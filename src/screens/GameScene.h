@@ -85,6 +85,8 @@ class GameScene : public LHScene, public DeathTimerHost {
   [[nodiscard]] int getOfferedThisStatement() const { return offeredThisStatement_; }
   [[nodiscard]] int getContinueOffers() const { return continueOffers_; }
   [[nodiscard]] float getClockDuration() const { return clockDuration_; }
+  /// Counts the statements shown on this visit (1 for the first).
+  [[nodiscard]] int getStatementNumber() const { return statementNumber_; }
   [[nodiscard]] const std::vector<int>& getAskedQuestions() const { return askedQuestions_; }
   [[nodiscard]] qw::Vec2 getRightButtonPos() const { return rightButtonPos_; }
   [[nodiscard]] qw::Vec2 getWrongButtonPos() const { return wrongButtonPos_; }
@@ -160,4 +162,5 @@ class GameScene : public LHScene, public DeathTimerHost {
   qw::RefPtr<qw::Sprite> questionPicture_;
   qw::RefPtr<qw::Sprite> hand_;
   float line1BaseFont_ = 0.0f;
+  int statementNumber_ = 0;
 };

@@ -337,7 +337,7 @@ void Result::goToMain() { quizway::changeScene(MapScene::createScene()); }
 
 void Result::onEnter() {
   LHScene::onEnter();
-  quizway::registerBackKey(this, [] { quizway::changeScene(MapScene::createScene()); });
+  quizway::addBackKeyListener(this, [] { quizway::changeScene(MapScene::createScene()); });
 }
 
 void Result::onExit() {

@@ -24,7 +24,7 @@ inline bool setSoundsButton(qw::ui::TouchEventType type) {
 inline void changeScene(qw::Scene* next, float duration = 0.2f) {
   if (next) qw::Director::getInstance().replaceSceneWithFade(next, duration);
 }
-inline void registerBackKey(qw::Node*, std::function<void()>) {}
+inline void addBackKeyListener(qw::Node*, std::function<void()>) {}
 inline void removeScreenListeners(qw::Node*) {}
 struct HeartsTimer {
   static void saveCurrentTime() {}
