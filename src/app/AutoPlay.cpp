@@ -77,7 +77,9 @@ bool AutoPlay::waited(const std::string& key, float seconds) {
   return clock_ - waitStart_ >= seconds;
 }
 
-double AutoPlay::uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+double AutoPlay::uniform(double low, double high) {
+  return std::uniform_real_distribution<double>(low, high)(random_);
+}
 
 bool AutoPlay::chance(double probability) {
   if (probability >= 1.0) return true;
@@ -150,7 +152,8 @@ std::optional<bool> AutoPlay::readTruth(qw::Scene* scene) {
     if (record["Answer Line 2"].asString() != line2) continue;
     if (picture) {
       if (record["Answer Line 1"].asString() != "{}") continue;
-      if (frames.getSpriteFrameByName(record["Image"].asString() + ".png") != picture->getSpriteFrame()) continue;
+      if (frames.getSpriteFrameByName(record["Image"].asString() + ".png") != picture->getSpriteFrame())
+        continue;
     } else if (record["Answer Line 1"].asString() != line1) {
       continue;
     }

@@ -33,9 +33,9 @@ namespace quizway {
 class AutoPlay {
  public:
   struct Options {
-    double accuracy = 0.9;      // chance of judging a statement right
-    uint32_t seed = 0;          // the run's seed: the bot's draws are its own
-    bool stopOnResult = true;   // end the run on the result screen (--play)
+    double accuracy = 0.9;     // chance of judging a statement right
+    uint32_t seed = 0;         // the run's seed: the bot's draws are its own
+    bool stopOnResult = true;  // end the run on the result screen (--play)
   };
 
   /// One screen's step: false when `scene` is not the screen it knows.

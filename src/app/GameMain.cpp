@@ -25,7 +25,7 @@
 namespace quizway {
 
 namespace {
-constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of game time
+constexpr int kDefaultHeadlessFrames = 600;         // ten seconds of game time
 constexpr int kLongestBotRunFrames = 60 * 60 * 30;  // half an hour of game time
 constexpr const char* kDefaultLevel = "Published/Map.lhplist";
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels

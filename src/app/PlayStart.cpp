@@ -27,8 +27,9 @@ qw::Scene* makePlayStartScene(int level) {
   DataShared& data = DataShared::getInstance();
   const std::string device = qw::Device::getLanguageCode();
   // Arabic content is reachable only from the command line.
-  data.language = device == "ar" ? DataShared::kArabic
-                                 : DataShared::chooseStartLanguage(store.getIntegerForKey(progress::kLanguage), device);
+  data.language = device == "ar"
+                      ? DataShared::kArabic
+                      : DataShared::chooseStartLanguage(store.getIntegerForKey(progress::kLanguage), device);
   data.loadData();
   data.currentLevel = level;
 
