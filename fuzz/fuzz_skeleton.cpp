@@ -41,11 +41,13 @@ void exercise(std::string_view atlasText, std::string_view json) {
     }
   }
   float corners[8];
+  std::vector<float> meshPoints;
   for (const qw::skel::Slot& slot : skeleton.getSlots()) {
-    if (slot.attachment < 0) continue;
     const qw::skel::Bone& bone = skeleton.getBones()[static_cast<size_t>(slot.data->bone)];
-    data->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(
-        bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, corners);
+    if (const qw::skel::RegionAttachment* region = data->region(slot.attachment))
+      region->computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, corners);
+    else if (const qw::skel::MeshAttachment* mesh = data->mesh(slot.attachment))
+      mesh->computeWorldVertices(skeleton.getBones(), slot.data->bone, slot.deform, meshPoints);
   }
   for (int index : skeleton.getDrawOrder())
     if (index < 0 || static_cast<size_t>(index) >= skeleton.getSlots().size()) std::abort();

@@ -106,6 +106,21 @@ void Animation::finish() {
   }
   for (const AttachmentTimeline& timeline : attachmentTimelines)
     if (!timeline.times.empty()) duration = std::max(duration, timeline.times.back());
+  const auto lastTime = [&](const CurveTimeline& curve) {
+    if (!curve.times.empty()) duration = std::max(duration, curve.times.back());
+  };
+  for (const DeformTimeline& timeline : deformTimelines) {
+    keyed_.push_back(deformKey(timeline.slot));
+    lastTime(timeline.curve);
+  }
+  for (const IkTimeline& timeline : ikTimelines) {
+    keyed_.push_back(ikKey(timeline.constraint));
+    lastTime(timeline.curve);
+  }
+  for (const TransformTimeline& timeline : transformTimelines) {
+    keyed_.push_back(transformKey(timeline.constraint));
+    lastTime(timeline.curve);
+  }
   if (drawOrder && !drawOrder->times.empty()) duration = std::max(duration, drawOrder->times.back());
   std::sort(keyed_.begin(), keyed_.end());
   keyed_.erase(std::unique(keyed_.begin(), keyed_.end()), keyed_.end());
@@ -195,6 +210,8 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha, const std::ve
     }
   }
 
+  applyConstraintsAndDeform(skeleton, time, alpha, above, applyDiscrete);
+
   if (!applyDiscrete) return;
   for (const AttachmentTimeline& timeline : attachmentTimelines) {
     if (timeline.times.empty()) continue;
@@ -224,6 +241,82 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha, const std::ve
     } else {
       for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     }
+  }
+}
+
+}  // namespace qw::skel
+
+namespace qw::skel {
+namespace {
+
+// The key at or before `time` (times ascending, time at or after the first).
+size_t keyAt(const std::vector<float>& times, float time) {
+  return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+}
+
+}  // namespace
+
+void Animation::applyConstraintsAndDeform(Skeleton& skeleton, float time, float alpha,
+                                          const std::vector<MixLevel>& above, bool applyDiscrete) const {
+  const SkeletonData& data = skeleton.getData();
+  std::vector<Slot>& slots = skeleton.getSlots();
+  for (const DeformTimeline& timeline : deformTimelines) {
+    Slot& slot = slots[static_cast<size_t>(timeline.slot)];
+    const MeshAttachment* shown = data.mesh(slot.attachment);
+    if (!shown) continue;
+    const int follows = shown->deformParent >= 0 ? kMeshHandle + shown->deformParent : slot.attachment;
+    if (follows != timeline.attachment) continue;
+    const size_t length = shown->deformLength();
+    if (slot.deform.size() != length) slot.deform.assign(length, 0.0f);
+    const float weight = above.empty() ? alpha : alpha * fadeFactor(deformKey(timeline.slot), above);
+    float position = 0.0f;
+    if (!timeline.curve.sample(time, &position)) {
+      // Before the first key the mesh holds its setup shape.
+      for (float& offset : slot.deform) offset -= offset * weight;
+      continue;
+    }
+    const size_t key = std::min(static_cast<size_t>(std::max(position, 0.0f)), timeline.keys.size() - 1);
+    const float fraction = position - static_cast<float>(key);
+    const std::vector<float>& from = timeline.keys[key];
+    const std::vector<float>& to = key + 1 < timeline.keys.size() ? timeline.keys[key + 1] : from;
+    for (size_t i = 0; i < length; ++i) {
+      const float target = from[i] + (to[i] - from[i]) * fraction;
+      slot.deform[i] += (target - slot.deform[i]) * weight;
+    }
+  }
+
+  std::vector<IkConstraintPose>& ik = skeleton.getIkPoses();
+  for (const IkTimeline& timeline : ikTimelines) {
+    IkConstraintPose& pose = ik[static_cast<size_t>(timeline.constraint)];
+    const IkConstraintData& setup = data.ikConstraints[static_cast<size_t>(timeline.constraint)];
+    const float weight = above.empty() ? alpha : alpha * fadeFactor(ikKey(timeline.constraint), above);
+    float mix = 0.0f;
+    if (!timeline.curve.sample(time, &mix)) {
+      pose.mix += (setup.mix - pose.mix) * weight;
+      continue;
+    }
+    pose.mix += (mix - pose.mix) * weight;
+    if (applyDiscrete && weight >= 0.5f) {
+      const size_t key = keyAt(timeline.curve.times, time);
+      pose.bendDirection = timeline.bendDirections[key];
+      pose.compress = timeline.compress[key] != 0;
+      pose.stretch = timeline.stretch[key] != 0;
+    }
+  }
+
+  std::vector<TransformConstraintPose>& transforms = skeleton.getTransformPoses();
+  for (const TransformTimeline& timeline : transformTimelines) {
+    TransformConstraintPose& pose = transforms[static_cast<size_t>(timeline.constraint)];
+    const TransformConstraintData& setup =
+        data.transformConstraints[static_cast<size_t>(timeline.constraint)];
+    const float weight = above.empty() ? alpha : alpha * fadeFactor(transformKey(timeline.constraint), above);
+    float mixes[6];
+    const float setupMixes[6] = {setup.mixRotate, setup.mixX,      setup.mixY,
+                                 setup.mixScaleX, setup.mixScaleY, setup.mixShearY};
+    if (!timeline.curve.sample(time, mixes)) std::copy_n(setupMixes, 6, mixes);
+    float* current[6] = {&pose.mixRotate, &pose.mixX,      &pose.mixY,
+                         &pose.mixScaleX, &pose.mixScaleY, &pose.mixShearY};
+    for (int i = 0; i < 6; ++i) *current[i] += (mixes[i] - *current[i]) * weight;
   }
 }
 

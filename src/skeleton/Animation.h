@@ -8,8 +8,11 @@
 //     absolute (time, value) control points per channel, so the older
 //     normalised form and the newer absolute form evaluate alike
 // [X] blending with an alpha towards the animation's pose (mixing)
-// [ ] no events, deform, inverse-kinematics, transform or path constraint
-//     timelines: a file that has them loads, and they are skipped
+// [X] mesh deform keys (vertex offsets, one curve for all vertices), IK
+//     constraint keys (mix, bend direction, compress, stretch) and transform
+//     constraint keys (the six mixes)
+// [ ] no events and no path constraint timelines: a file that has them
+//     loads, and the loader reports them as dropped
 //
 // Values are relative to the setup pose the way the files key them: rotation,
 // translation and shear are added to the setup values, scale multiplies the
@@ -69,6 +72,27 @@ struct DrawOrderTimeline {
   std::vector<std::vector<int>> orders;  // slot indices back to front; empty: the setup order
 };
 
+/// Vertex offsets of one mesh attachment on one slot. The curve's value at a
+/// time is the key index plus the fraction towards the next key.
+struct DeformTimeline {
+  int slot = 0;
+  int attachment = 0;  // mesh handle keyed; meshes that follow its deform take it too
+  CurveTimeline curve;
+  std::vector<std::vector<float>> keys;  // offsets per key, the mesh's deform length
+};
+
+struct IkTimeline {
+  int constraint = 0;
+  CurveTimeline curve;  // channels: mix
+  std::vector<int> bendDirections;
+  std::vector<char> compress, stretch;
+};
+
+struct TransformTimeline {
+  int constraint = 0;
+  CurveTimeline curve;  // channels: rotate, x, y, scale x, scale y, shear y mixes
+};
+
 /// One level of a crossfade above the animation being applied: the
 /// animation fading in over it and how far it has come (0..1).
 struct MixLevel {
@@ -83,6 +107,9 @@ class Animation {
   std::vector<BoneTimeline> boneTimelines;
   std::vector<ColorTimeline> colorTimelines;
   std::vector<AttachmentTimeline> attachmentTimelines;
+  std::vector<DeformTimeline> deformTimelines;
+  std::vector<IkTimeline> ikTimelines;
+  std::vector<TransformTimeline> transformTimelines;
   std::optional<DrawOrderTimeline> drawOrder;
 
   /// Must be called once the timelines are complete (the loader does).
@@ -110,6 +137,11 @@ class Animation {
   static uint32_t colorKey(int slot, ColorChannel channel) {
     return 0x80000000u | (static_cast<uint32_t>(slot) * 4u + static_cast<uint32_t>(channel));
   }
+  static uint32_t deformKey(int slot) { return 0x40000000u | static_cast<uint32_t>(slot); }
+  static uint32_t ikKey(int constraint) { return 0x20000000u | static_cast<uint32_t>(constraint); }
+  static uint32_t transformKey(int constraint) { return 0x10000000u | static_cast<uint32_t>(constraint); }
+  void applyConstraintsAndDeform(Skeleton& skeleton, float time, float alpha,
+                                 const std::vector<MixLevel>& above, bool applyDiscrete) const;
   [[nodiscard]] bool keys(uint32_t key) const;
   [[nodiscard]] static float fadeFactor(uint32_t key, const std::vector<MixLevel>& above);
 

@@ -159,18 +159,24 @@ void SkeletonAnimation::poseIfNeeded() {
 Rect SkeletonAnimation::getSkeletonBounds() const {
   const_cast<SkeletonAnimation*>(this)->poseIfNeeded();
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  const std::vector<Slot>& slots = skeleton_->getSlots();
-  for (const Slot& slot : slots) {
-    if (slot.attachment < 0) continue;
-    const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
-    float corners[8];
-    data_->attachments[static_cast<size_t>(slot.attachment)].computeWorldVertices(
-        bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, corners);
-    for (int i = 0; i < 4; ++i) {
-      minX = std::min(minX, corners[2 * i]);
-      maxX = std::max(maxX, corners[2 * i]);
-      minY = std::min(minY, corners[2 * i + 1]);
-      maxY = std::max(maxY, corners[2 * i + 1]);
+  const auto extend = [&](const float* points, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      minX = std::min(minX, points[2 * i]);
+      maxX = std::max(maxX, points[2 * i]);
+      minY = std::min(minY, points[2 * i + 1]);
+      maxY = std::max(maxY, points[2 * i + 1]);
+    }
+  };
+  std::vector<float> meshPoints;
+  for (const Slot& slot : skeleton_->getSlots()) {
+    if (const RegionAttachment* region = data_->region(slot.attachment)) {
+      const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
+      float corners[8];
+      region->computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, corners);
+      extend(corners, 4);
+    } else if (const MeshAttachment* mesh = data_->mesh(slot.attachment)) {
+      mesh->computeWorldVertices(skeleton_->getBones(), slot.data->bone, slot.deform, meshPoints);
+      extend(meshPoints.data(), meshPoints.size() / 2);
     }
   }
   if (minX > maxX) return {};
@@ -200,18 +206,20 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
 
   for (int slotIndex : skeleton_->getDrawOrder()) {
     const Slot& slot = skeleton_->getSlots()[static_cast<size_t>(slotIndex)];
-    if (slot.attachment < 0) continue;
-    const RegionAttachment& attachment = data_->attachments[static_cast<size_t>(slot.attachment)];
-    const float alpha = whole.a * slot.color.a * attachment.color.a * nodeA;
+    const RegionAttachment* region = data_->region(slot.attachment);
+    const MeshAttachment* mesh = region ? nullptr : data_->mesh(slot.attachment);
+    if (!region && !mesh) continue;
+    const Color& own = region ? region->color : mesh->color;
+    const float alpha = whole.a * slot.color.a * own.a * nodeA;
     if (alpha <= 0.0f) continue;
-    const size_t pageIndex = static_cast<size_t>(attachment.page);
+    const size_t pageIndex = static_cast<size_t>(region ? region->page : mesh->page);
     const Texture* texture = pageIndex < pages_.size() ? pages_[pageIndex].get() : nullptr;
     if (!texture) continue;  // the page image is missing: TextureCache said so once
     const bool premultiplied = atlasPages[pageIndex].premultipliedAlpha;
     const qw::BlendMode blend = engineBlend(slot.data->blendMode, premultiplied);
-    float r = whole.r * slot.color.r * attachment.color.r * nodeR;
-    float g = whole.g * slot.color.g * attachment.color.g * nodeG;
-    float b = whole.b * slot.color.b * attachment.color.b * nodeB;
+    float r = whole.r * slot.color.r * own.r * nodeR;
+    float g = whole.g * slot.color.g * own.g * nodeG;
+    float b = whole.b * slot.color.b * own.b * nodeB;
     if (premultiplied) {
       r *= alpha;
       g *= alpha;
@@ -220,6 +228,21 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
     const Color4B color{toByte(r), toByte(g), toByte(b), toByte(alpha)};
     const Bone& bone = skeleton_->getBones()[static_cast<size_t>(slot.data->bone)];
 
+    if (texture != batchTexture || blend != batchBlend) {
+      flush();
+      batchTexture = texture;
+      batchBlend = blend;
+    }
+    if (mesh) {
+      mesh->computeWorldVertices(skeleton_->getBones(), slot.data->bone, slot.deform, meshPoints_);
+      for (uint16_t index : mesh->triangles) {
+        const size_t i = index;
+        vertices_.push_back(
+            {{meshPoints_[2 * i], meshPoints_[2 * i + 1]}, {mesh->uvs[2 * i], mesh->uvs[2 * i + 1]}, color});
+      }
+      continue;
+    }
+    const RegionAttachment& attachment = *region;
     DrawCommand quad;
     if (regionQuad(attachment, bone, *texture, quad)) {
       flush();
@@ -231,11 +254,6 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
       continue;
     }
 
-    if (texture != batchTexture || blend != batchBlend) {
-      flush();
-      batchTexture = texture;
-      batchBlend = blend;
-    }
     float world[8];
     attachment.computeWorldVertices(bone.a, bone.b, bone.c, bone.d, bone.worldX, bone.worldY, world);
     const auto corner = [&](int i) {

@@ -1,9 +1,9 @@
 #pragma once
 // The engine node that shows an animated skeleton: it advances its animation
 // state with the frame time and draws each posed region attachment as a quad
-// (its rectangle under the bone's and the attachment's transform), in draw
-// order. A region whose texture rectangle is not whole pixels of its page
-// image is drawn as textured triangles instead.
+// (its rectangle under the bone's and the attachment's transform) and each
+// mesh as textured triangles, in draw order. A region whose texture
+// rectangle is not whole pixels of its page image is drawn as triangles too.
 //
 // [X] created from a skeleton file and an atlas file at a scale; the parsed
 //     data is shared by every node made from the same files and scale
@@ -11,8 +11,9 @@
 // [X] whole-character tint and fade: the node's displayed colour and opacity
 //     multiply every slot's colour
 // [X] the node's origin is the skeleton's origin; content size stays zero
+// [X] meshes, weighted or not, with deform keys; IK and transform constraints
 // [ ] multiply and screen blend modes draw as normal blending; no two-colour
-//     tint, no clipping attachments
+//     tint, no clipping attachments (the loader reports what it drops)
 
 #include <memory>
 #include <string>
@@ -77,7 +78,8 @@ class SkeletonAnimation : public Node {
   std::shared_ptr<AnimationStateData> stateData_;
   std::unique_ptr<AnimationState> state_;
   std::vector<RefPtr<Texture>> pages_;  // one per atlas page; null when the image is missing
-  std::vector<Vertex> vertices_;        // triangles of regions that are not quads, reused
+  std::vector<Vertex> vertices_;        // triangles of meshes and of regions that are not quads, reused
+  std::vector<float> meshPoints_;       // one mesh's posed vertices, reused
   float timeScale_ = 1.0f;
   bool poseDirty_ = true;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "skeleton/Skeleton.h"
+
 namespace qw::skel {
 
 int SkeletonData::findBone(std::string_view boneName) const {
@@ -73,6 +75,49 @@ void RegionAttachment::computeWorldVertices(float a, float b, float c, float d, 
     const float ox = offsets[2 * i], oy = offsets[2 * i + 1];
     out[2 * i] = a * ox + b * oy + worldX;
     out[2 * i + 1] = c * ox + d * oy + worldY;
+  }
+}
+
+}  // namespace qw::skel
+
+namespace qw::skel {
+
+void MeshAttachment::computeWorldVertices(const std::vector<Bone>& posed, int slotBone,
+                                          const std::vector<float>& deform, std::vector<float>& out) const {
+  const size_t count = vertexCount();
+  out.resize(count * 2);
+  const bool deformed = deform.size() == deformLength();
+  if (!isWeighted()) {
+    const Bone& bone = posed[static_cast<size_t>(slotBone)];
+    for (size_t i = 0; i < count; ++i) {
+      float vx = vertices[2 * i], vy = vertices[2 * i + 1];
+      if (deformed) {
+        vx += deform[2 * i];
+        vy += deform[2 * i + 1];
+      }
+      out[2 * i] = bone.a * vx + bone.b * vy + bone.worldX;
+      out[2 * i + 1] = bone.c * vx + bone.d * vy + bone.worldY;
+    }
+    return;
+  }
+  // Each vertex is the weighted sum of its point seen through each bone.
+  size_t b = 0, entry = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int n = bones[b++];
+    float wx = 0.0f, wy = 0.0f;
+    for (int k = 0; k < n; ++k, ++entry) {
+      const Bone& bone = posed[static_cast<size_t>(bones[b++])];
+      float vx = weights[3 * entry], vy = weights[3 * entry + 1];
+      const float weight = weights[3 * entry + 2];
+      if (deformed) {
+        vx += deform[2 * entry];
+        vy += deform[2 * entry + 1];
+      }
+      wx += (bone.a * vx + bone.b * vy + bone.worldX) * weight;
+      wy += (bone.c * vx + bone.d * vy + bone.worldY) * weight;
+    }
+    out[2 * i] = wx;
+    out[2 * i + 1] = wy;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -43,6 +42,13 @@ std::string text(const Json& object, const char* key, const std::string& fallbac
   if (!value || value->is_null()) return fallback;
   if (!value->is_string()) fail(std::string("'") + key + "' is not text");
   return value->get<std::string>();
+}
+
+bool boolean(const Json& object, const char* key, bool fallback) {
+  const Json* value = member(object, key);
+  if (!value || value->is_null()) return fallback;
+  if (!value->is_boolean()) fail(std::string("'") + key + "' is not true or false");
+  return value->get<bool>();
 }
 
 // "rrggbbaa" or "rrggbb" hexadecimal.
@@ -105,13 +111,19 @@ class Reader {
     data_.height = number(header, "height", 0) * scale_;
     readBones(arrayOrEmpty(member(root, "bones"), "bones"));
     readSlots(arrayOrEmpty(member(root, "slots"), "slots"));
+    readIkConstraints(arrayOrEmpty(member(root, "ik"), "ik"));
+    readTransformConstraints(arrayOrEmpty(member(root, "transform"), "transform"));
+    drop("path constraint", arrayOrEmpty(member(root, "path"), "path").size());
+    drop("event", objectOrEmpty(member(root, "events"), "events").size());
     readSkins(member(root, "skins"));
+    linkMeshes();
     const Json& animations = objectOrEmpty(member(root, "animations"), "animations");
     for (auto it = animations.begin(); it != animations.end(); ++it) readAnimation(it.key(), it.value());
-    if (!skippedTypes_.empty()) {
+    if (!data_.dropped.empty()) {
       std::string list;
-      for (const std::string& type : skippedTypes_) list += (list.empty() ? "" : ", ") + type;
-      qw::log("Skeleton %s: attachments of type %s are not drawn", data_.name.c_str(), list.c_str());
+      for (const auto& [what, count] : data_.dropped)
+        list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+      qw::log("Skeleton %s: not drawn or applied: %s", data_.name.c_str(), list.c_str());
     }
   }
 
@@ -155,8 +167,95 @@ class Reader {
       const std::string color = text(entry, "color");
       if (!color.empty()) slot.color = parseColor(color, ("slot '" + slot.name + "'").c_str());
       slot.attachmentName = text(entry, "attachment");
+      if (member(entry, "dark")) drop("two-colour tint slot");
       slot.blendMode = parseBlend(text(entry, "blend", "normal"), slot.name);
       data_.slots.push_back(std::move(slot));
+    }
+  }
+
+  void drop(const std::string& what, size_t count = 1) {
+    if (count == 0) return;
+    for (auto& [name, total] : data_.dropped)
+      if (name == what) {
+        total += static_cast<int>(count);
+        return;
+      }
+    data_.dropped.emplace_back(what, static_cast<int>(count));
+  }
+
+  int boneNamed(const std::string& name, const std::string& where) {
+    const int bone = data_.findBone(name);
+    if (bone < 0) fail(where + " names an unknown bone '" + name + "'");
+    return bone;
+  }
+
+  std::vector<int> constraintBones(const Json& entry, const std::string& where) {
+    std::vector<int> bones;
+    for (const Json& name : arrayOrEmpty(member(entry, "bones"), "bones")) {
+      if (!name.is_string()) fail(where + ": a bone name is not text");
+      bones.push_back(boneNamed(name.get<std::string>(), where));
+    }
+    if (bones.empty()) fail(where + " has no bones");
+    return bones;
+  }
+
+  void readIkConstraints(const Json& list) {
+    for (const Json& entry : list) {
+      IkConstraintData ik;
+      ik.name = text(entry, "name");
+      const std::string where = "IK constraint '" + ik.name + "'";
+      ik.order = static_cast<int>(number(entry, "order", 0));
+      ik.bones = constraintBones(entry, where);
+      if (ik.bones.size() > 2) fail(where + " has more than two bones");
+      if (ik.bones.size() == 2 && data_.bones[static_cast<size_t>(ik.bones[1])].parent != ik.bones[0])
+        fail(where + ": its second bone is not a child of the first");
+      ik.target = boneNamed(text(entry, "target"), where);
+      for (int bone : ik.bones)
+        if (bone == ik.target) fail(where + " targets one of its own bones");
+      ik.mix = number(entry, "mix", 1);
+      ik.softness = number(entry, "softness", 0) * scale_;
+      ik.bendDirection = boolean(entry, "bendPositive", true) ? 1 : -1;
+      ik.compress = boolean(entry, "compress", false);
+      ik.stretch = boolean(entry, "stretch", false);
+      ik.uniform = boolean(entry, "uniform", false);
+      if (ik.softness > 0.0f) drop("IK softness");
+      data_.ikConstraints.push_back(std::move(ik));
+    }
+  }
+
+  void readTransformConstraints(const Json& list) {
+    for (const Json& entry : list) {
+      TransformConstraintData t;
+      t.name = text(entry, "name");
+      const std::string where = "transform constraint '" + t.name + "'";
+      t.order = static_cast<int>(number(entry, "order", 0));
+      t.bones = constraintBones(entry, where);
+      t.target = boneNamed(text(entry, "target"), where);
+      for (int bone : t.bones)
+        if (bone == t.target) fail(where + " targets one of its own bones");
+      t.offsetRotation = number(entry, "rotation", 0);
+      t.offsetX = number(entry, "x", 0) * scale_;
+      t.offsetY = number(entry, "y", 0) * scale_;
+      t.offsetScaleX = number(entry, "scaleX", 0);
+      t.offsetScaleY = number(entry, "scaleY", 0);
+      t.offsetShearY = number(entry, "shearY", 0);
+      if (newForm_) {
+        t.mixRotate = number(entry, "mixRotate", 1);
+        t.mixX = number(entry, "mixX", 1);
+        t.mixY = number(entry, "mixY", t.mixX);
+        t.mixScaleX = number(entry, "mixScaleX", 1);
+        t.mixScaleY = number(entry, "mixScaleY", t.mixScaleX);
+        t.mixShearY = number(entry, "mixShearY", 1);
+      } else {
+        t.mixRotate = number(entry, "rotateMix", 1);
+        t.mixX = t.mixY = number(entry, "translateMix", 1);
+        t.mixScaleX = t.mixScaleY = number(entry, "scaleMix", 1);
+        t.mixShearY = number(entry, "shearMix", 1);
+      }
+      t.local = boolean(entry, "local", false);
+      t.relative = boolean(entry, "relative", false);
+      if (t.relative) drop("relative transform constraint (applied as absolute)");
+      data_.transformConstraints.push_back(std::move(t));
     }
   }
 
@@ -189,23 +288,31 @@ class Reader {
       if (slot < 0) fail("skin '" + name + "' names an unknown slot '" + slotIt.key() + "'");
       const Json& attachments = objectOrEmpty(&slotIt.value(), "skin slot");
       for (auto it = attachments.begin(); it != attachments.end(); ++it) {
-        const int attachment = readAttachment(it.key(), it.value(), name);
+        const int attachment = readAttachment(it.key(), it.value(), name, slot);
         if (attachment >= 0) skin.setAttachment(slot, it.key(), attachment);
       }
     }
     data_.skins.push_back(std::move(skin));
   }
 
-  int readAttachment(const std::string& key, const Json& entry, const std::string& skin) {
+  int readAttachment(const std::string& key, const Json& entry, const std::string& skin, int slot) {
     if (!entry.is_object()) fail("attachment '" + key + "' of skin '" + skin + "' is not an object");
     const std::string type = text(entry, "type", "region");
+    if (type == "mesh" || type == "linkedmesh") return readMesh(key, entry, skin, slot, type == "linkedmesh");
     if (type != "region") {
-      if (type == "mesh" || type == "linkedmesh" || type == "clipping")
-        skippedTypes_.insert(type);
-      else if (type != "boundingbox" && type != "point" && type != "path")
+      if (type == "clipping")
+        drop("clipping attachment");
+      else if (type == "boundingbox")
+        drop("bounding box attachment");
+      else if (type == "point")
+        drop("point attachment");
+      else if (type == "path")
+        drop("path attachment");
+      else
         fail("attachment '" + key + "' of skin '" + skin + "' has an unknown type '" + type + "'");
       return -1;
     }
+    if (member(entry, "sequence")) drop("image sequence");
     RegionAttachment attachment;
     attachment.name = text(entry, "name", key);
     attachment.path = text(entry, "path", attachment.name);
@@ -223,6 +330,153 @@ class Reader {
     attachment.updateOffsets(*region);
     data_.attachments.push_back(std::move(attachment));
     return static_cast<int>(data_.attachments.size()) - 1;
+  }
+
+  std::vector<float> numbers(const Json& entry, const char* key, const std::string& where) {
+    std::vector<float> out;
+    for (const Json& value : arrayOrEmpty(member(entry, key), key)) {
+      if (!value.is_number() || !(std::fabs(value.get<double>()) < 1e30))
+        fail(where + ": '" + key + "' holds something other than numbers");
+      out.push_back(static_cast<float>(value.get<double>()));
+    }
+    return out;
+  }
+
+  // Region-relative texture coordinates (0..1 over the untrimmed image, y
+  // down) to page coordinates, through the trim and a quarter-turn packing.
+  static void mapUvs(const std::vector<float>& regionUvs, const AtlasRegion& region,
+                     std::vector<float>& out) {
+    out.resize(regionUvs.size());
+    const float width = static_cast<float>(std::max(region.width, 1));
+    const float height = static_cast<float>(std::max(region.height, 1));
+    const float originalWidth = static_cast<float>(std::max(region.originalWidth, 1));
+    const float originalHeight = static_cast<float>(std::max(region.originalHeight, 1));
+    const float top = originalHeight - region.offsetY - height;  // trimmed rows above, y down
+    for (size_t i = 0; i + 1 < regionUvs.size(); i += 2) {
+      const float px = (regionUvs[i] * originalWidth - region.offsetX) / width;
+      const float py = (regionUvs[i + 1] * originalHeight - top) / height;
+      if (region.degrees == 90) {
+        // The image's top-left sits at the packed rectangle's bottom-left.
+        out[i] = region.u + py * (region.u2 - region.u);
+        out[i + 1] = region.v2 - px * (region.v2 - region.v);
+      } else {
+        out[i] = region.u + px * (region.u2 - region.u);
+        out[i + 1] = region.v + py * (region.v2 - region.v);
+      }
+    }
+  }
+
+  int readMesh(const std::string& key, const Json& entry, const std::string& skin, int slot, bool linked) {
+    const std::string where = "skin '" + skin + "', mesh '" + key + "'";
+    MeshAttachment mesh;
+    mesh.name = text(entry, "name", key);
+    mesh.path = text(entry, "path", mesh.name);
+    mesh.width = number(entry, "width", 32) * scale_;
+    mesh.height = number(entry, "height", 32) * scale_;
+    const std::string color = text(entry, "color");
+    if (!color.empty()) mesh.color = parseColor(color, where.c_str());
+    const AtlasRegion* region = data_.atlas.findRegion(mesh.path);
+    if (!region) fail(where + ": region '" + mesh.path + "' is not in the atlas");
+    mesh.page = region->page;
+    if (member(entry, "sequence")) drop("image sequence");
+    const int handle = kMeshHandle + static_cast<int>(data_.meshes.size());
+    if (linked) {
+      const bool follows = newForm_ ? boolean(entry, "timelines", true) : boolean(entry, "deform", true);
+      pendingLinks_.push_back(
+          {handle, text(entry, "parent"), text(entry, "skin", "default"), slot, follows, where, region});
+      data_.meshes.push_back(std::move(mesh));
+      return handle;
+    }
+    const std::vector<float> uvs = numbers(entry, "uvs", where);
+    const std::vector<float> triangles = numbers(entry, "triangles", where);
+    const std::vector<float> vertices = numbers(entry, "vertices", where);
+    if (uvs.empty() || uvs.size() % 2 != 0) fail(where + ": 'uvs' needs x, y pairs");
+    const size_t count = uvs.size() / 2;
+    if (count > 65535) fail(where + ": too many vertices");
+    if (triangles.size() % 3 != 0) fail(where + ": 'triangles' is not whole triangles");
+    for (float index : triangles) {
+      if (index < 0 || index >= static_cast<float>(count) || index != std::floor(index))
+        fail(where + ": a triangle names a vertex that does not exist");
+      mesh.triangles.push_back(static_cast<uint16_t>(index));
+    }
+    mapUvs(uvs, *region, mesh.uvs);
+    if (vertices.size() == uvs.size()) {
+      mesh.vertices = vertices;
+      for (float& v : mesh.vertices) v *= scale_;
+    } else {
+      // Weighted: per vertex a bone count, then (bone, x, y, weight) each.
+      size_t i = 0;
+      for (size_t v = 0; v < count; ++v) {
+        if (i >= vertices.size()) fail(where + ": weighted vertices end early");
+        const float n = vertices[i++];
+        if (n < 1 || n > 64 || n != std::floor(n)) fail(where + ": a vertex has a bad bone count");
+        mesh.bones.push_back(static_cast<int>(n));
+        for (int k = 0; k < static_cast<int>(n); ++k) {
+          if (i + 4 > vertices.size()) fail(where + ": weighted vertices end early");
+          const float bone = vertices[i];
+          if (bone < 0 || bone >= static_cast<float>(data_.bones.size()) || bone != std::floor(bone))
+            fail(where + ": a vertex names a bone that does not exist");
+          mesh.bones.push_back(static_cast<int>(bone));
+          mesh.weights.push_back(vertices[i + 1] * scale_);
+          mesh.weights.push_back(vertices[i + 2] * scale_);
+          mesh.weights.push_back(vertices[i + 3]);
+          i += 4;
+        }
+      }
+      if (i != vertices.size()) fail(where + ": more weighted vertices than texture coordinates");
+    }
+    data_.meshes.push_back(std::move(mesh));
+    return handle;
+  }
+
+  // A linked mesh takes its parent's geometry with its own image; once every
+  // skin is read, the parent can be found whichever skin came first.
+  void linkMeshes() {
+    for (const PendingLink& link : pendingLinks_) {
+      const Skin* skin = data_.findSkin(link.skin);
+      const int parent = skin ? skin->findAttachment(link.slot, link.parent) : -1;
+      const MeshAttachment* source = data_.mesh(parent);
+      if (!source) fail(link.where + ": parent mesh '" + link.parent + "' not found");
+      if (source->uvs.empty()) fail(link.where + ": parent mesh is itself unresolved");
+      MeshAttachment& mesh = data_.meshes[static_cast<size_t>(link.handle - kMeshHandle)];
+      // Texture coordinates follow the linked mesh's own region.
+      std::vector<float> regionUvs;
+      const AtlasRegion* parentRegion = data_.atlas.findRegion(source->path);
+      if (!parentRegion) fail(link.where + ": parent mesh has no region");
+      unmapUvs(source->uvs, *parentRegion, regionUvs);
+      mapUvs(regionUvs, *link.region, mesh.uvs);
+      mesh.triangles = source->triangles;
+      mesh.vertices = source->vertices;
+      mesh.bones = source->bones;
+      mesh.weights = source->weights;
+      const int sourceIndex = parent - kMeshHandle;
+      const int root = source->deformParent >= 0 ? source->deformParent : sourceIndex;
+      mesh.deformParent = link.followsDeform ? root : -1;
+    }
+  }
+
+  // The inverse of mapUvs.
+  static void unmapUvs(const std::vector<float>& pageUvs, const AtlasRegion& region,
+                       std::vector<float>& out) {
+    out.resize(pageUvs.size());
+    const float width = static_cast<float>(std::max(region.width, 1));
+    const float height = static_cast<float>(std::max(region.height, 1));
+    const float originalWidth = static_cast<float>(std::max(region.originalWidth, 1));
+    const float originalHeight = static_cast<float>(std::max(region.originalHeight, 1));
+    const float top = originalHeight - region.offsetY - height;
+    const float du = region.u2 - region.u, dv = region.v2 - region.v;
+    for (size_t i = 0; i + 1 < pageUvs.size(); i += 2) {
+      float px, py;
+      if (region.degrees == 90) {
+        py = du != 0 ? (pageUvs[i] - region.u) / du : 0;
+        px = dv != 0 ? (region.v2 - pageUvs[i + 1]) / dv : 0;
+      } else {
+        px = du != 0 ? (pageUvs[i] - region.u) / du : 0;
+        py = dv != 0 ? (pageUvs[i + 1] - region.v) / dv : 0;
+      }
+      out[i] = (px * width + region.offsetX) / originalWidth;
+      out[i + 1] = (py * height + top) / originalHeight;
+    }
   }
 
   // --- animations ---------------------------------------------------------
@@ -289,7 +543,7 @@ class Reader {
       const float time = number(key, "time", 0);
       if (!curve.times.empty() && time < lastTime) fail(where + ": keys are out of time order");
       lastTime = time;
-      float values[4];
+      float values[8];
       readValues(key, values);
       curve.addKey(time, values);
     }
@@ -412,8 +666,10 @@ class Reader {
             timeline.curve = std::move(rgb);
           }
           animation.colorTimelines.push_back(std::move(timeline));
-        } else if (type == "rgba2" || type == "rgb2" || type == "sequence") {
-          continue;  // two-colour tint and sequences are not drawn
+        } else if (type == "rgba2" || type == "rgb2" || type == "twoColor") {
+          drop("two-colour tint timeline");
+        } else if (type == "sequence") {
+          drop("image sequence timeline");
         } else {
           fail(where + ": unknown slot timeline");
         }
@@ -467,12 +723,142 @@ class Reader {
     if (!timeline.times.empty()) animation.drawOrder = std::move(timeline);
   }
 
+  int constraintNamed(const std::string& name, bool ik, const std::string& where) {
+    if (ik) {
+      for (size_t i = 0; i < data_.ikConstraints.size(); ++i)
+        if (data_.ikConstraints[i].name == name) return static_cast<int>(i);
+    } else {
+      for (size_t i = 0; i < data_.transformConstraints.size(); ++i)
+        if (data_.transformConstraints[i].name == name) return static_cast<int>(i);
+    }
+    fail(where + " names an unknown constraint '" + name + "'");
+  }
+
+  void readIkTimelines(Animation& animation, const Json& constraints) {
+    static const char* const kNames[] = {"mix", "softness"};
+    for (auto it = constraints.begin(); it != constraints.end(); ++it) {
+      const Json& keys = arrayOrEmpty(&it.value(), "ik keys");
+      if (keys.empty()) continue;
+      const std::string where = "animation '" + animation.name + "', IK '" + it.key() + "'";
+      IkTimeline timeline;
+      timeline.constraint = constraintNamed(it.key(), true, where);
+      const float defaults[2] = {1, 0}, valueScale[2] = {1, scale_};
+      timeline.curve = readCurveKeys(keys, 2, kNames, defaults, valueScale, where);
+      const IkConstraintData& setup = data_.ikConstraints[static_cast<size_t>(timeline.constraint)];
+      for (const Json& key : keys) {
+        timeline.bendDirections.push_back(boolean(key, "bendPositive", true) ? 1 : -1);
+        timeline.compress.push_back(boolean(key, "compress", setup.compress) ? 1 : 0);
+        timeline.stretch.push_back(boolean(key, "stretch", setup.stretch) ? 1 : 0);
+      }
+      animation.ikTimelines.push_back(std::move(timeline));
+    }
+  }
+
+  void readTransformTimelines(Animation& animation, const Json& constraints) {
+    for (auto it = constraints.begin(); it != constraints.end(); ++it) {
+      const Json& keys = arrayOrEmpty(&it.value(), "transform keys");
+      if (keys.empty()) continue;
+      const std::string where = "animation '" + animation.name + "', transform '" + it.key() + "'";
+      TransformTimeline timeline;
+      timeline.constraint = constraintNamed(it.key(), false, where);
+      const float unit[6] = {1, 1, 1, 1, 1, 1};
+      timeline.curve = readKeys(keys, 6, unit, where, [&](const Json& key, float* values) {
+        if (newForm_) {
+          values[0] = number(key, "mixRotate", 1);
+          values[1] = number(key, "mixX", 1);
+          values[2] = number(key, "mixY", values[1]);
+          values[3] = number(key, "mixScaleX", 1);
+          values[4] = number(key, "mixScaleY", values[3]);
+          values[5] = number(key, "mixShearY", 1);
+        } else {
+          values[0] = number(key, "rotateMix", 1);
+          values[1] = values[2] = number(key, "translateMix", 1);
+          values[3] = values[4] = number(key, "scaleMix", 1);
+          values[5] = number(key, "shearMix", 1);
+        }
+      });
+      animation.transformTimelines.push_back(std::move(timeline));
+    }
+  }
+
+  // Deform keys: offsets from the mesh's setup vertices, written from index
+  // "offset" on; one curve moves all of them together.
+  void readDeformKeys(Animation& animation, const std::string& skinName, int slot,
+                      const std::string& attachmentName, const Json& keys) {
+    const std::string where = "animation '" + animation.name + "', deform of '" + attachmentName + "'";
+    const Skin* skin = data_.findSkin(skinName);
+    if (!skin) fail(where + " names an unknown skin '" + skinName + "'");
+    const int handle = skin->findAttachment(slot, attachmentName);
+    const MeshAttachment* mesh = data_.mesh(handle);
+    if (!mesh) fail(where + ": no such mesh in the skin");
+    DeformTimeline timeline;
+    timeline.slot = slot;
+    timeline.attachment = handle;
+    const size_t length = mesh->deformLength();
+    const float unit[1] = {1};
+    int index = 0;
+    timeline.curve = readKeys(keys, 1, unit, where, [&](const Json& key, float* values) {
+      values[0] = static_cast<float>(index++);
+      std::vector<float> offsets(length, 0.0f);
+      const float start = number(key, "offset", 0);
+      const std::vector<float> given = numbers(key, "vertices", where);
+      if (start < 0 || start != std::floor(start) || static_cast<size_t>(start) + given.size() > length)
+        fail(where + ": deform vertices out of range");
+      for (size_t i = 0; i < given.size(); ++i) offsets[static_cast<size_t>(start) + i] = given[i] * scale_;
+      timeline.keys.push_back(std::move(offsets));
+    });
+    if (newForm_) {
+      // The newer curves give the fraction (0..1) as the value; the curve's
+      // values here are key indices.
+      for (size_t k = 0; k + 1 < timeline.curve.times.size(); ++k)
+        if (timeline.curve.curves[k] == CurveType::Bezier) {
+          timeline.curve.bezier[k * 4 + 1] += static_cast<float>(k);
+          timeline.curve.bezier[k * 4 + 3] += static_cast<float>(k);
+        }
+    }
+    if (!timeline.keys.empty()) animation.deformTimelines.push_back(std::move(timeline));
+  }
+
+  // skin -> slot -> attachment -> keys (or, in the newest form, -> { "deform": keys, ... }).
+  void readDeform(Animation& animation, const Json& skins, bool nested) {
+    for (auto skinIt = skins.begin(); skinIt != skins.end(); ++skinIt) {
+      const Json& slots = objectOrEmpty(&skinIt.value(), "deform skin");
+      for (auto slotIt = slots.begin(); slotIt != slots.end(); ++slotIt) {
+        const int slot = data_.findSlot(slotIt.key());
+        if (slot < 0) fail("animation '" + animation.name + "' names an unknown slot '" + slotIt.key() + "'");
+        const Json& attachments = objectOrEmpty(&slotIt.value(), "deform slot");
+        for (auto it = attachments.begin(); it != attachments.end(); ++it) {
+          if (!nested) {
+            readDeformKeys(animation, skinIt.key(), slot, it.key(), arrayOrEmpty(&it.value(), "deform"));
+            continue;
+          }
+          const Json& timelines = objectOrEmpty(&it.value(), "attachment timelines");
+          for (auto t = timelines.begin(); t != timelines.end(); ++t) {
+            if (t.key() == "deform")
+              readDeformKeys(animation, skinIt.key(), slot, it.key(), arrayOrEmpty(&t.value(), "deform"));
+            else if (t.key() == "sequence")
+              drop("image sequence timeline");
+            else
+              fail("animation '" + animation.name + "': unknown attachment timeline '" + t.key() + "'");
+          }
+        }
+      }
+    }
+  }
+
   void readAnimation(const std::string& name, const Json& entry) {
     if (!entry.is_object()) fail("animation '" + name + "' is not an object");
     Animation animation;
     animation.name = name;
     readBoneTimelines(animation, objectOrEmpty(member(entry, "bones"), "bones"));
     readSlotTimelines(animation, objectOrEmpty(member(entry, "slots"), "slots"));
+    readIkTimelines(animation, objectOrEmpty(member(entry, "ik"), "ik"));
+    readTransformTimelines(animation, objectOrEmpty(member(entry, "transform"), "transform"));
+    readDeform(animation, objectOrEmpty(member(entry, "deform"), "deform"), false);
+    readDeform(animation, objectOrEmpty(member(entry, "attachments"), "attachments"), true);
+    const Json& paths = objectOrEmpty(member(entry, "path"), "path");
+    for (auto it = paths.begin(); it != paths.end(); ++it) drop("path constraint timeline");
+    drop("event key", arrayOrEmpty(member(entry, "events"), "events").size());
     const Json* drawOrder = member(entry, "drawOrder");
     if (!drawOrder) drawOrder = member(entry, "draworder");
     readDrawOrder(animation, arrayOrEmpty(drawOrder, "drawOrder"));
@@ -483,8 +869,26 @@ class Reader {
   SkeletonData& data_;
   float scale_;
   bool newForm_ = false;
-  std::set<std::string> skippedTypes_;
+  struct PendingLink {
+    int handle;
+    std::string parent, skin;
+    int slot;
+    bool followsDeform;
+    std::string where;
+    const AtlasRegion* region;
+  };
+  std::vector<PendingLink> pendingLinks_;
 };
+
+// The binary export starts with a hash and version as raw bytes; text
+// never holds control bytes other than white space.
+bool looksBinary(std::string_view source) {
+  const size_t first = source.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || source[first] == '{') return false;
+  for (unsigned char c : source.substr(0, 256))
+    if (c < 0x09 || (c > 0x0d && c < 0x20)) return true;
+  return false;
+}
 
 std::string readWholeFile(const std::string& path, const char* what) {
   FileUtils* files = FileUtils::getInstance();
@@ -505,6 +909,11 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(std::string_view source, Atlas
   data->atlas = std::move(atlas);
   if (!(scale > 0.0f) || !std::isfinite(scale)) {
     qw::log("Skeleton %s: scale %g must be positive", data->name.c_str(), static_cast<double>(scale));
+    return nullptr;
+  }
+  if (looksBinary(source)) {
+    qw::log("Skeleton %s: binary skeleton files are not read; export the skeleton as JSON",
+            data->name.c_str());
     return nullptr;
   }
   Json root = Json::parse(source.begin(), source.end(), nullptr, false);

@@ -215,5 +215,26 @@ TEST_F(SkeletonAnimationTest, SharesParsedDataBetweenNodes) {
   EXPECT_EQ(second->getSkeleton().getSkin(), nullptr);  // poses stay separate
 }
 
+// Meshes draw as their own triangles, posed and deformed, in one batch per
+// page; the bounds take in every posed vertex.
+TEST_F(SkeletonAnimationTest, MeshesDrawAsPosedTriangles) {
+  SkeletonAnimation* node = make("limbs.json", "basic.atlas");
+  ASSERT_TRUE(node);
+  node->setAnimation(0, "flap", false);
+  node->update(0.5f);
+  DrawListRenderer renderer;
+  const std::vector<DrawCommand>& commands = drawn(*node, renderer);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Triangles);
+  EXPECT_EQ(commands[0].vertexCount, 12u + 6u + 6u);
+  const std::vector<Vertex>& vertices = renderer.getDrawList().vertices();
+  // The flag's third vertex (its second triangle's second corner) has risen
+  // halfway: 8 + 4 * 0.5.
+  EXPECT_NEAR(vertices[commands[0].firstVertex + 12 + 4].position.y, 10.0f, 1e-4f);
+  const Rect bounds = node->getSkeletonBounds();
+  EXPECT_NEAR(bounds.origin.y + bounds.size.height, 10.0f, 1e-4f);
+  EXPECT_NEAR(bounds.origin.x + bounds.size.width, 38.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace qw::skel

@@ -167,11 +167,102 @@ INSTANTIATE_TEST_SUITE_P(
             "{" BONES "," SLOTS
             R"(, "animations": { "a": { "drawOrder": [ { "offsets": [ { "slot": "s", "offset": 5 } ] } ] } } })",
             "out of range"},
-        BadSkeleton{"huge_number", R"({ "bones": [ { "name": "a", "x": 1e300 } ] })", "out of range"}),
+        BadSkeleton{"huge_number", R"({ "bones": [ { "name": "a", "x": 1e300 } ] })", "out of range"},
+        BadSkeleton{
+            "mesh_triangle_past_the_vertices",
+            "{" BONES "," SLOTS
+            R"(, "skins": [ { "name": "default", "attachments": { "s": { "m": { "type": "mesh", "path": "r",
+                    "uvs": [0,0, 1,0, 0,1], "triangles": [0, 1, 3], "vertices": [0,0, 1,0, 0,1] } } } } ] })",
+            "names a vertex that does not exist"},
+        BadSkeleton{
+            "weighted_mesh_unknown_bone",
+            "{" BONES "," SLOTS
+            R"(, "skins": [ { "name": "default", "attachments": { "s": { "m": { "type": "mesh", "path": "r",
+                    "uvs": [0,0], "triangles": [], "vertices": [1, 7, 0, 0, 1] } } } } ] })",
+            "names a bone that does not exist"},
+        BadSkeleton{"linked_mesh_without_parent",
+                    "{" BONES "," SLOTS
+                    R"(, "skins": [ { "name": "default", "attachments": { "s": { "m": { "type": "linkedmesh",
+                    "path": "r", "parent": "ghost" } } } } ] })",
+                    "parent mesh 'ghost' not found"},
+        BadSkeleton{"ik_unknown_target",
+                    "{" BONES R"(, "ik": [ { "name": "k", "bones": ["root"], "target": "ghost" } ] })",
+                    "unknown bone 'ghost'"},
+        BadSkeleton{"ik_targets_itself",
+                    "{" BONES R"(, "ik": [ { "name": "k", "bones": ["root"], "target": "root" } ] })",
+                    "targets one of its own bones"},
+        BadSkeleton{"ik_chain_not_parent_and_child",
+                    R"({ "bones": [ { "name": "a" }, { "name": "b" }, { "name": "t" } ],
+                    "ik": [ { "name": "k", "bones": ["a", "b"], "target": "t" } ] })",
+                    "not a child of the first"},
+        BadSkeleton{"ik_timeline_unknown_constraint",
+                    "{" BONES R"(, "animations": { "a": { "ik": { "ghost": [ { "mix": 1 } ] } } } })",
+                    "unknown constraint 'ghost'"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 #undef BONES
 #undef SLOTS
+
+TEST(SkeletonJson, MeshesMapTheirImageThroughTrimAndRotation) {
+  auto data = test::loadFixture("limbs.json", "basic.atlas");
+  ASSERT_TRUE(data);
+  ASSERT_EQ(data->meshes.size(), 4u);
+  const Skin* skin = data->getDefaultSkin();
+  const int limbSlot = data->findSlot("limb"), patchSlot = data->findSlot("patch");
+  const MeshAttachment* limb = data->mesh(skin->findAttachment(limbSlot, "limb"));
+  ASSERT_TRUE(limb);
+  EXPECT_TRUE(limb->isWeighted());
+  EXPECT_EQ(limb->vertexCount(), 6u);
+  EXPECT_EQ(limb->deformLength(), 16u);  // eight weights, two offsets each
+  EXPECT_EQ(limb->triangles.size(), 12u);
+  // "body" fills the page's left 16 x 32 pixels of 64 x 32, upright.
+  EXPECT_FLOAT_EQ(limb->uvs[2], 0.0f);
+  EXPECT_FLOAT_EQ(limb->uvs[3], 0.0f);
+  EXPECT_FLOAT_EQ(limb->uvs[8], 0.25f);
+  EXPECT_FLOAT_EQ(limb->uvs[9], 1.0f);
+
+  // The patch's texture coordinates are the corners of the trimmed, turned
+  // "hat-red" region, so they must land where the region attachment puts
+  // the same corners.
+  const MeshAttachment* patch = data->mesh(skin->findAttachment(patchSlot, "patch"));
+  ASSERT_TRUE(patch);
+  RegionAttachment region;
+  region.width = 20;
+  region.height = 10;
+  region.updateOffsets(*data->atlas.findRegion("hat-red"));
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(patch->uvs[static_cast<size_t>(i)], region.uvs[i], 1e-5f) << i;
+
+  // The linked mesh keeps the patch's shape with its own upright image.
+  const MeshAttachment* linked = data->mesh(skin->findAttachment(patchSlot, "patch2"));
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->triangles, patch->triangles);
+  EXPECT_EQ(linked->vertices, patch->vertices);
+  EXPECT_EQ(linked->deformParent, skin->findAttachment(patchSlot, "patch") - kMeshHandle);
+  EXPECT_NEAR(linked->uvs[0], 0.5f + 0.1f * 0.25f, 1e-5f);
+  EXPECT_NEAR(linked->uvs[1], 0.9f * 0.25f, 1e-5f);
+}
+
+TEST(SkeletonJson, ReportsWhatItDropsOnceWithCounts) {
+  test::useFixtureFolder();
+  LogCapture log;
+  auto data = SkeletonJson::load("twocolor.json", "basic.atlas", 1.0f);
+  ASSERT_TRUE(data) << "a skeleton with two-colour tint must still load";
+  ASSERT_EQ(log.lines.size(), 1u);
+  for (const char* part : {"twocolor.json", "1 two-colour tint slot", "1 path constraint,", "2 events",
+                           "1 clipping attachment", "1 two-colour tint timeline", "1 event key"})
+    EXPECT_NE(log.lines[0].find(part), std::string::npos) << part << " in " << log.lines[0];
+  ASSERT_EQ(data->animations.size(), 1u);
+  EXPECT_FLOAT_EQ(data->animations[0].duration, 0.0f);  // nothing it keys is applied
+}
+
+TEST(SkeletonJson, BinaryFilesAreNamedAsSuch) {
+  auto atlas = Atlas::parse("p.png\nsize: 4, 4\nr\n  xy: 0, 0\n  size: 4, 4\n", "", "p.atlas");
+  ASSERT_TRUE(atlas);
+  LogCapture log;
+  const std::string binary("\x93\x1f\x07hash\x00\x054.2.1", 14);
+  EXPECT_EQ(SkeletonJson::parse(binary, std::move(*atlas), 1.0f, "hero.skel"), nullptr);
+  EXPECT_TRUE(log.contains("hero.skel: binary skeleton files are not read"));
+}
 
 }  // namespace
 }  // namespace qw::skel

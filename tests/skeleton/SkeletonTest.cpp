@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Geometry.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonTestSupport.h"
 
@@ -167,6 +169,170 @@ TEST(RegionAttachment, RotatedRegionsMapTheImageUpright) {
   EXPECT_FLOAT_EQ(rotated.uvs[3], 1.0f);
   EXPECT_FLOAT_EQ(rotated.uvs[4], 0.25f);
   EXPECT_FLOAT_EQ(rotated.uvs[5], 0.5f);
+}
+
+// --- meshes and constraints (limbs.json: a two-bone arm, upper and lower,
+// ten long each, reaching for "target"; "pointer" aims at it too; "follower"
+// copies "leader" through a transform constraint) ---------------------------
+
+Vec2 tipOf(const Bone& bone) {
+  const float length = bone.data->length;
+  return {bone.a * length + bone.worldX, bone.c * length + bone.worldY};
+}
+
+class Limbs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = test::loadFixture("limbs.json", "basic.atlas");
+    ASSERT_TRUE(data);
+    skeleton = std::make_unique<Skeleton>(data);
+  }
+  void reachFor(float x, float y) {
+    skeleton->setBonesToSetupPose();
+    skeleton->findBone("target")->x = x;
+    skeleton->findBone("target")->y = y;
+    skeleton->updateWorldTransform();
+  }
+  std::vector<float> posed(const char* slotName) {
+    const Slot& slot = *skeleton->findSlot(slotName);
+    std::vector<float> out;
+    data->mesh(slot.attachment)
+        ->computeWorldVertices(skeleton->getBones(), slot.data->bone, slot.deform, out);
+    return out;
+  }
+  std::shared_ptr<SkeletonData> data;
+  std::unique_ptr<Skeleton> skeleton;
+};
+
+TEST_F(Limbs, TwoBoneIkPutsTheTipOnAReachableTargetWithTheElbowOnTheBendSide) {
+  struct Case {
+    float x, y;
+    int bend;
+  };
+  for (const Case c :
+       {Case{12, 8, 1}, Case{12, 8, -1}, Case{-5, 14, 1}, Case{3, -4, -1}, Case{0.5f, 0.5f, 1}}) {
+    skeleton->setBonesToSetupPose();
+    skeleton->getIkPoses()[0].bendDirection = c.bend;
+    skeleton->findBone("target")->x = c.x;
+    skeleton->findBone("target")->y = c.y;
+    skeleton->updateWorldTransform();
+    const Bone& upper = *skeleton->findBone("upper");
+    const Bone& lower = *skeleton->findBone("lower");
+    const Vec2 tip = tipOf(lower);
+    EXPECT_NEAR(tip.x, c.x, 1e-3f) << c.x << "," << c.y;
+    EXPECT_NEAR(tip.y, c.y, 1e-3f) << c.x << "," << c.y;
+    // A positive bend turns the lower bone counter-clockwise from the upper.
+    float elbow = std::fmod(lower.getWorldRotationX() - upper.getWorldRotationX() + 540.0f, 360.0f) - 180.0f;
+    EXPECT_GT(elbow * static_cast<float>(c.bend), 0.0f) << c.x << "," << c.y;
+    EXPECT_NEAR(std::hypot(lower.worldX, lower.worldY), 10.0f, 1e-3f);  // bones keep their length
+  }
+}
+
+TEST_F(Limbs, TwoBoneIkStretchesStraightTowardsAFarTargetAndMixBlends) {
+  reachFor(0, 30);
+  const Bone& upper = *skeleton->findBone("upper");
+  const Bone& lower = *skeleton->findBone("lower");
+  EXPECT_NEAR(upper.getWorldRotationX(), 90.0f, 1e-3f);
+  EXPECT_NEAR(lower.getWorldRotationX(), 90.0f, 1e-3f);
+  EXPECT_NEAR(tipOf(lower).y, 20.0f, 1e-3f);  // no stretch asked: the arm ends short
+
+  skeleton->setBonesToSetupPose();
+  skeleton->getIkPoses()[0].mix = 0.0f;
+  skeleton->findBone("target")->y = 30;
+  skeleton->updateWorldTransform();
+  EXPECT_NEAR(skeleton->findBone("upper")->getWorldRotationX(), 0.0f, 1e-4f);  // mix 0: the animated pose
+}
+
+TEST_F(Limbs, OneBoneIkAimsAndHalfAMixTurnsHalfway) {
+  reachFor(20, 0);
+  const Bone& pointer = *skeleton->findBone("pointer");
+  EXPECT_NEAR(pointer.getWorldRotationX(), -45.0f, 1e-3f);  // from (0, 20) towards (20, 0)
+  skeleton->setBonesToSetupPose();
+  skeleton->getIkPoses()[1].mix = 0.5f;
+  skeleton->updateWorldTransform();
+  EXPECT_NEAR(skeleton->findBone("pointer")->getWorldRotationX(), -22.5f, 1e-3f);
+}
+
+TEST_F(Limbs, TransformConstraintCopiesTheTargetsWorldRotationAndPosition) {
+  reachFor(20, 0);
+  const Bone& follower = *skeleton->findBone("follower");
+  EXPECT_NEAR(follower.getWorldRotationX(), 30.0f, 1e-3f);
+  EXPECT_NEAR(follower.worldX, -10.0f, 1e-4f);
+  EXPECT_NEAR(follower.worldY, 5.0f, 1e-4f);
+  EXPECT_NEAR(follower.getWorldScaleX(), 1.0f, 1e-4f);
+  skeleton->setBonesToSetupPose();
+  skeleton->getTransformPoses()[0].mixRotate = 0.5f;
+  skeleton->getTransformPoses()[0].mixX = 0.5f;
+  skeleton->updateWorldTransform();
+  EXPECT_NEAR(skeleton->findBone("follower")->getWorldRotationX(), 15.0f, 1e-3f);
+  EXPECT_NEAR(skeleton->findBone("follower")->worldX, -15.0f, 1e-4f);
+}
+
+TEST_F(Limbs, WeightedMeshBendsWithBothBonesAndTheSetupPoseMatchesTheFilesBounds) {
+  reachFor(20, 0);  // the setup pose: the arm lies straight along x
+  std::vector<float> limb = posed("limb");
+  const float straight[12] = {0, -2, 0, 2, 10, -2, 10, 2, 20, -2, 20, 2};
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(limb[static_cast<size_t>(i)], straight[i], 1e-3f) << i;
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (const char* slot : {"limb", "flag", "patch"}) {
+    const std::vector<float> points = posed(slot);
+    for (size_t i = 0; i < points.size(); i += 2) {
+      minX = std::min(minX, points[i]);
+      maxX = std::max(maxX, points[i]);
+      minY = std::min(minY, points[i + 1]);
+      maxY = std::max(maxY, points[i + 1]);
+    }
+  }
+  EXPECT_NEAR(minX, data->x, 1e-3f);
+  EXPECT_NEAR(minY, data->y, 1e-3f);
+  EXPECT_NEAR(maxX - minX, data->width, 1e-3f);
+  EXPECT_NEAR(maxY - minY, data->height, 1e-3f);
+
+  // Bent: the elbow vertices are the average of their two bones' views, the
+  // end vertices follow the lower bone alone.
+  reachFor(12, 8);
+  limb = posed("limb");
+  const Bone& upper = *skeleton->findBone("upper");
+  const Bone& lower = *skeleton->findBone("lower");
+  const auto through = [](const Bone& bone, float x, float y) {
+    return Vec2{bone.a * x + bone.b * y + bone.worldX, bone.c * x + bone.d * y + bone.worldY};
+  };
+  const Vec2 elbow = (through(upper, 10, -2) + through(lower, 0, -2)) * 0.5f;
+  EXPECT_NEAR(limb[4], elbow.x, 1e-4f);
+  EXPECT_NEAR(limb[5], elbow.y, 1e-4f);
+  const Vec2 end = through(lower, 10, 2);
+  EXPECT_NEAR(limb[10], end.x, 1e-4f);
+  EXPECT_NEAR(limb[11], end.y, 1e-4f);
+}
+
+TEST_F(Limbs, DeformAndIkKeysPoseTheMeshAndTheChainOverTime) {
+  const Animation* flap = data->findAnimation("flap");
+  const Animation* reach = data->findAnimation("reach");
+  ASSERT_TRUE(flap && reach);
+  EXPECT_FLOAT_EQ(flap->duration, 1.0f);
+  struct Case {
+    float time, topY;
+  };
+  for (const Case c : {Case{0.0f, 8.0f}, Case{0.5f, 10.0f}, Case{1.0f, 12.0f}, Case{2.0f, 12.0f}}) {
+    skeleton->setToSetupPose();
+    flap->apply(*skeleton, c.time);
+    skeleton->updateWorldTransform();
+    const std::vector<float> flag = posed("flag");
+    EXPECT_NEAR(flag[5], c.topY, 1e-4f) << c.time;  // third vertex, moved up by the keys
+    EXPECT_NEAR(flag[1], 0.0f, 1e-4f) << c.time;    // first vertex, never keyed
+  }
+  // The IK mix rises from 0 to 1 over the second: the arm leaves its
+  // straight pose and ends on the target at (12, 8).
+  skeleton->setToSetupPose();
+  reach->apply(*skeleton, 0.0f);
+  skeleton->updateWorldTransform();
+  EXPECT_NEAR(skeleton->findBone("upper")->getWorldRotationX(), 0.0f, 1e-4f);
+  skeleton->setToSetupPose();
+  reach->apply(*skeleton, 1.0f);
+  skeleton->updateWorldTransform();
+  const Vec2 tip = tipOf(*skeleton->findBone("lower"));
+  EXPECT_NEAR(tip.x, 12.0f, 1e-3f);
+  EXPECT_NEAR(tip.y, 8.0f, 1e-3f);
 }
 
 }  // namespace
