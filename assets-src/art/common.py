@@ -254,10 +254,11 @@ def gems_pill(ctx, w, h):
 
 @frame("ui-hearts.png", SHEET, (110, 46))
 def hearts_pill(ctx, w, h):
+    # the heart keeps to the left fifth: the map writes "8/8" at width / 1.6
     pill(ctx, 0, 0, w, h, (255, 92, 120))
-    circle(ctx, 22, h / 2 - 2.5, 17)
+    circle(ctx, 19, h / 2 - 2.5, 14.5)
     fill(ctx, WHITE)
-    icon_heart(ctx, 22, h / 2 - 2, 22)
+    icon_heart(ctx, 19, h / 2 - 2, 19)
 
 
 @frame("ui-stars.png", SHEET, (110, 46))

@@ -6,7 +6,7 @@ import math
 from artkit import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PINK, PURPLE, RED, TEAL, WHITE, YELLOW, add_solid,
                     add_vgradient, card, circle, disc_button, ellipse, fill, frame, icon_bubble, icon_envelope,
                     icon_gem, icon_globe, icon_home, icon_magnifier, icon_note, icon_people, icon_play, icon_replay,
-                    icon_speaker, icon_star, linear, pill, polygon, rounded_star, rrect, shade, star, stroke, text)
+                    icon_gear, icon_speaker, icon_star, linear, pill, polygon, rounded_star, rrect, shade, star, stroke, text)
 
 SHEET = 7
 
@@ -195,6 +195,14 @@ def holder(name, icon, colour):
         circle(ctx, 36, h / 2 - 2.5, 22)
         fill(ctx, colour)
         icon(ctx, 36, h / 2 - 2.5, 28)
+
+
+@frame("set-title-gear.png", SHEET, (92, 92))
+def title_gear(ctx, w, h):
+    # the screen's title, drawn at the size it is shown (a scaled 54-point
+    # button looked blocky)
+    disc_button(ctx, w / 2, h / 2, 45, PURPLE)
+    icon_gear(ctx, w / 2, h / 2 - 4, 50, WHITE, PURPLE)
 
 
 holder("set-audio.png", icon_speaker, ORANGE)

@@ -10,8 +10,8 @@ Heights follow the map's snap table (percent of the scroll range for a level,
 0 at the top): with a scroll view 1.1 screens tall and a map 6234 points tall,
 the level that a snap aims at lies at least 50 points inside the screen, clear
 of the top and bottom bars. UI layer: "HeartsB", "StarPlace" and "shop" on
-top, "settings", "ALeader", "AAchiv", "GC", "LoginFacebook" and "chaShop" at
-the bottom."""
+top, "settings", "ALeader", "AAchiv" and "chaShop" at the bottom, with "GC"
+and "LoginFacebook" (removed by the map) hidden behind two of them."""
 
 import math
 import random
@@ -173,10 +173,13 @@ def build(out_dir):
     ui.sprite("ui-hearts.png", (62, 634), name="HeartsB")
     ui.sprite("ui-stars.png", (183, 634), name="StarPlace")
     ui.sprite("ui-gems.png", (306, 634), name="shop")
-    ui.sprite("ui-settings.png", (36, 40), name="settings")
-    ui.sprite("ui-leaderboard.png", (98, 40), name="ALeader")
-    ui.sprite("ui-achievements.png", (160, 40), name="AAchiv")
-    ui.sprite("ui-gamecenter.png", (222, 40), name="GC")
-    ui.sprite("ui-login.png", (222, 100), name="LoginFacebook")
-    ui.sprite("ui-chashop.png", (330, 48), name="chaShop")
+    # the bottom bar as the game shows it: the map removes "GC" and
+    # "LoginFacebook", so those wait behind two buttons that stay and the
+    # four that remain share the width evenly
+    ui.sprite("ui-settings.png", (45, 40), name="settings")
+    ui.sprite("ui-leaderboard.png", (140, 40), name="ALeader")
+    ui.sprite("ui-achievements.png", (235, 40), name="AAchiv")
+    ui.sprite("ui-gamecenter.png", (140, 40), name="GC", z=-1)
+    ui.sprite("ui-login.png", (235, 40), name="LoginFacebook", z=-1)
+    ui.sprite("ui-chashop.png", (330, 46), name="chaShop")
     level.write(out_dir)

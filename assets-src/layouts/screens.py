@@ -67,19 +67,21 @@ def settings(out_dir):
     level = Level("Published/Settings.lhplist")
     background(level, "bg-settings.png")
     back, world = level.back, level.world
-    back.sprite("deco-cloud-a.png", (300, 600), alpha=200, z=-8)
-    back.sprite("deco-cloud-b.png", (90, 560), alpha=200, z=-8)
-    back.sprite("ui-settings.png", (W / 2, 585), scale=1.7, z=-6)
+    back.sprite("deco-cloud-a.png", (300, 590), alpha=200, z=-8)
+    back.sprite("deco-cloud-b.png", (90, 548), alpha=200, z=-8)
+    back.sprite("set-title-gear.png", (W / 2, 560), z=-6)
     world.sprite("ui-home.png", (34, 632), name="settings")
-    world.sprite("set-audio.png", (W / 2, 470), name="Audio")
-    world.sprite("set-music.png", (W / 2, 380), name="Music")
-    world.sprite("set-lang.png", (W / 2, 290), name="Lang")
-    world.sprite("set-social-a.png", (110, 190), name="faceT")
-    world.sprite("set-social-b.png", (W / 2, 190), name="twitter")
-    world.sprite("set-web.png", (265, 190), name="web")
-    world.sprite("ui-login.png", (110, 90), name="LoginFacebook")
-    world.sprite("ui-gamecenter.png", (W / 2, 90), name="GC")
-    world.sprite("ui-video.png", (265, 90), name="VideoStory")
+    # the rows share the height below the title: the screen removes
+    # "LoginFacebook", "GC" and "VideoStory", which wait behind the link row
+    world.sprite("set-audio.png", (W / 2, 440), name="Audio")
+    world.sprite("set-music.png", (W / 2, 335), name="Music")
+    world.sprite("set-lang.png", (W / 2, 235), name="Lang")
+    world.sprite("set-social-a.png", (110, 125), name="faceT")
+    world.sprite("set-social-b.png", (W / 2, 125), name="twitter")
+    world.sprite("set-web.png", (265, 125), name="web")
+    world.sprite("ui-login.png", (110, 125), name="LoginFacebook", z=-1)
+    world.sprite("ui-gamecenter.png", (W / 2, 125), name="GC", z=-1)
+    world.sprite("ui-video.png", (265, 125), name="VideoStory", z=-1)
     level.write(out_dir)
 
 
