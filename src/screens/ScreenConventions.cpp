@@ -1,0 +1,58 @@
+#include "screens/ScreenConventions.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Log.h"
+#include "engine/TransitionFade.h"
+
+namespace quizway {
+
+bool setSoundsButton(qw::ui::TouchEventType type) {
+  switch (type) {
+    case qw::ui::TouchEventType::Began:
+      playEffect(kPressOnSound);
+      return false;
+    case qw::ui::TouchEventType::Ended:
+      playEffect(kPressOffSound);
+      return true;
+    case qw::ui::TouchEventType::Moved:
+    case qw::ui::TouchEventType::Canceled:
+      return false;
+  }
+  return false;
+}
+
+void playEffect(const std::string& path) {
+  qw::AudioEngine::getInstance().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+void changeScene(qw::Scene* next, float duration) {
+  if (!next) return;
+  qw::Director& director = qw::Director::getInstance();
+  if (dynamic_cast<qw::TransitionFade*>(director.getRunningScene())) {
+    qw::log("changeScene: a screen change is already running; this one is dropped");
+    return;
+  }
+  director.replaceSceneWithFade(next, duration, qw::Color3B::BLACK);
+}
+
+void addBackKeyListener(qw::Node* screen, std::function<void()> onBack) {
+  if (!screen) return;
+  qw::EventListenerKeyboard* listener = qw::EventListenerKeyboard::create();
+  listener->onKeyReleased = [onBack = std::move(onBack)](qw::KeyCode key) {
+    if (key == qw::KeyCode::Home) {
+      qw::log("%s", kHomeKeyLogLine);
+      return;
+    }
+    if (onBack) onBack();
+  };
+  qw::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
+}
+
+void removeScreenListeners(qw::Node* screen) {
+  if (screen) qw::Director::getInstance().getEventDispatcher()->removeEventListenersForTarget(screen, false);
+}
+
+}  // namespace quizway
