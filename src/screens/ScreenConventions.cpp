@@ -38,7 +38,7 @@ void changeScene(qw::Scene* next, float duration) {
   director.replaceSceneWithFade(next, duration, qw::Color3B::BLACK);
 }
 
-void addBackKeyListener(qw::Node* screen, std::function<void()> onBack) {
+void registerBackKey(qw::Node* screen, std::function<void()> onBack) {
   if (!screen) return;
   qw::EventListenerKeyboard* listener = qw::EventListenerKeyboard::create();
   listener->onKeyReleased = [onBack = std::move(onBack)](qw::KeyCode key) {

@@ -12,7 +12,7 @@
 //     SDKShared::getInstance()->logScreen("Map");
 //     return true;
 //   }
-//   void MapScene::onEnter() { LHScene::onEnter(); addBackKeyListener(this, [] { ... }); }
+//   void MapScene::onEnter() { LHScene::onEnter(); registerBackKey(this, [] { ... }); }
 //   void MapScene::onExit() { removeScreenListeners(this); LHScene::onExit(); }
 //
 // and every button handler starts with `if (!setSoundsButton(type)) return;`.
@@ -63,7 +63,7 @@ template <class Screen>
 
 /// For onEnter: a keyboard listener on `screen` whose key release logs the
 /// home key and runs `onBack` for any other key (the back key in practice).
-void addBackKeyListener(qw::Node* screen, std::function<void()> onBack);
+void registerBackKey(qw::Node* screen, std::function<void()> onBack);
 
 /// For onExit: removes every event listener registered for `screen` itself.
 void removeScreenListeners(qw::Node* screen);

@@ -35,7 +35,7 @@ class ProbeScreen : public LHScene {
   }
   void onEnter() override {
     LHScene::onEnter();
-    addBackKeyListener(this, [this] {
+    registerBackKey(this, [this] {
       ++backs;
       changeScene(MapScene::createScene());
     });
