@@ -11,6 +11,8 @@
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "screens/GameScene.h"
+#include "screens/MapScene.h"
+#include "screens/ScreenConventions.h"
 #include "screens/ShellPending.h"
 #include "services/SDKShared.h"
 

@@ -23,7 +23,9 @@
 #include "panels/ContentGuards.h"
 #include "panels/DeathTimer.h"
 #include "panels/LabelFit.h"
+#include "screens/MapScene.h"
 #include "screens/Result.h"
+#include "screens/ScreenConventions.h"
 #include "screens/ShellPending.h"
 #include "services/SDKShared.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -614,7 +616,7 @@ void GameScene::gameOver() {
 
 void GameScene::goToResult() { quizway::changeScene(Result::createScene()); }
 
-void GameScene::goMainMenu() { quizway::changeScene(MapScene::createScene()); }
+void GameScene::goMainMenu() { quizway::changeScene(quizway::MapScene::createScene()); }
 
 void GameScene::tutorialHand() {
   DataShared& data = DataShared::getInstance();

@@ -14,7 +14,7 @@
 #include "levelkit/LHSprite.h"
 #include "panels/LabelFit.h"
 #include "screens/Result.h"
-#include "screens/ShellPending.h"
+#include "screens/ScreenConventions.h"
 #include "services/EditionConfig.h"
 #include "services/SDKShared.h"
 

@@ -20,7 +20,9 @@
 #include "panels/ContentGuards.h"
 #include "panels/LabelFit.h"
 #include "screens/GameScene.h"
+#include "screens/MapScene.h"
 #include "screens/Report.h"
+#include "screens/ScreenConventions.h"
 #include "screens/ShellPending.h"
 #include "services/EditionConfig.h"
 #include "services/GooglePlayGamesHelper.h"
@@ -328,16 +330,16 @@ void Result::reportQF() { quizway::changeScene(Report::createScene()); }
 
 void Result::goToNextLevel() {
   DataShared::getInstance().currentLevel += 1;
-  quizway::changeScene(MapScene::createScene());
+  quizway::changeScene(quizway::MapScene::createScene());
 }
 
 void Result::goToGamePlay() { quizway::changeScene(GameScene::createScene()); }
 
-void Result::goToMain() { quizway::changeScene(MapScene::createScene()); }
+void Result::goToMain() { quizway::changeScene(quizway::MapScene::createScene()); }
 
 void Result::onEnter() {
   LHScene::onEnter();
-  quizway::addBackKeyListener(this, [] { quizway::changeScene(MapScene::createScene()); });
+  quizway::registerBackKey(this, [] { quizway::changeScene(quizway::MapScene::createScene()); });
 }
 
 void Result::onExit() {
