@@ -50,36 +50,43 @@ const qw::Color3B kDimColour{99, 152, 254};
 qw::SettingsStore& store() { return *qw::SettingsStore::getInstance(); }
 }  // namespace
 
-// The common overlay steps: dim layer, asset, swallowing listener, closing.
-struct DeathTimer::Overlay {
-  qw::WeakPtr<LHScene> host;
-  qw::RefPtr<qw::LayerColor> dim;
-  qw::RefPtr<LHAsset> asset;
-  qw::RefPtr<qw::EventListenerTouchOneByOne> listener;
-  bool closing = false;
-};
+quizway::OverlayStyle DeathTimer::style() {
+  quizway::OverlayStyle style;
+  style.assetName = kAssetName;
+  style.assetFile = kAssetFile;
+  style.heightDivisor = 2.0f;
+  style.slideIn = false;  // the banner pops in instead
+  style.tagged = false;
+  style.exitSlideSeconds = kExitSlideSeconds;
+  style.enterSound = false;
+  style.pressSound = false;
+  style.buttonLookup = quizway::OverlayStyle::ButtonLookup::WholeScene;
+  return style;
+}
 
 int DeathTimer::priceFor(int offerNumber) {
   // 2^31 would overflow; no play gets near that many offers.
   return 1 << std::min(std::max(offerNumber, 1), 30);
 }
 
-DeathTimer::~DeathTimer() = default;
+DeathTimer::DeathTimer(LHScene* hostScene, DeathTimerHost* game)
+    : overlay_(hostScene, style()), game_(game), gameAlive_(qw::WeakPtr<qw::Ref>(hostScene)) {}
 
-bool DeathTimer::isClosing() const { return overlay_ && overlay_->closing; }
-qw::Node* DeathTimer::getAsset() const { return overlay_ ? overlay_->asset.get() : nullptr; }
+qw::Node* DeathTimer::getAsset() const { return overlay_.getAsset(); }
 
 DeathTimer* DeathTimer::open(LHScene* hostScene, DeathTimerHost* game, int offerNumber) {
   if (!hostScene || !game) return nullptr;
-  std::shared_ptr<DeathTimer> panel(new DeathTimer());
+  std::shared_ptr<DeathTimer> panel(new DeathTimer(hostScene, game));
+  if (!panel->overlay_.isOpen()) return nullptr;
   panel->self_ = panel;
-  if (!panel->build(hostScene, game, offerNumber)) return nullptr;
-  // The listener keeps the panel alive until endChild removes it.
-  panel->overlay_->listener->onTouchBegan = [panel](qw::Touch* touch) {
-    panel->handleNodesAtLocation(touch->getLocation());
-    return true;
-  };
-  return panel.get();
+  if (!panel->build(offerNumber)) {
+    panel->overlay_.abandon();
+    return nullptr;
+  }
+  DeathTimer* raw = panel.get();
+  panel->overlay_.start(
+      panel, {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); }, {}, [raw] { raw->endChild(); }});
+  return raw;
 }
 
 void DeathTimer::addCaption(qw::Node* button, const char* textKey) {
@@ -95,40 +102,17 @@ void DeathTimer::addCaption(qw::Node* button, const char* textKey) {
                     s.height * 0.9f);
 }
 
-bool DeathTimer::build(LHScene* hostScene, DeathTimerHost* game, int offerNumber) {
-  qw::Node* ui = hostScene->getUINode();
-  if (!ui) return false;
-  const qw::Size size = qw::Director::getInstance().getVisibleSize();
-  overlay_ = std::make_unique<Overlay>();
-  overlay_->host = hostScene;
-  game_ = game;
-  gameAlive_ = qw::WeakPtr<qw::Ref>(hostScene);
-
-  overlay_->dim =
-      qw::LayerColor::create({kDimColour.r, kDimColour.g, kDimColour.b, 0}, size.width, size.height);
-  overlay_->dim->runAction(qw::FadeTo::create(1.0f, kDimOpacity));
-  ui->addChild(overlay_->dim.get(), kDimZ);
-
-  overlay_->asset = LHAsset::createWithName(kAssetName, kAssetFile, ui);
-  if (!overlay_->asset) return false;
-  if (!overlay_->asset->getParent()) ui->addChild(overlay_->asset.get());
-  overlay_->asset->setLocalZOrder(kPanelZ);
-  overlay_->asset->setPosition({size.width / 2.0f, size.height / 2.0f});
-
-  overlay_->listener = qw::EventListenerTouchOneByOne::create();
-  overlay_->listener->setSwallowTouches(true);
-  qw::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      overlay_->listener.get(), overlay_->asset.get());
-
-  // 1: the banner pops in.
-  qw::Node* banner = overlay_->asset->getChildByName(kBanner);
+bool DeathTimer::build(int offerNumber) {
+  LHScene* hostScene = overlay_.getHost();
+  qw::Node* banner = overlay_.findDirectChild(kBanner);
   if (!banner) {
     qw::log("DeathTimer: %s has no \"%s\"", kAssetFile, kBanner);
-  } else {
-    banner->setScale(0.0f);
-    banner->runAction(
-        qw::EaseElasticOut::create(qw::ScaleTo::create(kBannerSeconds, kBannerScale), kElasticPeriod));
+    return false;
   }
+  // 1: the banner pops in.
+  banner->setScale(0.0f);
+  banner->runAction(
+      qw::EaseElasticOut::create(qw::ScaleTo::create(kBannerSeconds, kBannerScale), kElasticPeriod));
 
   // 2-4: the two ways to continue.
   int gems = store().getIntegerForKey(progress::kGems);
@@ -163,7 +147,7 @@ bool DeathTimer::build(LHScene* hostScene, DeathTimerHost* game, int offerNumber
   countdown_->setScale(0.7f);
   countdown_->setPercentage(100.0f);
   countdown_->setName("countdown");
-  qw::Node* parent = holder ? holder : overlay_->asset.get();
+  qw::Node* parent = holder ? holder : banner;
   const qw::Size hs = parent->getContentSize();
   countdown_->setPosition({hs.width / 2.0f, hs.height / 2.0f});
   parent->addChild(countdown_, kCountdownZ);
@@ -189,7 +173,7 @@ void DeathTimer::countdownScheduler() {
   countdown_->setPercentage(0.0f);
   countdown_->stopAllActions();
   closeLayer();
-  LHScene* host = overlay_->host.get();
+  LHScene* host = overlay_.getHost();
   if (!host) return;
   qw::WeakPtr<qw::Ref> alive = gameAlive_;
   DeathTimerHost* game = game_;
@@ -200,19 +184,12 @@ void DeathTimer::countdownScheduler() {
 }
 
 bool DeathTimer::isButton(qw::Vec2 point, const char* name) {
-  LHScene* host = overlay_->host.get();
-  if (!host) return false;
-  qw::Node* button = static_cast<LHNodeProtocol*>(host)->getChildNodeWithName(name);
-  if (!button || !button->getParent()) return false;
-  if (!button->getBoundingBox().containsPoint(point)) return false;
-  button->runAction(qw::Sequence::create(
-      {qw::TintTo::create(0.1f, {150, 150, 150}), qw::TintTo::create(0.3f, {255, 255, 255})}));
-  return true;
+  return overlay_.isButton(point, name, nullptr);
 }
 
 void DeathTimer::handleNodesAtLocation(qw::Vec2 location) {
-  if (overlay_->closing || finished_) return;
-  qw::Node* banner = overlay_->asset->getChildByName(kBanner);
+  if (overlay_.isClosing() || finished_) return;
+  qw::Node* banner = overlay_.findDirectChild(kBanner);
   if (!banner) return;
   qw::Vec2 local = banner->convertToNodeSpace(location);
   qw::SettingsStore& settings = store();
@@ -238,32 +215,6 @@ void DeathTimer::playAgain() {
   game_->reloadData();
 }
 
-void DeathTimer::closeLayer() {
-  if (overlay_->closing) return;
-  overlay_->closing = true;
-  const qw::Size size = qw::Director::getInstance().getVisibleSize();
-  for (qw::Node* child : overlay_->asset->getChildren()) {
-    float x = (qw::Random::shared().next() & 1u) == 0 ? 2.0f * size.width : -size.width;
-    child->runAction(
-        qw::EaseBackIn::create(qw::MoveTo::create(kExitSlideSeconds, {x, child->getPositionY()})));
-  }
-  overlay_->dim->runAction(qw::FadeTo::create(1.0f, 0));
-  LHScene* host = overlay_->host.get();
-  if (!host) return;
-  // The scene carries the removal, so it outlives the panel's own nodes; the
-  // listener holds the panel until then.
-  std::weak_ptr<DeathTimer> self = self_;
-  host->runAction(qw::Sequence::create({qw::DelayTime::create(kGameOverDelay), qw::CallFunc::create([self] {
-                                          if (auto panel = self.lock()) panel->endChild();
-                                        })}));
-}
+void DeathTimer::closeLayer() { overlay_.closeLayer(); }
 
-void DeathTimer::endChild() {
-  // The listener's handler holds the last reference to this panel: it is
-  // released when this function returns, and nothing touches the panel after.
-  auto handler = std::move(overlay_->listener->onTouchBegan);
-  overlay_->listener->onTouchBegan = nullptr;
-  overlay_->dim->removeFromParentAndCleanup(true);
-  overlay_->asset->removeFromParentAndCleanup(true);
-  qw::Director::getInstance().getEventDispatcher()->removeEventListenersForTarget(overlay_->asset.get());
-}
+void DeathTimer::endChild() { overlay_.endChild(); }

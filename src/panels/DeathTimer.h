@@ -8,6 +8,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "panels/OverlayPanel.h"
 
 class DeathTimerHost;
 class LHScene;
@@ -41,18 +42,18 @@ class DeathTimer {
 
   [[nodiscard]] float getRemaining() const { return remaining_; }
   [[nodiscard]] int getPrice() const { return price_; }
-  [[nodiscard]] bool isClosing() const;
+  [[nodiscard]] bool isClosing() const { return overlay_.isClosing(); }
   [[nodiscard]] qw::Node* getAsset() const;
 
-  ~DeathTimer();
+  /// The panel's look and place among the overlay panels.
+  [[nodiscard]] static quizway::OverlayStyle style();
 
  private:
-  DeathTimer() = default;
-  bool build(LHScene* hostScene, DeathTimerHost* game, int offerNumber);
+  DeathTimer(LHScene* hostScene, DeathTimerHost* game);
+  bool build(int offerNumber);
   void addCaption(qw::Node* button, const char* textKey);
 
-  struct Overlay;
-  std::unique_ptr<Overlay> overlay_;
+  quizway::OverlayPanel overlay_;
   std::weak_ptr<DeathTimer> self_;
   DeathTimerHost* game_ = nullptr;  // the host scene itself: checked through its weak link
   qw::WeakPtr<qw::Ref> gameAlive_;
