@@ -88,6 +88,8 @@ struct SdlRenderer::Impl {
 
   void drawQuad(const DrawCommand& c);
   bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
+  bool rasteriseTriangles(const DrawCommand& c, const Vertex* vertices, size_t count);
+  bool ownSource(const Texture* texture, raster::Source& source) const;
   void drawTriangles(const DrawCommand& c, const DrawList& list);
   void pushClip(const Rect& world);
   void popClip();
@@ -418,9 +420,66 @@ bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2
   return true;
 }
 
+// Whether our own fill can sample this texture (or colour, for none), and
+// the whole picture as its source.
+bool SdlRenderer::Impl::ownSource(const Texture* texture, raster::Source& source) const {
+  if (backend != Backend::Software || !ownShearedFill || !surface ||
+      surface->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
+  source = {};
+  if (!texture) return true;
+  const SDL_Surface* pixels = texture->native().surface;
+  if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels)) return false;
+  if (smooth && texture->getFilter() == Texture::Filter::Linear) return false;  // ours samples nearest only
+  source = {static_cast<const uint8_t*>(pixels->pixels), pixels->pitch, 0, 0, pixels->w, pixels->h};
+  return true;
+}
+
+// The software back-end's own fill of triangles whose corners share one
+// colour (meshes, skeleton pieces): SDL's software geometry costs about two
+// microseconds a triangle before it fills a pixel. False when any triangle
+// has to go through SDL (colour gradients, repeating textures).
+bool SdlRenderer::Impl::rasteriseTriangles(const DrawCommand& c, const Vertex* vertices, size_t count) {
+  if (c.blend == BlendMode::Premultiplied && premultipliedSupported) return false;
+  if (c.texture && c.texture->isRepeat()) return false;
+  raster::Source source;
+  if (!ownSource(c.texture, source)) return false;
+  for (size_t i = 0; i + 2 < count; i += 3)
+    if (!(vertices[i].color == vertices[i + 1].color) || !(vertices[i].color == vertices[i + 2].color))
+      return false;
+  raster::Blend blend = raster::Blend::Alpha;
+  if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
+  if (c.blend == BlendMode::Opaque) blend = raster::Blend::Opaque;
+
+  flush();
+  SDL_RenderFlush(renderer);  // SDL's queued commands land first
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+  const SDL_Rect& clip = clipStack.back();
+  const raster::Clip pixelClip{clip.x, clip.y, clip.w, clip.h};
+  const AffineTransform toPixels = projection * c.transform;
+  const bool white = c.color == Color4B{255, 255, 255, 255};
+  const float texelsWide = static_cast<float>(source.width), texelsHigh = static_cast<float>(source.height);
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    Vec2 points[3], texels[3];
+    for (size_t k = 0; k < 3; ++k) {
+      points[k] = toPixels.apply(vertices[i + k].position);
+      texels[k] = {vertices[i + k].texCoord.x * texelsWide, vertices[i + k].texCoord.y * texelsHigh};
+    }
+    Color4B color = vertices[i].color;
+    if (!white)
+      color = {modulate(color.r, c.color.r), modulate(color.g, c.color.g), modulate(color.b, c.color.b),
+               modulate(color.a, c.color.a)};
+    raster::fillTriangle(target, source, points, texels, color, blend, pixelClip);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
 void SdlRenderer::Impl::drawTriangles(const DrawCommand& c, const DrawList& list) {
   const Vertex* vertices = list.vertices().data() + c.firstVertex;
   size_t count = c.vertexCount;
+  if (rasteriseTriangles(c, vertices, count)) return;
   SDL_Texture* texture = c.texture ? sdl::gpuTexture(*c.texture, renderer, smooth) : nullptr;
   if (c.texture && !texture) return;
   if (texture && c.texture->isRepeat()) {

@@ -54,7 +54,140 @@ inline uint32_t compose(uint32_t dst, unsigned sr, unsigned sg, unsigned sb, uns
   return (dr << 16) | (dg << 8) | db;
 }
 
+// Blends one texel (or the solid colour when `texel` is null) modulated by
+// the colour, as the parallelogram fill does.
+inline void put(uint32_t& out, const uint8_t* texel, unsigned mr, unsigned mg, unsigned mb, unsigned ma,
+                bool plainColour, Blend blend) {
+  if (!texel) {
+    out = compose(out, mr, mg, mb, ma, blend);
+    return;
+  }
+  unsigned sa = texel[3];
+  if (sa == 255 && ma == 255 && plainColour && blend != Blend::Additive) {
+    out = (static_cast<uint32_t>(texel[0]) << 16) | (static_cast<uint32_t>(texel[1]) << 8) | texel[2];
+    return;
+  }
+  if (ma != 255) sa = sa * ma / 255;
+  if (sa == 0 && blend != Blend::Opaque) return;
+  unsigned sr = texel[0], sg = texel[1], sb = texel[2];
+  if (!plainColour) {
+    sr = sr * mr / 255;
+    sg = sg * mg / 255;
+    sb = sb * mb / 255;
+  }
+  out = compose(out, sr, sg, sb, sa, blend);
+}
+
 }  // namespace
+
+void fillTriangle(const Target& target, const Source& source, const Vec2 points[3], const Vec2 texels[3],
+                  Color4B color, Blend blend, const Clip& clip) {
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+  if (blend != Blend::Opaque && color.a == 0) return;
+  const bool textured = source.rgba != nullptr;
+  if (textured && (source.width <= 0 || source.height <= 0)) return;
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(texels[i].x) ||
+        !std::isfinite(texels[i].y))
+      return;
+  const double e1x = points[1].x - points[0].x, e1y = points[1].y - points[0].y;
+  const double e2x = points[2].x - points[0].x, e2y = points[2].y - points[0].y;
+  const double det = e1x * e2y - e1y * e2x;
+  if (std::fabs(det) < 1e-9) return;
+  const double orientation = det > 0 ? 1.0 : -1.0;
+
+  // Output pixel to texel: the affine map that takes the corners to their texels.
+  const double du1 = texels[1].x - texels[0].x, du2 = texels[2].x - texels[0].x;
+  const double dv1 = texels[1].y - texels[0].y, dv2 = texels[2].y - texels[0].y;
+  const double dudx = (e2y * du1 - e1y * du2) / det, dudy = (e1x * du2 - e2x * du1) / det;
+  const double dvdx = (e2y * dv1 - e1y * dv2) / det, dvdy = (e1x * dv2 - e2x * dv1) / det;
+
+  const float minX = std::min({points[0].x, points[1].x, points[2].x});
+  const float maxX = std::max({points[0].x, points[1].x, points[2].x});
+  const float minY = std::min({points[0].y, points[1].y, points[2].y});
+  const float maxY = std::max({points[0].y, points[1].y, points[2].y});
+  const int clipX0 = std::max(0, clip.x), clipY0 = std::max(0, clip.y);
+  const int clipX1 = std::min(target.width, clip.x + clip.width);
+  const int clipY1 = std::min(target.height, clip.y + clip.height);
+  const auto clampTo = [](float value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
+  };
+  const int x0 = clampTo(std::floor(minX), clipX0, clipX1);
+  const int x1 = clampTo(std::ceil(maxX) + 1.0f, clipX0, clipX1);
+  const int y0 = clampTo(std::floor(minY), clipY0, clipY1);
+  const int y1 = clampTo(std::ceil(maxY) + 1.0f, clipY0, clipY1);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const unsigned mr = color.r, mg = color.g, mb = color.b, ma = color.a;
+  const bool plainColour = mr == 255 && mg == 255 && mb == 255;
+  auto* frame = reinterpret_cast<uint8_t*>(target.pixels);
+  const uint8_t* base = textured ? source.rgba +
+                                       static_cast<size_t>(source.y) * static_cast<size_t>(source.pitch) +
+                                       static_cast<size_t>(source.x) * 4
+                                 : nullptr;
+  // Inside every edge i -> j: orientation * cross(pj - pi, c - pi) >= 0 for
+  // the pixel's nudged centre c. Along a row that is a * cx + b >= 0, so the
+  // edge bounds x at -b / a, which moves linearly from row to row.
+  struct EdgeBound {
+    bool lower;  // bounds x from below (else from above); none when flat
+    bool flat;
+    double start, step;  // the bound (as a pixel x) at row 0 and per row
+    double flatStart, flatStep;
+  };
+  EdgeBound edges[3];
+  for (int i = 0; i < 3; ++i) {
+    const Vec2& from = points[i];
+    const Vec2& to = points[(i + 1) % 3];
+    const double a = -orientation * (to.y - from.y);
+    const double bAtZero =
+        orientation * ((to.x - from.x) * (0.5 - kNudge - from.y) + (to.y - from.y) * from.x);
+    const double bStep = orientation * (to.x - from.x);
+    EdgeBound& e = edges[i];
+    e.flat = std::fabs(a) < 1e-12;
+    e.lower = a > 0;
+    e.flatStart = bAtZero;
+    e.flatStep = bStep;
+    if (!e.flat) {
+      e.start = -bAtZero / a - 0.5 + kNudge;
+      e.step = -bStep / a;
+    }
+  }
+  for (int y = y0; y < y1; ++y) {
+    const double cy = y + 0.5 - kNudge;
+    long lo = x0, hi = x1;
+    for (const EdgeBound& e : edges) {
+      if (e.flat) {
+        if (e.flatStart + e.flatStep * y < 0) hi = lo;
+        continue;
+      }
+      const double bound = e.start + e.step * y;
+      if (e.lower)
+        lo = std::max(lo, static_cast<long>(std::ceil(bound)));
+      else
+        hi = std::min(hi, static_cast<long>(std::floor(bound)) + 1);
+    }
+    if (lo >= hi) continue;
+    auto* out =
+        reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * static_cast<size_t>(target.pitch));
+    if (!textured) {
+      for (long x = lo; x < hi; ++x) out[x] = compose(out[x], mr, mg, mb, ma, blend);
+      continue;
+    }
+    const double cx = static_cast<double>(lo) + 0.5 - kNudge - points[0].x;
+    const double u = texels[0].x + dudx * cx + dudy * (cy - points[0].y);
+    const double v = texels[0].y + dvdx * cx + dvdy * (cy - points[0].y);
+    const auto fixed = [](double value) { return static_cast<int64_t>(std::floor(value * 65536.0)); };
+    int64_t uFixed = fixed(u), vFixed = fixed(v);
+    const int64_t uStep = fixed(dudx), vStep = fixed(dvdx);
+    for (long x = lo; x < hi; ++x, uFixed += uStep, vFixed += vStep) {
+      const auto tu = static_cast<int>(std::clamp<int64_t>(uFixed >> 16, 0, source.width - 1));
+      const auto tv = static_cast<int>(std::clamp<int64_t>(vFixed >> 16, 0, source.height - 1));
+      put(out[x],
+          base + static_cast<size_t>(tv) * static_cast<size_t>(source.pitch) + static_cast<size_t>(tu) * 4,
+          mr, mg, mb, ma, plainColour, blend);
+    }
+  }
+}
 
 void fillParallelogram(const Target& target, const Source& source, Vec2 origin, Vec2 alongRows,
                        Vec2 alongColumns, Color4B color, Blend blend, const Clip& clip) {
@@ -134,20 +267,7 @@ void fillParallelogram(const Target& target, const Source& source, Vec2 origin, 
       const auto v = static_cast<int>(std::clamp<int64_t>(vFixed >> 16, 0, rows - 1));
       const uint8_t* texel =
           base + static_cast<size_t>(v) * static_cast<size_t>(source.pitch) + static_cast<size_t>(u) * 4;
-      unsigned sa = texel[3];
-      if (sa == 255 && ma == 255 && plainColour && blend != Blend::Additive) {
-        out[x] = (static_cast<uint32_t>(texel[0]) << 16) | (static_cast<uint32_t>(texel[1]) << 8) | texel[2];
-        continue;
-      }
-      if (ma != 255) sa = sa * ma / 255;
-      if (sa == 0 && blend != Blend::Opaque) continue;
-      unsigned sr = texel[0], sg = texel[1], sb = texel[2];
-      if (!plainColour) {
-        sr = sr * mr / 255;
-        sg = sg * mg / 255;
-        sb = sb * mb / 255;
-      }
-      out[x] = compose(out[x], sr, sg, sb, sa, blend);
+      put(out[x], texel, mr, mg, mb, ma, plainColour, blend);
     }
   }
 }

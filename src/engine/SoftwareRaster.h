@@ -1,8 +1,10 @@
 #pragma once
 // Engine-internal: fills a parallelogram (any affine image of a rectangle)
-// straight into a 32-bit XRGB frame, sampling the picture nearest. The
-// software back-end uses it for sheared quads, which SDL's software triangles
-// draw about three times slower than turned copies.
+// or a triangle straight into a 32-bit XRGB frame, sampling the picture
+// nearest. The software back-end uses it for sheared quads, which SDL's
+// software triangles draw about three times slower than turned copies, and
+// for textured triangles of one colour (meshes), which SDL's software
+// geometry fills at a high cost per triangle.
 //
 // [X] textured (RGBA, straight alpha) or solid colour
 // [X] colour and opacity modulation; straight-alpha, additive and opaque
@@ -45,5 +47,12 @@ enum class Blend : uint8_t { Alpha, Additive, Opaque };
 /// `alongColumns` (each the full length of the picture), modulated by `color`.
 void fillParallelogram(const Target& target, const Source& source, Vec2 origin, Vec2 alongRows,
                        Vec2 alongColumns, Color4B color, Blend blend, const Clip& clip);
+
+/// Draws one triangle with corners `points` (output pixels) showing the
+/// picture at `texels` (source pixels, relative to the source's x and y,
+/// interpolated affinely), modulated by one `color`. Covers the pixels whose
+/// centres lie inside, so triangles sharing an edge neither overlap nor gap.
+void fillTriangle(const Target& target, const Source& source, const Vec2 points[3], const Vec2 texels[3],
+                  Color4B color, Blend blend, const Clip& clip);
 
 }  // namespace qw::raster

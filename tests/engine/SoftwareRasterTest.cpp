@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/LayerColor.h"
 #include "engine/RenderTestSupport.h"
+#include "engine/SoftwareRaster.h"
 #include "engine/Sprite.h"
 
 namespace qw::test {
@@ -209,6 +212,103 @@ TEST_F(RenderTest, BarelyShearedQuadLandsWhereTheCopyDoes) {
     EXPECT_EQ(d.interior, 0);
     EXPECT_LE(d.differing, 90);
   }
+}
+
+}  // namespace
+}  // namespace qw::test
+
+namespace qw::test {
+namespace {
+
+// --- triangles, drawn straight into a frame of our own --------------------
+
+struct Frame {
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(64 * 64, 0x00204060u);
+  raster::Target target() { return {pixels.data(), 64 * 4, 64, 64}; }
+};
+
+// A 12 x 8 picture whose red and green channels encode each texel's column
+// and row, so a pixel tells which texel it shows; the right half is half
+// transparent.
+std::vector<uint8_t> codedPicture() {
+  std::vector<uint8_t> rgba(12 * 8 * 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) {
+      uint8_t* p = &rgba[static_cast<size_t>((y * 12 + x) * 4)];
+      p[0] = static_cast<uint8_t>(x * 20);
+      p[1] = static_cast<uint8_t>(y * 30);
+      p[2] = 200;
+      p[3] = x < 6 ? 255 : 128;
+    }
+  return rgba;
+}
+
+// Two triangles that split a parallelogram draw exactly what the
+// parallelogram fill draws, pixel for pixel, whatever the transform, colour,
+// blending and clip; and triangles sharing an edge cover each pixel once.
+TEST(SoftwareRasterTriangles, TwoTrianglesDrawTheParallelogramExactly) {
+  const std::vector<uint8_t> picture = codedPicture();
+  const raster::Source source{picture.data(), 12 * 4, 0, 0, 12, 8};
+  struct Case {
+    const char* name;
+    Vec2 origin, alongRows, alongColumns;
+    Color4B color;
+    raster::Blend blend;
+    raster::Clip clip;
+  };
+  const raster::Clip whole{0, 0, 64, 64};
+  const Case cases[] = {
+      {"upright", {10, 10}, {24, 0}, {0, 16}, {255, 255, 255, 255}, raster::Blend::Alpha, whole},
+      {"sheared", {5.3f, 7.7f}, {30, 6}, {8, 20}, {255, 255, 255, 255}, raster::Blend::Alpha, whole},
+      {"turned", {40.2f, 3.1f}, {-6, 25}, {-18, -4}, {255, 255, 255, 255}, raster::Blend::Alpha, whole},
+      {"mirrored", {50, 50}, {-36, 0}, {0, -12.5f}, {255, 255, 255, 255}, raster::Blend::Alpha, whole},
+      {"tinted", {4, 30}, {33, -9}, {5, 22}, {200, 100, 50, 180}, raster::Blend::Alpha, whole},
+      {"additive", {4, 30}, {33, -9}, {5, 22}, {255, 255, 255, 255}, raster::Blend::Additive, whole},
+      {"opaque", {4, 30}, {33, -9}, {5, 22}, {255, 255, 255, 255}, raster::Blend::Opaque, whole},
+      {"clipped", {-5, -3}, {50, 10}, {-8, 45}, {255, 255, 255, 255}, raster::Blend::Alpha, {6, 9, 30, 25}},
+  };
+  for (const Case& c : cases) {
+    Frame expected, actual;
+    raster::fillParallelogram(expected.target(), source, c.origin, c.alongRows, c.alongColumns, c.color,
+                              c.blend, c.clip);
+    // The picture's top-left corner is at the origin; rows run along alongRows.
+    const Vec2 tl = c.origin, tr = c.origin + c.alongRows, bl = c.origin + c.alongColumns;
+    const Vec2 br = tr + c.alongColumns;
+    const Vec2 first[3] = {tl, tr, br}, firstTexels[3] = {{0, 0}, {12, 0}, {12, 8}};
+    const Vec2 second[3] = {tl, br, bl}, secondTexels[3] = {{0, 0}, {12, 8}, {0, 8}};
+    raster::fillTriangle(actual.target(), source, first, firstTexels, c.color, c.blend, c.clip);
+    raster::fillTriangle(actual.target(), source, second, secondTexels, c.color, c.blend, c.clip);
+    int differing = 0;
+    for (size_t i = 0; i < expected.pixels.size(); ++i) differing += expected.pixels[i] != actual.pixels[i];
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+}
+
+TEST(SoftwareRasterTriangles, AFanCoversEachPixelOnceAndDegenerateOnesNone) {
+  Frame frame;
+  std::fill(frame.pixels.begin(), frame.pixels.end(), 0u);
+  const raster::Source solid;  // no picture: the colour alone
+  const Vec2 centre{31.37f, 30.81f};
+  const Vec2 none[3] = {};
+  Vec2 previous{centre.x + 25, centre.y};
+  for (int k = 1; k <= 7; ++k) {
+    const float angle = static_cast<float>(k) * 6.2831853f / 7.0f;
+    const Vec2 next{centre.x + 25 * std::cos(angle), centre.y + 25 * std::sin(angle)};
+    const Vec2 corners[3] = {centre, previous, next};
+    raster::fillTriangle(frame.target(), solid, corners, none, {10, 10, 10, 255}, raster::Blend::Additive,
+                         {0, 0, 64, 64});
+    previous = next;
+  }
+  const Vec2 line[3] = {{1, 1}, {20, 20}, {40, 40}};  // no area
+  raster::fillTriangle(frame.target(), solid, line, none, {10, 10, 10, 255}, raster::Blend::Additive,
+                       {0, 0, 64, 64});
+  int once = 0, more = 0;
+  for (uint32_t p : frame.pixels) {
+    once += p == 0x000a0a0au;
+    more += (p & 0xff) > 10;
+  }
+  EXPECT_GT(once, 1500);  // the heptagon's area is about 1,700 pixels
+  EXPECT_EQ(more, 0);
 }
 
 }  // namespace
