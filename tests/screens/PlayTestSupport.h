@@ -23,6 +23,7 @@
 #include "levelkit/LHUINode.h"
 #include "panels/ContentGuards.h"
 #include "screens/GameScene.h"
+#include "screens/MapScene.h"
 #include "screens/Result.h"
 #include "services/GooglePlayGamesHelper.h"
 #include "services/SDKShared.h"

@@ -1,0 +1,104 @@
+// The result screen's rules as one table: what a play's end writes to the
+// store and what the screen offers afterwards.
+
+#include <gtest/gtest.h>
+
+#include "engine/Label.h"
+#include "screens/PlayTestSupport.h"
+
+namespace quizway::test {
+namespace {
+
+struct ResultCase {
+  const char* what;
+  int level;
+  int yourLevel;    // stored before the play
+  int storedStars;  // for the level, before the play
+  bool won;
+  bool timeout;
+  double bonusPerAnswer;  // banked seconds per counted answer, in units of T
+  int expectYourLevel;
+  int expectGems;    // gems won
+  int expectStored;  // stars stored afterwards
+  int expectShown;   // stars the screen shows (0 after a loss)
+  bool expectReport;
+};
+
+class ResultRules : public PlayTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ResultRules, SettleThePlay) {
+  const ResultCase& c = GetParam();
+  store().setIntegerForKey(progress::kYourLevel, c.yourLevel);
+  store().setIntegerForKey(progress::starsForLevel(c.level), c.storedStars);
+  const int gems = store().getIntegerForKey(progress::kGems);
+  data().currentLevel = c.level;
+  data().newLevel();
+  data().newRound(nullptr);
+  data().levelWon = c.won;
+  data().endedByTimeout = c.timeout;
+  data().correctCount = c.won ? data().targetScore + 1 : 3;
+  const double t = static_cast<double>(data().timerMultiplier) * 2.7;
+  data().bonusTime = static_cast<float>(c.bonusPerAnswer * t * data().correctCount);
+
+  Result* result = Result::createScene();
+  ASSERT_NE(result, nullptr);
+  qw::Director::getInstance().replaceScene(result);
+  step(2);
+  EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), c.expectYourLevel) << c.what;
+  EXPECT_EQ(store().getIntegerForKey(progress::kGems), gems + c.expectGems) << c.what;
+  EXPECT_EQ(store().getIntegerForKey(progress::starsForLevel(c.level)), c.expectStored) << c.what;
+  EXPECT_EQ(result->getStars(), c.expectShown) << c.what;
+  EXPECT_EQ(result->hasReportButton(), c.expectReport) << c.what;
+  EXPECT_EQ(result->getButton("Next") != nullptr, c.won) << c.what;
+  EXPECT_NE(result->getButton("restart"), nullptr);
+  EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), data().correctCount) << c.what;
+  // After a win the count shows the target twice.
+  const std::string target = std::to_string(data().targetScore);
+  if (c.won) EXPECT_EQ(result->getCountLabel()->getString(), target + "/" + target) << c.what;
+  if (c.level == 11) EXPECT_EQ(result->getExplanationLabel()->getString(), data().getTextName("TextQWrong"));
+  // The gem flies in 1.5 s later only for a new level.
+  stepSeconds(1.6f);
+  EXPECT_EQ(result->getUINode()->getChildByName(Result::kGemName) != nullptr, c.expectGems > 0) << c.what;
+}
+
+// Thresholds: three stars above T / 1.8 a counted answer, two above T / 2.2.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResultRules,
+    ::testing::Values(
+        ResultCase{"new level, fast", 4, 3, 0, true, false, 0.6, 4, 1, 3, 3, false},
+        ResultCase{"new level, medium", 4, 3, 0, true, false, 0.5, 4, 1, 2, 2, false},
+        ResultCase{"new level, slow", 4, 3, 0, true, false, 0.1, 4, 1, 1, 1, false},
+        ResultCase{"just under three stars", 4, 3, 0, true, false, 1.0 / 1.8 - 0.01, 4, 1, 2, 2, false},
+        ResultCase{"replay keeps the better rating", 2, 5, 3, true, false, 0.1, 5, 0, 3, 1, false},
+        ResultCase{"replay raises the rating", 2, 5, 1, true, false, 0.6, 5, 0, 3, 3, false},
+        ResultCase{"lost by a wrong answer", 4, 3, 0, false, false, 0.0, 3, 0, 0, 0, true},
+        ResultCase{"lost by the clock", 4, 3, 0, false, true, 0.0, 3, 0, 0, 0, false},
+        ResultCase{"level eleven lost", 11, 10, 0, false, false, 0.0, 10, 0, 0, 0, true},
+        ResultCase{"level eleven won", 11, 10, 0, true, false, 0.6, 11, 1, 3, 3, false}));
+
+TEST_F(PlayTest, ResultAsksForAnOwedVideoAfterEightTenthsOfASecond) {
+  store().setBoolForKey(progress::kForceToWatchVideo, true);
+  Result* result = Result::createScene();
+  qw::Director::getInstance().replaceScene(result);
+  step();
+  stepSeconds(0.7f);
+  EXPECT_EQ(SDKShared::getVideoTarget(), nullptr);
+  stepSeconds(0.15f);
+  EXPECT_EQ(SDKShared::getVideoTarget(), static_cast<SDKShared::CBCallback*>(result));
+}
+
+TEST_F(PlayTest, ResultBackKeyGoesToTheMapAndKeepsWhatWasWritten) {
+  data().currentLevel = 1;
+  data().newLevel();
+  data().levelWon = true;
+  data().correctCount = data().targetScore + 1;
+  qw::Director::getInstance().replaceScene(Result::createScene());
+  step();
+  qw::Director::getInstance().queueKey(qw::KeyCode::Back, true);
+  qw::Director::getInstance().queueKey(qw::KeyCode::Back, false);
+  EXPECT_TRUE(stepUntil([] { return running<MapScene>() != nullptr; }, 60));
+  EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 1);
+}
+
+}  // namespace
+}  // namespace quizway::test
