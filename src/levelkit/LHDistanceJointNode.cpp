@@ -4,8 +4,16 @@ LHDistanceJointNode* LHDistanceJointNode::nodeWithDictionary(LHDictionary dict, 
   return LHCreateNodeWithDictionary<LHDistanceJointNode>(dict, parent);
 }
 
-bool LHDistanceJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHDistanceJointNode::loadKindFromDictionary(LHDictionary dict) {
+  dampingRatio_ = dict.floatForKey("dampingRatio");
+  frequency_ = dict.floatForKey("frequency");
+}
+
+const char* LHDistanceJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Distance joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHDistanceJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  return qw::PhysicsJoint::createDistance(a, b, getLocalAnchorA(), getLocalAnchorB(), frequency_,
+                                          dampingRatio_);
 }

@@ -1,18 +1,25 @@
 #pragma once
-// A distance joint between two physics nodes ("LHDistanceJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A distance joint between two physics nodes ("LHDistanceJoint"): its keys
+// ("dampingRatio", "frequency") and, with real joints on, its Chipmunk constraints.
 
-#include "engine/Node.h"
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHDistanceJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHDistanceJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHDistanceJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isDistanceJointNode() const override { return true; }
 
+  [[nodiscard]] float getDampingRatio() const { return dampingRatio_; }
+  [[nodiscard]] float getFrequency() const { return frequency_; }
+
   LHDistanceJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+
+ private:
+  float dampingRatio_{};
+  float frequency_{};
 };

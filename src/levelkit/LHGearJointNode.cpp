@@ -4,8 +4,27 @@ LHGearJointNode* LHGearJointNode::nodeWithDictionary(LHDictionary dict, qw::Node
   return LHCreateNodeWithDictionary<LHGearJointNode>(dict, parent);
 }
 
-bool LHGearJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHGearJointNode::loadKindFromDictionary(LHDictionary dict) {
+  jointAUUID_ = dict.stringForKey("jointAUUID");
+  jointBUUID_ = dict.stringForKey("jointBUUID");
+  gearRatio_ = dict.floatForKey("gearRatio");
+}
+
+void LHGearJointNode::findConnectedJoints() {
+  if (jointAUUID_.empty() || jointBUUID_.empty()) return;
+  jointA_ = findNodeWithUUID(jointAUUID_);
+  jointB_ = findNodeWithUUID(jointBUUID_);
+}
+
+bool LHGearJointNode::findExtras() {
+  findConnectedJoints();
+  return getJointA() && getJointB();
+}
+
+const char* LHGearJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Gear joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHGearJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  return qw::PhysicsJoint::createGear(a, b, gearRatio_);
 }

@@ -1,18 +1,34 @@
 #pragma once
-// A gear joint between two physics nodes ("LHGearJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A gear joint ("LHGearJoint"): ties the turning of the bodies of two nodes,
+// named with the two joints it gears ("jointAUUID", "jointBUUID") and a
+// ratio ("gearRatio"); it connects once both nodes and both joints exist.
 
-#include "engine/Node.h"
+#include <string>
+
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHGearJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHGearJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHGearJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isGearJointNode() const override { return true; }
 
+  void findConnectedJoints();
+  [[nodiscard]] qw::Node* getJointA() const { return jointA_.get(); }
+  [[nodiscard]] qw::Node* getJointB() const { return jointB_.get(); }
+  [[nodiscard]] float getGearRatio() const { return gearRatio_; }
+
   LHGearJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+  [[nodiscard]] bool findExtras() override;
+
+ private:
+  std::string jointAUUID_;
+  std::string jointBUUID_;
+  qw::WeakPtr<qw::Node> jointA_;
+  qw::WeakPtr<qw::Node> jointB_;
+  float gearRatio_ = 0.0f;
 };

@@ -1,14 +1,95 @@
 #pragma once
-// What joint and rope nodes share: the two nodes they connect.
+// What joint and rope nodes share: the two nodes they connect (found by uuid
+// once the tree exists), the anchors on them, and the engine joint.
 //
-// [X] marks a node as a joint for the node factory and the late-loading list
-// [ ] the connected nodes' uuids, anchors, finding the nodes and the engine
-//     joint: not yet
+// By default the seven rigid kinds only report, at late loading, that the
+// physics engine does not support them; with real joints enabled (a process
+// setting, the level viewer's --real-joints) each builds its Chipmunk
+// constraints instead. Ropes always build theirs.
+//
+// Anchors: "relativePosA" is measured from node A's anchor point, y downward,
+// unscaled; the local anchor is (x × scale x, −y × scale y) of node A, which
+// is also the point in A's body (a body sits at its node's anchor point with
+// the node's rotation).
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Ref.h"
+#include "levelkit/LHDictionary.h"
+#include "levelkit/LHNodeProtocol.h"
 
 class LHJointsProtocol {
  public:
-  virtual ~LHJointsProtocol() = default;
+  virtual ~LHJointsProtocol();
+
+  // Off by default: joints report instead of acting.
+  static void setRealJointsEnabled(bool enabled);
+  [[nodiscard]] static bool realJointsEnabled();
+
+  void loadJointInfoFromDictionary(LHDictionary dict);
+  void findConnectedNodes();
+  [[nodiscard]] qw::Node* getNodeA() const { return nodeA_.get(); }
+  [[nodiscard]] qw::Node* getNodeB() const { return nodeB_.get(); }
+  [[nodiscard]] qw::Vec2 getLocalAnchorA() const;
+  [[nodiscard]] qw::Vec2 getLocalAnchorB() const;
+  // The anchors in the joint node's space.
+  [[nodiscard]] qw::Vec2 getAnchorA() const;
+  [[nodiscard]] qw::Vec2 getAnchorB() const;
+  [[nodiscard]] bool getCollideConnected() const { return collideConnected_; }
+  [[nodiscard]] const std::string& getNodeAUUID() const { return nodeAUUID_; }
+  [[nodiscard]] const std::string& getNodeBUUID() const { return nodeBUUID_; }
+  void setJoint(qw::PhysicsJoint* joint) { joint_ = joint; }
+  [[nodiscard]] qw::PhysicsJoint* getJoint() const { return joint_.get(); }
+  // Takes the engine joint out of its world and forgets it.
+  void removeJoint();
+  virtual void shouldRemoveJoint() { removeJoint(); }
+
+  // The physics body of a kit node, or none.
+  [[nodiscard]] static qw::PhysicsBody* bodyOf(const qw::Node* node);
 
  protected:
   LHJointsProtocol() = default;
+  // The node carrying this protocol; the kit's own kinds answer without a cast.
+  [[nodiscard]] virtual qw::Node* jointEngineNode() const;
+  // A kit node of the joint's parent with that uuid, else of the whole scene.
+  [[nodiscard]] qw::Node* findNodeWithUUID(const std::string& uuid) const;
+
+ private:
+  std::string nodeAUUID_;
+  std::string nodeBUUID_;
+  qw::Vec2 relativePositionA_;
+  qw::Vec2 relativePositionB_;
+  qw::RefPtr<qw::PhysicsJoint> joint_;
+  qw::WeakPtr<qw::Node> nodeA_;
+  qw::WeakPtr<qw::Node> nodeB_;
+  bool collideConnected_ = false;
+};
+
+// The body every joint node kind shares: its loading, its late loading (find
+// the nodes, then report or build), and its drawing pass, which retries while
+// a node is still missing.
+class LHJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+ public:
+  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
+  [[nodiscard]] bool isJoint() const override { return true; }
+  bool lateLoading() override;
+  void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override;
+
+ protected:
+  LHJointNode() = default;
+  ~LHJointNode() override;
+  [[nodiscard]] qw::Node* jointEngineNode() const override { return const_cast<LHJointNode*>(this); }
+
+  // The kind's own keys.
+  virtual void loadKindFromDictionary(LHDictionary dict) = 0;
+  // The warning logged when both nodes have bodies and real joints are off.
+  [[nodiscard]] virtual const char* unsupportedMessage() const = 0;
+  // The constraints of the kind between the two bodies, or none when the data
+  // cannot make them (the caller reports it).
+  [[nodiscard]] virtual qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) = 0;
+  // What else must be found before the joint connects (the gear's joints).
+  [[nodiscard]] virtual bool findExtras() { return true; }
 };

@@ -1,11 +1,32 @@
 #include "levelkit/LHPrismaticJointNode.h"
 
+namespace {
+constexpr float kFreeTravel = 1000.0f;  // points
+}
+
 LHPrismaticJointNode* LHPrismaticJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
   return LHCreateNodeWithDictionary<LHPrismaticJointNode>(dict, parent);
 }
 
-bool LHPrismaticJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHPrismaticJointNode::loadKindFromDictionary(LHDictionary dict) {
+  enableLimit_ = dict.boolForKey("enablePrismaticLimit");
+  enableMotor_ = dict.boolForKey("enablePrismaticMotor");
+  lowerTranslation_ = dict.floatForKey("lowerTranslation");
+  upperTranslation_ = dict.floatForKey("upperTranslation");
+  maxMotorForce_ = dict.floatForKey("maxMotorForce");
+  motorSpeed_ = dict.floatForKey("prismaticMotorSpeed");
+  axis_ = dict.pointForKey("axis");
+}
+
+const char* LHPrismaticJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Prismatic joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHPrismaticJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  // Chipmunk has no linear motor: the motor keys have no effect. Without a
+  // limit the travel is long enough for any level.
+  const float lower = enableLimit_ ? lowerTranslation_ : -kFreeTravel;
+  const float upper = enableLimit_ ? upperTranslation_ : kFreeTravel;
+  return qw::PhysicsJoint::createPrismatic(a, b, getLocalAnchorA(), getLocalAnchorB(), {axis_.x, -axis_.y},
+                                           lower, upper);
 }

@@ -1,18 +1,36 @@
 #pragma once
-// A prismatic joint between two physics nodes ("LHPrismaticJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A prismatic joint between two physics nodes ("LHPrismaticJoint"): its keys
+// ("enablePrismaticLimit", "enablePrismaticMotor", "lowerTranslation", "upperTranslation", "maxMotorForce",
+// "prismaticMotorSpeed", "axis") and, with real joints on, its Chipmunk constraints.
 
-#include "engine/Node.h"
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHPrismaticJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHPrismaticJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHPrismaticJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isPrismaticJointNode() const override { return true; }
 
+  [[nodiscard]] bool getEnableLimit() const { return enableLimit_; }
+  [[nodiscard]] bool getEnableMotor() const { return enableMotor_; }
+  [[nodiscard]] float getLowerTranslation() const { return lowerTranslation_; }
+  [[nodiscard]] float getUpperTranslation() const { return upperTranslation_; }
+  [[nodiscard]] float getMaxMotorForce() const { return maxMotorForce_; }
+  [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
+  [[nodiscard]] qw::Vec2 getAxis() const { return axis_; }
+
   LHPrismaticJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+
+ private:
+  bool enableLimit_{};
+  bool enableMotor_{};
+  float lowerTranslation_{};
+  float upperTranslation_{};
+  float maxMotorForce_{};
+  float motorSpeed_{};
+  qw::Vec2 axis_{};
 };

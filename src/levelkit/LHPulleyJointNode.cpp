@@ -4,8 +4,21 @@ LHPulleyJointNode* LHPulleyJointNode::nodeWithDictionary(LHDictionary dict, qw::
   return LHCreateNodeWithDictionary<LHPulleyJointNode>(dict, parent);
 }
 
-bool LHPulleyJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHPulleyJointNode::loadKindFromDictionary(LHDictionary dict) {
+  groundAnchorA_ = dict.pointForKey("groundAnchorA");
+  groundAnchorB_ = dict.pointForKey("groundAnchorB");
+  ratio_ = dict.floatForKey("ratio");
+}
+
+const char* LHPulleyJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Pulley joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHPulleyJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  // Each ground anchor is measured from its node's anchor point, y downward.
+  const qw::Vec2 groundA =
+      getNodeA()->convertToWorldSpaceAR({}) + qw::Vec2{groundAnchorA_.x, -groundAnchorA_.y};
+  const qw::Vec2 groundB =
+      getNodeB()->convertToWorldSpaceAR({}) + qw::Vec2{groundAnchorB_.x, -groundAnchorB_.y};
+  return qw::PhysicsJoint::createPulley(a, b, getLocalAnchorA(), getLocalAnchorB(), groundA, groundB, ratio_);
 }

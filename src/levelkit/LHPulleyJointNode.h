@@ -1,18 +1,27 @@
 #pragma once
-// A pulley joint between two physics nodes ("LHPulleyJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A pulley joint between two physics nodes ("LHPulleyJoint"): its keys
+// ("groundAnchorA", "groundAnchorB", "ratio") and, with real joints on, its Chipmunk constraints.
 
-#include "engine/Node.h"
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHPulleyJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHPulleyJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHPulleyJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isPulleyJointNode() const override { return true; }
 
+  [[nodiscard]] qw::Vec2 getGroundAnchorA() const { return groundAnchorA_; }
+  [[nodiscard]] qw::Vec2 getGroundAnchorB() const { return groundAnchorB_; }
+  [[nodiscard]] float getRatio() const { return ratio_; }
+
   LHPulleyJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+
+ private:
+  qw::Vec2 groundAnchorA_{};
+  qw::Vec2 groundAnchorB_{};
+  float ratio_{};
 };

@@ -4,8 +4,27 @@ LHRevoluteJointNode* LHRevoluteJointNode::nodeWithDictionary(LHDictionary dict, 
   return LHCreateNodeWithDictionary<LHRevoluteJointNode>(dict, parent);
 }
 
-bool LHRevoluteJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHRevoluteJointNode::loadKindFromDictionary(LHDictionary dict) {
+  enableLimit_ = dict.boolForKey("enableLimit");
+  enableMotor_ = dict.boolForKey("enableMotor");
+  lowerAngle_ = dict.floatForKey("lowerAngle");
+  upperAngle_ = dict.floatForKey("upperAngle");
+  maxMotorTorque_ = dict.floatForKey("maxMotorTorque");
+  motorSpeed_ = dict.floatForKey("motorSpeed");
+}
+
+const char* LHRevoluteJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Revolute joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHRevoluteJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  // The editor's angles are degrees, clockwise (its y points down).
+  qw::PhysicsJoint::RevoluteOptions options;
+  options.limit = enableLimit_;
+  options.lowerAngle = -qw::degreesToRadians(upperAngle_);
+  options.upperAngle = -qw::degreesToRadians(lowerAngle_);
+  options.motor = enableMotor_;
+  options.motorSpeed = -qw::degreesToRadians(motorSpeed_);
+  options.maxMotorTorque = maxMotorTorque_;
+  return qw::PhysicsJoint::createRevolute(a, b, getLocalAnchorA(), getLocalAnchorB(), options);
 }

@@ -1,18 +1,34 @@
 #pragma once
-// A revolute joint between two physics nodes ("LHRevoluteJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A revolute joint between two physics nodes ("LHRevoluteJoint"): its keys
+// ("enableLimit", "enableMotor", "lowerAngle", "upperAngle", "maxMotorTorque", "motorSpeed") and, with real
+// joints on, its Chipmunk constraints.
 
-#include "engine/Node.h"
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHRevoluteJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHRevoluteJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHRevoluteJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isRevoluteJointNode() const override { return true; }
 
+  [[nodiscard]] bool getEnableLimit() const { return enableLimit_; }
+  [[nodiscard]] bool getEnableMotor() const { return enableMotor_; }
+  [[nodiscard]] float getLowerAngle() const { return lowerAngle_; }
+  [[nodiscard]] float getUpperAngle() const { return upperAngle_; }
+  [[nodiscard]] float getMaxMotorTorque() const { return maxMotorTorque_; }
+  [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
+
   LHRevoluteJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+
+ private:
+  bool enableLimit_{};
+  bool enableMotor_{};
+  float lowerAngle_{};
+  float upperAngle_{};
+  float maxMotorTorque_{};
+  float motorSpeed_{};
 };

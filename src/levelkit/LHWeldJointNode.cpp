@@ -4,8 +4,15 @@ LHWeldJointNode* LHWeldJointNode::nodeWithDictionary(LHDictionary dict, qw::Node
   return LHCreateNodeWithDictionary<LHWeldJointNode>(dict, parent);
 }
 
-bool LHWeldJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHWeldJointNode::loadKindFromDictionary(LHDictionary dict) {
+  frequency_ = dict.floatForKey("frequency");
+  dampingRatio_ = dict.floatForKey("dampingRatio");
+}
+
+const char* LHWeldJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Weld joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHWeldJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  return qw::PhysicsJoint::createWeld(a, b, getLocalAnchorA(), getLocalAnchorB(), frequency_, dampingRatio_);
 }

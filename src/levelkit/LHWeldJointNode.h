@@ -1,19 +1,26 @@
 #pragma once
-// A weld joint between two physics nodes ("LHWeldJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A weld joint between two physics nodes ("LHWeldJoint"): its keys
+// ("frequency", "dampingRatio") and, with real joints on, its Chipmunk constraints.
 
-#include "engine/Node.h"
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHWeldJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHWeldJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHWeldJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   // Its own query; the protocol's isLHWeldJointNode stays false.
   [[nodiscard]] virtual bool isWeldJointNode() const { return true; }
 
+  [[nodiscard]] float getFrequency() const { return frequency_; }
+  [[nodiscard]] float getDampingRatio() const { return dampingRatio_; }
+
   LHWeldJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+
+ private:
+  float frequency_{};
+  float dampingRatio_{};
 };

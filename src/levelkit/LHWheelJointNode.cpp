@@ -1,11 +1,34 @@
 #include "levelkit/LHWheelJointNode.h"
 
+namespace {
+constexpr float kFreeTravel = 1000.0f;  // points
+}
+
 LHWheelJointNode* LHWheelJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
   return LHCreateNodeWithDictionary<LHWheelJointNode>(dict, parent);
 }
 
-bool LHWheelJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  return true;
+void LHWheelJointNode::loadKindFromDictionary(LHDictionary dict) {
+  enableMotor_ = dict.boolForKey("enableWheelMotor");
+  frequency_ = dict.floatForKey("wheelFrequencyHz");
+  dampingRatio_ = dict.floatForKey("wheelDampingRatio");
+  maxMotorForce_ = dict.floatForKey("wheelMaxMotorForce");
+  motorSpeed_ = dict.floatForKey("wheelMotorSpeed");
+  axis_ = dict.pointForKey("axis");
+}
+
+const char* LHWheelJointNode::unsupportedMessage() const {
+  return "\n\nWARNING: Wheel joint is not supported when using Chipmunk physics engine.\n\n";
+}
+
+qw::PhysicsJoint* LHWheelJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+  qw::PhysicsJoint::WheelOptions options;
+  options.frequency = frequency_;
+  options.dampingRatio = dampingRatio_;
+  options.travel = kFreeTravel;
+  options.motor = enableMotor_;
+  options.motorSpeed = -qw::degreesToRadians(motorSpeed_);  // degrees, clockwise
+  options.maxMotorTorque = maxMotorForce_;
+  return qw::PhysicsJoint::createWheel(a, b, getLocalAnchorA(), getLocalAnchorB(), {axis_.x, -axis_.y},
+                                       options);
 }

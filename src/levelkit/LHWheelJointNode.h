@@ -1,18 +1,34 @@
 #pragma once
-// A wheel joint between two physics nodes ("LHWheelJoint").
-//
-// [X] loads the common keys and children
-// [ ] finding the connected nodes and the late-loading report: not yet
+// A wheel joint between two physics nodes ("LHWheelJoint"): its keys
+// ("enableWheelMotor", "wheelFrequencyHz", "wheelDampingRatio", "wheelMaxMotorForce", "wheelMotorSpeed",
+// "axis") and, with real joints on, its Chipmunk constraints.
 
-#include "engine/Node.h"
 #include "levelkit/LHJointsProtocol.h"
-#include "levelkit/LHNodeProtocol.h"
 
-class LHWheelJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProtocol {
+class LHWheelJointNode : public LHJointNode {
  public:
   [[nodiscard]] static LHWheelJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isWheelJointNode() const override { return true; }
 
+  [[nodiscard]] bool getEnableMotor() const { return enableMotor_; }
+  [[nodiscard]] float getFrequency() const { return frequency_; }
+  [[nodiscard]] float getDampingRatio() const { return dampingRatio_; }
+  [[nodiscard]] float getMaxMotorForce() const { return maxMotorForce_; }
+  [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
+  [[nodiscard]] qw::Vec2 getAxis() const { return axis_; }
+
   LHWheelJointNode() = default;
+
+ protected:
+  void loadKindFromDictionary(LHDictionary dict) override;
+  [[nodiscard]] const char* unsupportedMessage() const override;
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
+
+ private:
+  bool enableMotor_{};
+  float frequency_{};
+  float dampingRatio_{};
+  float maxMotorForce_{};
+  float motorSpeed_{};
+  qw::Vec2 axis_{};
 };
