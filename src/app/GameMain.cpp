@@ -11,6 +11,7 @@
 #include "app/InputScript.h"
 #include "app/LevelViewer.h"
 #include "app/PlayStart.h"
+#include "app/StartUp.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -21,23 +22,16 @@
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
 #include "plugins/PluginManager.h"
+#include "screens/Loading.h"
 
 namespace quizway {
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;         // ten seconds of game time
 constexpr int kLongestBotRunFrames = 60 * 60 * 30;  // half an hour of game time
-constexpr const char* kDefaultLevel = "Published/Map.lhplist";
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
-
-FirstSceneBuilder& firstSceneBuilder() {
-  static FirstSceneBuilder builder;
-  return builder;
-}
 }  // namespace
-
-void setFirstSceneBuilder(FirstSceneBuilder builder) { firstSceneBuilder() = std::move(builder); }
 
 int runGame(const std::vector<std::string>& args, const std::string& defaultAssetsDir) {
   CommandLineResult parsed = parseCommandLine(args);
@@ -51,12 +45,25 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     return 0;
   }
 
+  const std::string assetsDir = options.assetsDir.empty() ? defaultAssetsDir : options.assetsDir;
+  const bool startsTheGame = options.level.empty() && !options.demo;
+  if (startsTheGame) {
+    const std::string missing = firstMissingGameFile(assetsDir);
+    if (!missing.empty()) {
+      std::fprintf(stderr, "quizway: the assets folder %s lacks the game's file %s\n", assetsDir.c_str(),
+                   missing.c_str());
+      return 1;
+    }
+  }
   qw::FileUtils& files = *qw::FileUtils::getInstance();
-  files.addSearchPath(options.assetsDir.empty() ? defaultAssetsDir : options.assetsDir);
+  files.addSearchPath(assetsDir);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
   qw::Random::shared().seed(seed);
-  if (!options.language.empty()) qw::Device::setLanguageOverride(options.language);
+  if (!options.language.empty()) {
+    qw::Device::setLanguageOverride(options.language);
+    Loading::setContentLanguageOverride(contentLanguageForCode(options.language));
+  }
   for (const std::string& name : options.disabledPlugins)
     qw::plugin::PluginManager::getInstance().setDisabled(name);
 
@@ -75,7 +82,9 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
 
   qw::Platform platform;
   bool headless = options.headless;
-  if (!headless && !platform.openWindow({})) {
+  qw::Platform::WindowOptions window;
+  window.title = kWindowTitle;
+  if (!headless && !platform.openWindow(window)) {
     std::fprintf(stderr, "quizway: no display to open a window on; running headless\n");
     headless = true;
   }
@@ -110,13 +119,16 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     first = makePlayStartScene(options.play);
   } else if (options.demo) {
     first = createEngineDemoScene();
-  } else if (firstSceneBuilder()) {
-    first = firstSceneBuilder()();
   } else {
-    // Until the game's own start-up is wired in, a plain run shows the world map.
-    std::string error;
-    first = makeLevelViewerScene(files.fullPathForFilename(kDefaultLevel), error);
-    if (!first) first = createEngineDemoScene();
+    first = applicationDidFinishLaunching();
+    if (!first) {
+      // The kit has said what is wrong with the level file.
+      std::fprintf(stderr, "quizway: the loading screen %s could not be built\n", Loading::kLevelFile);
+      director.reset();
+      platform.close();
+      qw::AudioEngine::getInstance().close();
+      return 1;
+    }
   }
   director.runWithScene(first ? first : qw::Scene::create());
   if (script) script->start();

@@ -190,7 +190,7 @@ void AudioEngine::unloadEffect(const std::string& path) {
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
   ensureOpen();
-  played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain});
+  played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain, effectsVolume_});
   unsigned id = nextId_++;
   if (!mixer_) return id;
   Mix_Chunk* chunk = mixer_->pitched(path, pitch);
@@ -244,7 +244,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   ensureOpen();
-  played_.push_back({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f});
+  played_.push_back({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f, musicVolume_});
   musicPlaying_ = true;
   musicPaused_ = false;
   if (!mixer_) return;

@@ -32,6 +32,7 @@ class AudioEngine {
     float pitch;
     float pan;
     float gain;
+    float volume;  // the effect or music volume when it started
   };
 
   static AudioEngine& getInstance();

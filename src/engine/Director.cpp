@@ -133,7 +133,8 @@ void Director::setDesignResolutionSize(float width, float height) {
   }
   designSize_ = {width, height};
   updateViewport();
-  if (runningScene_) runningScene_->setContentSize(designSize_);
+  // The running scene keeps its size: the next screen's level sets the view
+  // while the one on screen is still shown (during the fade to it).
 }
 
 void Director::setFrameSize(float width, float height) {

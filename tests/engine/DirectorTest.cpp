@@ -166,5 +166,15 @@ TEST_F(DirectorTest, FitInsideLetterboxesAndMapsPixelsToPoints) {
   director.setFrameSize(375.0f, 667.0f);
 }
 
+TEST_F(DirectorTest, ANewDesignResolutionLeavesTheRunningSceneItsSize) {
+  // The next screen's level sets the view while the current one is on show.
+  Director& director = Director::getInstance();
+  const Size before = scene->getContentSize();
+  director.setDesignResolutionSize(320.0f, 480.0f);
+  EXPECT_EQ(scene->getContentSize(), before);
+  EXPECT_EQ(director.getWinSize(), (Size{320.0f, 480.0f}));
+  EXPECT_EQ(Scene::create()->getContentSize(), (Size{320.0f, 480.0f}));
+}
+
 }  // namespace
 }  // namespace qw

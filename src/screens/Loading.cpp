@@ -1,0 +1,130 @@
+#include "screens/Loading.h"
+
+#include <array>
+
+#include "data/DataShared.h"
+#include "data/HeartsTimer.h"
+#include "data/ProgressKeys.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+#include "engine/SpriteFrameCache.h"
+#include "levelkit/LHUtils.h"
+#include "screens/MapScene.h"
+#include "screens/ScreenConventions.h"
+
+namespace quizway {
+
+namespace {
+
+// In this order: the effects the game plays most, ready before the map.
+constexpr std::array<const char*, 18> kPreloadedEffects = {
+    "sounds/yesA.wav",    "sounds/win.wav",      "sounds/timer.wav",  "sounds/swp.wav",   "sounds/screen.wav",
+    "sounds/pressNo.wav", "sounds/pressOff.wav", "sounds/no.wav",     "sounds/lode.wav",  "sounds/car.wav",
+    "sounds/locked.wav",  "sounds/Evet1.wav",    "sounds/hayir1.wav", "sounds/Evet2.wav", "sounds/hayir2.wav",
+    "sounds/Evet3.wav",   "sounds/hayir3.wav",   "sounds/hayir4.wav"};
+
+constexpr std::array<int, 2> kLoadingSheets = {1, 3};
+constexpr std::array<int, 5> kMenuSheets = {2, 4, 5, 6, 7};
+
+constexpr const char* kPublishedFolder = "Published/";
+constexpr const char* kLogoSkeleton = "Spine/logo.json";
+constexpr const char* kLogoAtlas = "%s/logo.atlas";  // in "Spine/<device suffix>"
+constexpr float kSplashHeightFactor = 1.6f;          // the splash's y, in its own heights
+constexpr float kSplashFadeSeconds = 1.0f;
+
+int& languageOverride() {
+  static int language = Loading::kNoLanguageOverride;
+  return language;
+}
+
+}  // namespace
+
+Loading* Loading::createScene() { return createScreen<Loading>(kLevelFile); }
+
+void Loading::setContentLanguageOverride(int language) { languageOverride() = language; }
+int Loading::getContentLanguageOverride() { return languageOverride(); }
+
+bool Loading::initWithContentOfFile(const std::string& fileName) {
+  if (!LHScene::initWithContentOfFile(fileName)) return false;
+
+  qw::AudioEngine& audio = qw::AudioEngine::getInstance();
+  for (const char* effect : kPreloadedEffects) audio.preloadEffect(effect);
+  seedStore();
+  for (int sheet : kLoadingSheets) addSpriteSheet(sheet, getCurrentDeviceSuffix());
+  showLogo();
+  showSplash();
+  runAction(qw::Sequence::create(
+      {qw::DelayTime::create(kSplashSeconds), qw::CallFunc::create([this] { goToMainMenu(); })}));
+  loadContent();
+  return true;
+}
+
+void Loading::seedStore() {
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  qw::AudioEngine& audio = qw::AudioEngine::getInstance();
+  store.setBoolForKey(progress::characterUnlocked(0), true);
+  // The audio engine keeps volumes inside 0..1 whatever the store holds.
+  audio.setBackgroundMusicVolume(store.getFloatForKey(progress::kMusicVolume));
+  audio.setEffectsVolume(store.getFloatForKey(progress::kEffectsVolume));
+  if (progress::seedFirstRun(store)) {
+    audio.setBackgroundMusicVolume(progress::kFirstRunMusicVolume);
+    audio.setEffectsVolume(progress::kFirstRunEffectsVolume);
+  } else {
+    (void)HeartsTimer::getInstance()->loading();
+  }
+}
+
+void Loading::addSpriteSheet(int number, const std::string& deviceSuffix) {
+  const std::string sheet = "SpriteSheet" + std::to_string(number) + ".plist";
+  const std::string path = LHUtils::getImagePathWithFilename(sheet, kPublishedFolder, deviceSuffix);
+  // A missing sheet leaves its frames out; the sprites that need them say so.
+  (void)qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path);
+}
+
+void Loading::showLogo() {
+  char atlas[256];
+  std::snprintf(atlas, sizeof atlas, kLogoAtlas, ("Spine/" + getCurrentDeviceSuffix()).c_str());
+  qw::skel::SkeletonAnimation* logo =
+      qw::skel::SkeletonAnimation::createWithJsonFile(kLogoSkeleton, atlas, kLogoScale);
+  if (!logo) return;
+  logo->setPosition(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
+  addChild(logo);
+  logo->setAnimation(0, kLogoAnimation, false);
+  logo_ = logo;
+}
+
+void Loading::showSplash() {
+  qw::Sprite* splash = qw::Sprite::createWithSpriteFrameName(kSplashFrame);
+  if (!splash) return;
+  addChild(splash);
+  splash->setPosition(getContentSize().width / 2.0f, kSplashHeightFactor * splash->getContentSize().height);
+  splash->setOpacity(0);
+  splash->runAction(qw::FadeTo::create(kSplashFadeSeconds, 255));
+  splash_ = splash;
+}
+
+void Loading::loadContent() {
+  DataShared& data = DataShared::getInstance();
+  const int forced = getContentLanguageOverride();
+  if (forced == DataShared::kArabic || forced == DataShared::kEnglish || forced == DataShared::kTurkish) {
+    data.language = forced;
+  } else {
+    const int stored = qw::SettingsStore::getInstance()->getIntegerForKey(progress::kLanguage);
+    data.language = DataShared::chooseStartLanguage(stored, qw::Device::getLanguageCode());
+  }
+  data.loadData();
+}
+
+void Loading::goToMainMenu() {
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  store.setBoolForKey(progress::kAdsLaunched, true);
+  store.flush();
+  for (int sheet : kMenuSheets) addSpriteSheet(sheet, getCurrentDeviceSuffix());
+  qw::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
+  changeScene(MapScene::createScene());
+}
+
+}  // namespace quizway

@@ -1,0 +1,57 @@
+#pragma once
+// The loading screen: seeds the store on the first run (or lets the heart
+// clock catch up), preloads the sounds and the first sprite sheets, loads the
+// content of the chosen language, shows the animated logo and the splash
+// picture, and after 4.3 s hands over to the world map.
+
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+#include "levelkit/LHScene.h"
+#include "skeleton/SkeletonAnimation.h"
+
+namespace quizway {
+
+class Loading : public LHScene {
+ public:
+  static constexpr const char* kLevelFile = "Published/Loading.lhplist";
+  static constexpr float kSplashSeconds = 4.3f;  // from the screen's start to the hand-over
+  static constexpr float kLogoScale = 0.4f;
+  static constexpr const char* kLogoAnimation = "animation";
+  static constexpr const char* kSplashFrame = "splash secrean-12.png";
+  static constexpr const char* kMusic = "sounds/Music.mp3";
+  static constexpr int kNoLanguageOverride = -1;
+
+  /// The loading screen, or none when its level file cannot be built.
+  [[nodiscard]] static Loading* createScene();
+  bool initWithContentOfFile(const std::string& fileName) override;
+
+  /// Hands over to the map: the launched flag, the remaining sprite sheets,
+  /// the music, and the map through the usual fade. Run by the screen's timer.
+  void goToMainMenu();
+
+  /// The content language of this run whatever the store and the device say
+  /// (0 Arabic, 1 English, 2 Turkish), or kNoLanguageOverride.
+  static void setContentLanguageOverride(int language);
+  [[nodiscard]] static int getContentLanguageOverride();
+
+  /// The sheets a screen reads, by number, from the scene's device folder.
+  static void addSpriteSheet(int number, const std::string& deviceSuffix);
+
+  [[nodiscard]] qw::skel::SkeletonAnimation* getLogo() const { return logo_.get(); }
+  [[nodiscard]] qw::Sprite* getSplash() const { return splash_.get(); }
+
+  Loading() = default;
+
+ private:
+  void seedStore();
+  void showLogo();
+  void showSplash();
+  static void loadContent();
+
+  qw::WeakPtr<qw::skel::SkeletonAnimation> logo_;
+  qw::WeakPtr<qw::Sprite> splash_;
+};
+
+}  // namespace quizway

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/HeartsTimer.h"
+#include "data/ProgressKeys.h"
+#include "engine/PropertyList.h"
+#include "engine/SpriteFrameCache.h"
+#include "screens/Loading.h"
+#include "screens/MapScene.h"
+#include "support/ScreenTestSupport.h"
+
+namespace quizway {
+namespace {
+
+constexpr double kNow = 1'800'000'000.0;
+constexpr int kSplashFrames = 258;  // 4.3 s
+constexpr int kFadeFrames = 12;     // 0.2 s
+
+class LoadingTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    HeartsTimer::setClock([] { return kNow; });
+    Loading::setContentLanguageOverride(Loading::kNoLanguageOverride);
+  }
+  void TearDown() override {
+    Loading::setContentLanguageOverride(Loading::kNoLanguageOverride);
+    HeartsTimer::setClock({});
+    HeartsTimer::destroyInstance();
+    ScreenTest::TearDown();
+  }
+  // A store as an earlier run left it.
+  void storeEarlierRun(float music, float effects, int hearts, double stamp) {
+    store().setBoolForKey(progress::kFirstRunDone, true);
+    store().setFloatForKey(progress::kMusicVolume, music);
+    store().setFloatForKey(progress::kEffectsVolume, effects);
+    store().setIntegerForKey(progress::kHearts, hearts);
+    store().setDoubleForKey(progress::kSavedTime, stamp);
+  }
+};
+
+TEST_F(LoadingTest, TheFirstStartStoresEveryDefaultAndLeavesTheHeartClockAlone) {
+  Loading* loading = Loading::createScene();
+  ASSERT_NE(loading, nullptr);
+  // All of it is there before the screen has run a single frame.
+  EXPECT_TRUE(store().getBoolForKey(progress::kFirstRunDone));
+  EXPECT_TRUE(store().getBoolForKey(progress::characterUnlocked(0)));
+  EXPECT_EQ(store().getIntegerForKey(progress::kGems), 10);
+  EXPECT_EQ(store().getIntegerForKey(progress::kHearts), 8);
+  EXPECT_EQ(store().getIntegerForKey(progress::kSkip), 10);
+  EXPECT_EQ(store().getIntegerForKey(progress::kFreeze), 10);
+  EXPECT_FLOAT_EQ(store().getFloatForKey(progress::kMusicVolume), 0.5f);
+  EXPECT_FLOAT_EQ(store().getFloatForKey(progress::kEffectsVolume), 1.0f);
+  EXPECT_DOUBLE_EQ(store().getDoubleForKey(progress::kSavedTime), 0.0);
+  EXPECT_FLOAT_EQ(qw::AudioEngine::getInstance().getBackgroundMusicVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(qw::AudioEngine::getInstance().getEffectsVolume(), 1.0f);
+  EXPECT_FALSE(store().getBoolForKey(progress::kAdsLaunched));
+  // The sheets of the loading screen only.
+  EXPECT_TRUE(qw::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(
+      "Published/iphone6/SpriteSheet1.plist"));
+  EXPECT_FALSE(qw::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(
+      "Published/iphone6/SpriteSheet2.plist"));
+}
+
+TEST_F(LoadingTest, TheMapTakesOverFourPointThreeSecondsAfterTheScreenStarts) {
+  ASSERT_TRUE(show(Loading::createScene()));
+  step(kSplashFrames - 1);
+  EXPECT_NE(dynamic_cast<Loading*>(running()), nullptr);
+  EXPECT_TRUE(played().empty());
+  EXPECT_FALSE(store().getBoolForKey(progress::kAdsLaunched));
+
+  step();
+  ASSERT_TRUE(isFading());
+  EXPECT_NE(runningAs<MapScene>(), nullptr);
+  EXPECT_TRUE(store().getBoolForKey(progress::kAdsLaunched));
+  for (int sheet = 2; sheet <= 7; ++sheet) {
+    EXPECT_TRUE(qw::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(
+        "Published/iphone6/SpriteSheet" + std::to_string(sheet) + ".plist"))
+        << sheet;
+  }
+  ASSERT_EQ(played().size(), 1u);
+  EXPECT_EQ(played().front().kind, qw::AudioEngine::Played::Kind::Music);
+  EXPECT_EQ(played().front().path, Loading::kMusic);
+  EXPECT_TRUE(played().front().loop);
+
+  step(kFadeFrames);
+  EXPECT_NE(dynamic_cast<MapScene*>(running()), nullptr);
+}
+
+TEST_F(LoadingTest, ALaterStartAppliesTheStoredVolumesBeforeAnySoundAndRunsTheHeartClock) {
+  struct Case {
+    float storedMusic;
+    float storedEffects;
+    float music;  // as the audio engine takes them
+    float effects;
+  };
+  const Case cases[] = {{0.3f, 0.7f, 0.3f, 0.7f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.7f, -0.4f, 1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedMusic);
+    qw::AudioEngine::getInstance().clearPlayed();
+    storeEarlierRun(c.storedMusic, c.storedEffects, 3, kNow - 2'000);
+    ASSERT_TRUE(show(Loading::createScene()));
+    EXPECT_EQ(store().getIntegerForKey(progress::kHearts), 5);
+    EXPECT_DOUBLE_EQ(store().getDoubleForKey(progress::kSavedTime), kNow);
+    EXPECT_FLOAT_EQ(store().getFloatForKey(progress::kMusicVolume), c.storedMusic);  // not rewritten
+
+    step(kSplashFrames + kFadeFrames);
+    ASSERT_NE(dynamic_cast<MapScene*>(running()), nullptr);
+    ASSERT_FALSE(played().empty());
+    EXPECT_EQ(played().front().kind, qw::AudioEngine::Played::Kind::Music);
+    EXPECT_FLOAT_EQ(played().front().volume, c.music);
+    EXPECT_FLOAT_EQ(qw::AudioEngine::getInstance().getEffectsVolume(), c.effects);
+  }
+}
+
+TEST_F(LoadingTest, TheLogoPlaysOnceAtTheCentreAndTheSplashFadesIn) {
+  Loading* loading = Loading::createScene();
+  ASSERT_TRUE(show(loading));
+  qw::skel::SkeletonAnimation* logo = loading->getLogo();
+  qw::Sprite* splash = loading->getSplash();
+  ASSERT_NE(logo, nullptr);
+  ASSERT_NE(splash, nullptr);
+  const qw::Size size = loading->getContentSize();
+
+  EXPECT_EQ(logo->getPosition(), (qw::Vec2{size.width / 2.0f, size.height / 2.0f}));
+  ASSERT_NE(logo->getCurrent(0), nullptr);
+  EXPECT_EQ(logo->getCurrent(0)->animation->name, Loading::kLogoAnimation);
+  EXPECT_FALSE(logo->getCurrent(0)->loop);
+
+  EXPECT_FLOAT_EQ(splash->getPositionX(), size.width / 2.0f);
+  EXPECT_FLOAT_EQ(splash->getPositionY(), 1.6f * splash->getContentSize().height);
+  EXPECT_EQ(splash->getOpacity(), 0);
+  step(30);
+  EXPECT_NEAR(splash->getOpacity(), 128, 2);
+  step(30);
+  EXPECT_EQ(splash->getOpacity(), 255);
+}
+
+TEST_F(LoadingTest, TheContentLanguageIsChosenAndLoadedWhileTheScreenIsBuilt) {
+  struct Case {
+    int stored;
+    const char* device;
+    int override;
+    int language;
+  };
+  const Case cases[] = {
+      {0, "en", Loading::kNoLanguageOverride, DataShared::kEnglish},
+      {0, "tr", Loading::kNoLanguageOverride, DataShared::kTurkish},
+      {0, "ar", Loading::kNoLanguageOverride, DataShared::kEnglish},  // Arabic only by choice of the run
+      {2, "en", Loading::kNoLanguageOverride, DataShared::kTurkish},
+      {1, "tr", Loading::kNoLanguageOverride, DataShared::kEnglish},
+      {2, "en", DataShared::kEnglish, DataShared::kEnglish},
+      {2, "tr", DataShared::kArabic, DataShared::kArabic},
+  };
+  DataShared& data = DataShared::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " " + c.device + " " + std::to_string(c.override));
+    store().setIntegerForKey(progress::kLanguage, c.stored);
+    qw::Device::setLanguageOverride(c.device);
+    Loading::setContentLanguageOverride(c.override);
+    data.levels.clear();
+    ASSERT_NE(Loading::createScene(), nullptr);
+    EXPECT_EQ(data.language, c.language);
+    EXPECT_EQ(data.fontName, DataShared::fontFor(c.language));
+    EXPECT_EQ(data.levels.size(), 85u);
+    EXPECT_EQ(store().getIntegerForKey(progress::kLanguage), c.stored);
+  }
+}
+
+TEST_F(LoadingTest, NothingAdvancesWhileTheGameIsInTheBackground) {
+  Loading* loading = Loading::createScene();
+  ASSERT_TRUE(show(loading));
+  step(30);
+  const uint8_t opacity = loading->getSplash()->getOpacity();
+  qw::Director::getInstance().pause();
+  step(600);
+  EXPECT_EQ(loading->getSplash()->getOpacity(), opacity);
+  EXPECT_EQ(running(), loading);
+  qw::Director::getInstance().resume();
+  step(30);
+  EXPECT_EQ(loading->getSplash()->getOpacity(), 255);
+  step(kSplashFrames - 60 - 1);
+  EXPECT_FALSE(isFading());
+  step();
+  EXPECT_TRUE(isFading());
+}
+
+TEST_F(LoadingTest, LoadingTheNextLevelLeavesTheScreenOnShowItsSize) {
+  Loading* loading = Loading::createScene();
+  ASSERT_TRUE(show(loading));
+  const qw::Size shown = loading->getContentSize();
+  // A level laid out for another device size, as a later screen may be.
+  qw::test::TempFolder other{"quizway-other-level"};
+  std::filesystem::create_directories(other.path() / "Published");
+  const qw::ValueMap level{{"designResolution", "{320, 480}"},
+                           {"devices", qw::ValueVector{qw::ValueMap{
+                                           {"size", "{640, 960}"}, {"ratio", 2.0}, {"suffix", "iphone6"}}}}};
+  std::ofstream(other / "Published/Other.lhplist") << qw::PropertyList::writeXml(qw::Value(level));
+  qw::FileUtils::getInstance()->addSearchPath(other.string(), true);
+
+  LHScene* next = LHScene::createWithContentOfFile("Published/Other.lhplist");
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->getContentSize(), shown);
+  EXPECT_EQ(loading->getContentSize(), shown);
+}
+
+}  // namespace
+}  // namespace quizway
