@@ -365,6 +365,20 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
     double angle = std::atan2(dirA.y, dirA.x) * static_cast<double>(kRadiansToDegrees);
     Vec2 centre = o + (a + b) * 0.5f;
     SDL_FRect dst = roundedRect(centre.x - lengthA * 0.5f, centre.y - lengthB * 0.5f, lengthA, lengthB);
+    const double quarters = angle / 90.0;
+    if (std::fabs(quarters - std::round(quarters)) < 1e-4) {
+      // Turned by quarter turns the picture shows upright on the pixel grid:
+      // round the edges of the rectangle as it shows and turn that back, so
+      // that a side of odd length about a half-pixel centre neither gains
+      // nor loses a row.
+      const Vec2 far = o + a + b;
+      const SDL_FRect shown =
+          roundedRect(std::min({o.x, far.x, (o + a).x}), std::min({o.y, far.y, (o + a).y}),
+                      std::fabs(a.x) + std::fabs(b.x), std::fabs(a.y) + std::fabs(b.y));
+      const bool sideways = (std::lround(quarters) % 2) != 0;
+      const float w = sideways ? shown.h : shown.w, h = sideways ? shown.w : shown.h;
+      dst = {shown.x + shown.w * 0.5f - w * 0.5f, shown.y + shown.h * 0.5f - h * 0.5f, w, h};
+    }
     if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3) {
       SDL_RenderCopyF(renderer, texture, &src, &dst);
     } else {

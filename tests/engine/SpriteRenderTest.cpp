@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/RenderTestSupport.h"
 #include "engine/Sprite.h"
+#include "support/ScopedEnvironment.h"
 
 namespace qw::test {
 namespace {
@@ -170,6 +171,149 @@ TEST_F(SpriteRenderTest, ContentScaleFactorTurnsPixelsIntoPoints) {
   EXPECT_EQ(trimmed->getQuadRect(), (Rect{2, 7, 8, 6}));
   Director::getInstance().setContentScaleFactor(1.0f);
 }
+
+}  // namespace
+}  // namespace qw::test
+
+namespace qw::test {
+namespace {
+
+// A picture whose every pixel names its own column and row, stored in a
+// sheet upright or a quarter turn round (the picture's left column as the
+// stored top row), then drawn at whole, half and quarter point positions:
+// each drawn pixel must be the picture's pixel at the same place, with
+// neither a row nor a column lost or doubled.
+Color4B codedColor(int px, int py) {
+  return {static_cast<uint8_t>(px * 2), static_cast<uint8_t>(py * 2), 77, 255};
+}
+
+Texture* codedSheet(bool rotated, int kCodedWidth, int kCodedHeight) {
+  Image sheet(128, 128, {0, 0, 0, 0});
+  for (int py = 0; py < kCodedHeight; ++py)
+    for (int px = 0; px < kCodedWidth; ++px) {
+      if (rotated)
+        sheet.setPixel(3 + (kCodedHeight - 1 - py), 5 + px, codedColor(px, py));
+      else
+        sheet.setPixel(3 + px, 5 + py, codedColor(px, py));
+    }
+  Texture* texture = Texture::createWithImage(sheet, rotated ? "coded-rotated" : "coded");
+  texture->setFilter(Texture::Filter::Nearest);
+  return texture;
+}
+
+struct CodedCase {
+  const char* name;
+  bool rotated;
+  Vec2 position;  // of the bottom-left corner, in points
+  bool gl;
+  int width = 37, height = 22;
+  Vec2 anchor = {0, 0};
+  Vec2 offset = {0, 0};  // trimmed frames: the picture's offset in its untrimmed size
+  Size untrimmed = {0, 0};
+};
+
+void PrintTo(const CodedCase& c, std::ostream* out) { *out << c.name; }
+
+class CodedFrame : public ::testing::TestWithParam<CodedCase> {
+ protected:
+  void TearDown() override {
+    Director::getInstance().reset();
+    Director::getInstance().setRenderer(nullptr);
+    TextureCache::getInstance().removeAllTextures();
+  }
+};
+
+TEST_P(CodedFrame, DrawsEverySourcePixelOnceInPlace) {
+  const CodedCase& c = GetParam();
+  const int kCodedWidth = c.width, kCodedHeight = c.height;
+  Director& director = Director::getInstance();
+  director.reset();
+  director.setContentScaleFactor(1.0f);
+  director.setDesignResolutionSize(200, 160);
+#if defined(__SANITIZE_ADDRESS__)
+  if (c.gl) GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
+#endif
+  // The tests run with SDL's dummy video driver; Mesa's off-screen one gives OpenGL.
+  ScopedEnvironment driver("SDL_VIDEODRIVER", c.gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
+  std::unique_ptr<SdlRenderer> renderer =
+      c.gl ? SdlRenderer::createOffscreenGL(200, 160) : SdlRenderer::createSoftware(200, 160);
+  if (!renderer) GTEST_SKIP() << "no such back-end here";
+  SdlRenderer* output = renderer.get();
+  director.setRenderer(std::move(renderer));
+  director.setClearColor({0, 0, 0, 255});
+  RefPtr<Scene> scene = Scene::create();
+  director.runWithScene(scene.get());
+
+  Texture* sheet = codedSheet(c.rotated, kCodedWidth, kCodedHeight);
+  SpriteFrame* frame = SpriteFrame::create(
+      sheet, Rect{3, 5, static_cast<float>(kCodedWidth), static_cast<float>(kCodedHeight)}, c.rotated, {0, 0},
+      {static_cast<float>(kCodedWidth), static_cast<float>(kCodedHeight)});
+  Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+  ASSERT_TRUE(sprite);
+  sprite->setAnchorPoint(c.anchor);
+  sprite->setPosition(c.position);
+  scene->addChild(sprite);
+  director.mainLoop();
+  Image image = output->readPixels();
+
+  int minX = 200, minY = 160, maxX = -1, maxY = -1;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (image.getPixel(x, y).b > 40) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  ASSERT_EQ(maxX - minX + 1, kCodedWidth) << c.name;
+  ASSERT_EQ(maxY - minY + 1, kCodedHeight) << c.name;
+  int wrong = 0;
+  for (int py = 0; py < kCodedHeight; ++py)
+    for (int px = 0; px < kCodedWidth; ++px) {
+      const Color4B shown = image.getPixel(minX + px, minY + py);
+      const Color4B expected = codedColor(px, py);
+      wrong += std::abs(shown.r - expected.r) > 2 || std::abs(shown.g - expected.g) > 2;
+    }
+  EXPECT_EQ(wrong, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, CodedFrame,
+    ::testing::Values(
+        CodedCase{"upright_whole", false, {20, 30}, false},
+        CodedCase{"upright_half", false, {20.5f, 30.5f}, false},
+        CodedCase{"rotated_whole", true, {20, 30}, false},
+        CodedCase{"rotated_half", true, {20.5f, 30.5f}, false},
+        CodedCase{"rotated_quarter", true, {20.25f, 30.75f}, false},
+        CodedCase{"gl_upright_half", false, {20.5f, 30.5f}, true},
+        CodedCase{"gl_rotated_whole", true, {20, 30}, true},
+        CodedCase{"gl_rotated_half", true, {20.5f, 30.5f}, true},
+        CodedCase{"rotated_square_centred", true, {100, 80}, false, 96, 96, {0.5f, 0.5f}},
+        CodedCase{"rotated_square_centred_half", true, {100.5f, 80.5f}, false, 96, 96, {0.5f, 0.5f}},
+        CodedCase{"rotated_tall_centred", true, {100, 80}, false, 77, 118, {0.5f, 0.5f}},
+        CodedCase{"gl_rotated_tall_centred", true, {100, 80}, true, 77, 118, {0.5f, 0.5f}},
+        CodedCase{"gl_rotated_square_centred", true, {100.5f, 80.5f}, true, 96, 96, {0.5f, 0.5f}},
+        CodedCase{
+            "trimmed_half_offset", false, {100, 80}, false, 77, 118, {0.5f, 0.5f}, {0.5f, 0.5f}, {78, 119}},
+        CodedCase{"rotated_trimmed_half_offset",
+                  true,
+                  {100, 80},
+                  false,
+                  77,
+                  118,
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {78, 119}},
+        CodedCase{"gl_rotated_trimmed_half_offset",
+                  true,
+                  {100, 80},
+                  true,
+                  77,
+                  118,
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {78, 119}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace qw::test
