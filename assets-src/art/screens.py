@@ -44,7 +44,7 @@ def result_info_card(ctx, w, h):
     stroke(ctx, (232, 236, 242), 2)
 
 
-@frame("res-expl-card.png", SHEET, (346, 136))
+@frame("res-expl-card.png", SHEET, (346, 170))
 def result_explanation_card(ctx, w, h):
     card(ctx, 0, 0, w, h, WHITE, radius=24)
 

@@ -21,18 +21,21 @@ def result(out_dir):
     # the character dances at (W / 1.3, H / 2): the cards keep clear of it
     back.sprite("res-ground.png", (W / 1.3, H / 2 + 2), z=-5)
     back.sprite("res-info-card.png", (112, 446), z=-4)
-    back.sprite("res-expl-card.png", (W / 2, 246), z=-4)
+    # the card holds four lines of the longest explanation (Arabic, about 175 points)
+    back.sprite("res-expl-card.png", (W / 2, 262), z=-4)
     for x, y, scale in ((112, 590, 0.8), (W / 2, 604, 1.0), (263, 590, 0.8)):
         back.sprite("res-star-slot.png", (x, y), scale=scale, z=-3)
     world.sprite("res-star.png", (112, 590), name="Star1", scale=0.8)
     world.sprite("res-star.png", (W / 2, 604), name="Star2")
     world.sprite("res-star.png", (263, 590), name="Star3", scale=0.8)
-    # level box: number centred on its left edge, captions by its right edge
-    world.node("highScore", (95, 497), (70, 104))
+    # level box: number centred on its left edge, captions by its right edge;
+    # tall enough that the lower caption ("best") stays under the number
+    world.node("highScore", (95, 502), (70, 160))
     # score box: count centred on its left edge, caption on its right edge
     world.node("Score1", (120, 400), (105, 40))
-    # explanation: centred on the box's bottom edge, in an area the box's size
-    world.node("expl", (W / 2, 301), (300, 110))
+    # explanation: centred on the box's bottom edge (the card's centre), in an
+    # area the box's size
+    world.node("expl", (W / 2, 262 + 75), (300, 150))
     world.sprite("res-report.png", (W / 2, 148), name="ReportQ")
     world.sprite("ui-hearts.png", (70, 640), name="HeartsB")
     world.sprite("res-map.png", (66, 62), name="back2")

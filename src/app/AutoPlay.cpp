@@ -30,6 +30,8 @@ constexpr float kResultSettleSeconds = 3.0f;  // the result screen's stars, gem 
 constexpr float kPanelReadSeconds = 0.8f;
 constexpr int kBotTouchId = 7;  // a finger no script uses
 
+uint64_t frameNumber() { return qw::Director::getInstance().getTotalFrames(); }
+
 bool isShown(const qw::Node* node) {
   for (const qw::Node* n = node; n; n = n->getParent()) {
     if (!n->isVisible() || n->getScaleX() == 0.0f || n->getScaleY() == 0.0f) return false;
@@ -174,7 +176,10 @@ bool AutoPlay::stepGame(qw::Scene* scene) {
   }
   // The continue offer: gems when there are enough, else the video.
   if (qw::Node* offer = findOffer(game)) {
+    // One decision per offer; the panel stays a moment while it closes.
+    if (offerHandled_ == game->getContinueOffers()) return true;
     if (!waited("offer" + std::to_string(game->getContinueOffers()), kPanelReadSeconds)) return true;
+    offerHandled_ = game->getContinueOffers();
     LHNodeProtocol* kit = LHGetNodeProtocol(offer);
     qw::Node* pay = kit ? kit->getChildNodeWithName("PayGems") : nullptr;
     qw::Node* video = kit ? kit->getChildNodeWithName("watchVideo") : nullptr;
@@ -185,7 +190,8 @@ bool AutoPlay::stepGame(qw::Scene* scene) {
     else if (video && !store.getBoolForKey(progress::kForceToWatchVideo))
       tapNode(video);
     // Otherwise the countdown runs out.
-    waitKey_.clear();
+    qw::log("autoplay: frame %llu continue offer %d answered", static_cast<unsigned long long>(frameNumber()),
+            game->getContinueOffers());
     return true;
   }
 
@@ -199,6 +205,9 @@ bool AutoPlay::stepGame(qw::Scene* scene) {
     // Without a readable statement the bot guesses.
     bool truthValue = truth ? *truth : chance(0.5);
     answerRight_ = judgeRight ? truthValue : !truthValue;
+    qw::log("autoplay: frame %llu statement %d (%s), will press %s",
+            static_cast<unsigned long long>(frameNumber()), statement_,
+            game->getQuestionPicture() ? "picture" : "text", answerRight_ ? "Right" : "Wrong");
   }
   if (answered_ || clock_ < answerAt_) return true;
   qw::ui::Button* button = game->getButton(answerRight_ ? "Right" : "Wrong");

@@ -91,6 +91,7 @@ class AutoPlay {
   bool answerRight_ = true;
   bool answered_ = false;
   int answers_ = 0;
+  int offerHandled_ = 0;  // the game's offer number the bot has answered
 };
 
 }  // namespace quizway
