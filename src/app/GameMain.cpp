@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -60,6 +61,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
   qw::Random::shared().seed(seed);
+  ::srand48(seed);  // the shake's jitter draws from the system's 48-bit generator
   if (!options.language.empty()) {
     qw::Device::setLanguageOverride(options.language);
     Loading::setContentLanguageOverride(contentLanguageForCode(options.language));

@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "levelkit/LHUINode.h"
 #include "panels/OverlayPanel.h"
-#include "screens/ScreenConventions.h"
 #include "support/ScreenTestSupport.h"
 
 namespace quizway {
@@ -67,7 +66,15 @@ OverlayStyle messageStyle() {
 // through a button of its own under the panel.
 class HostScreen : public LHScene {
  public:
-  static HostScreen* createScene() { return createScreen<HostScreen>("Published/Loading.lhplist"); }
+  static HostScreen* createScene() {
+    auto* screen = new HostScreen();
+    if (!screen->initWithContentOfFile("Published/Loading.lhplist")) {
+      screen->release();
+      return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+  }
   bool initWithContentOfFile(const std::string& fileName) override {
     if (!LHScene::initWithContentOfFile(fileName)) return false;
     button = qw::ui::Button::create();

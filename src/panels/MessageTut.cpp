@@ -1,0 +1,112 @@
+#include "panels/MessageTut.h"
+
+#include <memory>
+
+#include "data/DataShared.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "panels/LabelFit.h"
+
+namespace quizway {
+
+namespace {
+
+constexpr float kHeightDivisor = 2.0f;
+constexpr qw::Color3B kTextColor{167, 169, 172};
+constexpr float kTextFontDivisor = 15.0f;  // bw / this
+constexpr float kTextBoxWidth = 1.5f;      // bw / this
+constexpr float kTextBoxHeight = 2.0f;     // bh / this
+constexpr float kCaptionFontDivisor = 8.0f;
+constexpr float kCaptionY = 1.8f;  // oh / this
+constexpr float kPictureX = 9.0f;  // bw / this
+constexpr float kPictureScale = 1.2f;
+constexpr float kFloorFontShare = 0.6f;  // a text shrinks to this share of its size before it wraps
+
+}  // namespace
+
+MessageTut::Lesson MessageTut::lessonFor(int variant) {
+  return variant == 1 ? Lesson{"SI6-2", "setting-86.png"} : Lesson{"SI5-2", "setting-85.png"};
+}
+
+OverlayStyle MessageTut::style(int variant) {
+  OverlayStyle style;
+  style.assetName = "MessageT" + std::to_string(variant);
+  style.assetFile = style.assetName + ".lhasset";
+  style.heightDivisor = kHeightDivisor;
+  return style;
+}
+
+MessageTut::MessageTut(LHScene* hostScene, int variant, std::function<void()> confirmAction)
+    : overlay_(hostScene, style(variant)), confirmAction_(std::move(confirmAction)), variant_(variant) {}
+
+MessageTut* MessageTut::open(LHScene* hostScene, std::function<void()> confirmAction) {
+  const int variant = static_cast<int>(OverlayPanel::draw() % 2u) + 1;
+  std::shared_ptr<MessageTut> panel(new MessageTut(hostScene, variant, std::move(confirmAction)));
+  if (!panel->overlay_.isOpen() || !panel->build()) return nullptr;
+  MessageTut* raw = panel.get();
+  panel->overlay_.start(panel, {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); },
+                                [raw] { raw->enterSound(); }, [raw] { raw->endChild(); }});
+  return raw;
+}
+
+bool MessageTut::build() {
+  qw::Node* banner = overlay_.findInAsset(kBanner);
+  if (!banner) {
+    qw::log("MessageTut: the asset %s has no node %s; the tutorial is not shown",
+            overlay_.getStyle().assetFile.c_str(), kBanner);
+    overlay_.abandon();
+    return false;
+  }
+  DataShared& data = DataShared::getInstance();
+  const Lesson lesson = lessonFor(variant_);
+  const float bw = banner->getContentSize().width;
+  const float bh = banner->getContentSize().height;
+
+  qw::Label* label =
+      qw::Label::createWithSystemFont(data.getTextName(lesson.textKey), data.fontName, bw / kTextFontDivisor);
+  label->setPosition(bw / 2.0f, bh / 2.0f);
+  banner->addChild(label);
+  label->setDimensions(bw / kTextBoxWidth, bh / kTextBoxHeight);
+  label->setHorizontalAlignment(qw::TextHAlignment::Center);
+  label->setColor(kTextColor);
+  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, bw / kTextBoxWidth,
+           bh / kTextBoxHeight);
+
+  if (qw::Node* ok = banner->getChildByName(kOkButton)) {
+    const qw::Size okSize = ok->getContentSize();
+    qw::Label* caption = qw::Label::createWithSystemFont(data.getTextName(kPlayTextKey), data.fontName,
+                                                         okSize.width / kCaptionFontDivisor);
+    caption->setPosition(okSize.width / 2.0f, okSize.height / kCaptionY);
+    ok->addChild(caption);
+    fitLabel(caption, okSize.width / kCaptionFontDivisor,
+             okSize.width / kCaptionFontDivisor * kFloorFontShare, okSize.width * 0.9f, okSize.height * 0.8f);
+  }
+
+  if (qw::Sprite* picture = qw::Sprite::createWithSpriteFrameName(lesson.pictureFrame)) {
+    picture->setPosition(bw / kPictureX, bh / 2.0f);
+    banner->addChild(picture);
+    picture->setScale(kPictureScale);
+  }
+  return true;
+}
+
+void MessageTut::handleNodesAtLocation(qw::Vec2 location) {
+  if (overlay_.isClosing()) return;
+  qw::Node* banner = overlay_.findInAsset(kBanner);
+  if (!banner) return;
+  if (isButton(banner->convertToNodeSpace(location), kOkButton, banner)) {
+    if (confirmAction_) confirmAction_();
+    closeLayer();
+  }
+}
+
+bool MessageTut::isButton(qw::Vec2 point, const std::string& name, qw::Node* parent) {
+  return overlay_.isButton(point, name, parent);
+}
+
+void MessageTut::closeLayer() { overlay_.closeLayer(); }
+void MessageTut::endChild() { overlay_.endChild(); }
+void MessageTut::enterSound() {}
+
+}  // namespace quizway
