@@ -114,7 +114,9 @@ TEST_F(MessageTest, ExitNeverConfirmsAndOkConfirmsOnceBeforeClosing) {
     step(80);
     tapAt(centreOfNamed(c.button));
     EXPECT_EQ(confirms, c.confirms);
-    if (c.confirms) EXPECT_FALSE(closingWhenConfirmed);
+    if (c.confirms) {
+      EXPECT_FALSE(closingWhenConfirmed);
+    }
     EXPECT_TRUE(message->getOverlay().isClosing());
     tapAt(centreOfNamed(Message::kOkButton));  // closing: ignored
     EXPECT_EQ(confirms, c.confirms);
