@@ -31,14 +31,27 @@ bool Scene::init() {
 
 bool Scene::initWithPhysics() {
   if (!Scene::init()) return false;
-  if (!physicsWorld_) physicsWorld_ = std::make_unique<PhysicsWorld>();
+  physicsEnabled_ = true;
   return true;
+}
+
+PhysicsWorld* Scene::getPhysicsWorld() const {
+  if (!physicsWorld_ && physicsEnabled_) {
+    physicsWorld_ = std::make_unique<PhysicsWorld>();
+    const_cast<Scene*>(this)->didCreatePhysicsWorld(*physicsWorld_);
+  }
+  return physicsWorld_.get();
 }
 
 void Scene::onEnter() {
   Node::onEnter();
-  if (physicsWorld_ && !isScheduled(kPhysicsStepKey)) {
-    schedule([this](float dt) { physicsWorld_->step(dt); }, 0.0f, kPhysicsStepKey);
+  // Scheduled even before the world exists: it may be made while the scene runs.
+  if (physicsEnabled_ && !isScheduled(kPhysicsStepKey)) {
+    schedule(
+        [this](float dt) {
+          if (physicsWorld_) physicsWorld_->step(dt);
+        },
+        0.0f, kPhysicsStepKey);
   }
 }
 

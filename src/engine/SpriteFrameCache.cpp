@@ -192,9 +192,21 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistPath
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
 
+std::shared_ptr<const ValueMap> SpriteFrameCache::getSheetDictionary(const std::string& fullPath) {
+  if (auto it = sheetDictionaries_.find(fullPath); it != sheetDictionaries_.end()) return it->second;
+  if (fullPath.empty()) return nullptr;
+  Value root = PropertyList::read(FileUtils::getInstance()->getStringFromFile(fullPath), fullPath);
+  ValueMap* map = root.getValueMapIfAny();
+  if (!map) return nullptr;
+  auto shared = std::make_shared<const ValueMap>(std::move(*map));
+  sheetDictionaries_.emplace(fullPath, shared);
+  return shared;
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
   frames_.clear();
   loadedFiles_.clear();
+  sheetDictionaries_.clear();
 }
 
 }  // namespace qw

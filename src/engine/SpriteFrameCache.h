@@ -10,8 +10,11 @@
 // [X] the texture named by "metadata"/"textureFileName" beside the list, the
 //     list's own name with ".png" otherwise, or one given by the caller
 // [X] a sheet read twice adds nothing new; a frame name met again is replaced
+// [X] each sheet's property list parsed once per process (getSheetDictionary),
+//     so a level that uses a sheet again pays a lookup, not a parse
 // [ ] no polygon-mesh frames ("vertices"/"triangles" keys are kept as user info)
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +39,14 @@ class SpriteFrameCache {
 
   [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
   [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plistPath) const;
+  /// Marks the frames of `plistPath` as added (by a caller that added them
+  /// from its own copy of the dictionary).
+  void markSpriteFramesWithFileLoaded(const std::string& plistPath) { loadedFiles_.insert(plistPath); }
+
+  /// The dictionary of the property list at `fullPath`, read and parsed on the
+  /// first call and shared afterwards; null (not remembered) when the file
+  /// cannot be read or holds no dictionary. removeSpriteFrames() forgets them.
+  [[nodiscard]] std::shared_ptr<const ValueMap> getSheetDictionary(const std::string& fullPath);
   void removeSpriteFrameByName(const std::string& name);
   void removeSpriteFrames();
   [[nodiscard]] size_t size() const { return frames_.size(); }
@@ -44,6 +55,7 @@ class SpriteFrameCache {
   SpriteFrameCache() = default;
   std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
   std::unordered_set<std::string> loadedFiles_;
+  std::unordered_map<std::string, std::shared_ptr<const ValueMap>> sheetDictionaries_;
 };
 
 }  // namespace qw

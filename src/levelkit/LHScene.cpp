@@ -282,29 +282,65 @@ void LHScene::performLateLoading() {
 }
 
 qw::Vec2 LHScene::getGlobalGravity() const {
-  const qw::PhysicsWorld* world = getPhysicsWorld();
-  return world ? world->getGravity() : qw::Vec2{};
+  if (const qw::PhysicsWorld* world = findPhysicsWorld()) return world->getGravity();
+  if (!hasPhysics()) return {};
+  return pendingGravity_.value_or(qw::Vec2{0.0f, qw::PhysicsWorld::kDefaultGravityY});
 }
 
 void LHScene::setGlobalGravity(qw::Vec2 gravity) {
-  if (qw::PhysicsWorld* world = getPhysicsWorld()) world->setGravity(gravity);
+  if (qw::PhysicsWorld* world = findPhysicsWorld()) {
+    world->setGravity(gravity);
+  } else if (hasPhysics()) {
+    pendingGravity_ = gravity;
+  }
+}
+
+void LHScene::didCreatePhysicsWorld(qw::PhysicsWorld& world) {
+  if (pendingGravity_) world.setGravity(*std::exchange(pendingGravity_, std::nullopt));
+}
+
+namespace {
+
+// A frame's "body" in a sheet's list, or none.
+const qw::Value* sheetBody(const qw::ValueMap& list, const std::string& spriteName) {
+  const qw::Value* frames = list.get("frames");
+  const qw::ValueMap* frameMap = frames && frames->isMap() ? &frames->asValueMap() : nullptr;
+  const qw::Value* frame = frameMap ? frameMap->get(spriteName) : nullptr;
+  const qw::Value* body = frame && frame->isMap() ? frame->asValueMap().get("body") : nullptr;
+  return body && !body->isNull() ? body : nullptr;
+}
+
+}  // namespace
+
+void LHScene::addSpriteSheet(const std::string& imagePath, std::shared_ptr<const qw::ValueMap> list) {
+  if (list) spriteSheets_.insert_or_assign(imagePath, std::move(list));
 }
 
 bool LHScene::hasEditorBodyInfoForImageFilePath(const std::string& imagePath) const {
-  return editorBodyInfo_.find(imagePath) != editorBodyInfo_.end();
+  if (editorBodyInfo_.find(imagePath) != editorBodyInfo_.end()) return true;
+  const auto sheet = spriteSheets_.find(imagePath);
+  if (sheet == spriteSheets_.end()) return false;
+  const qw::Value* frames = sheet->second->get("frames");
+  if (!frames || !frames->isMap()) return false;
+  for (const auto& [name, frame] : frames->asValueMap()) {
+    if (sheetBody(*sheet->second, name)) return true;
+  }
+  return false;
 }
 
 const qw::Value* LHScene::getEditorBodyInfoForSpriteName(const std::string& spriteName,
                                                          const std::string& imagePath) const {
-  const auto path = editorBodyInfo_.find(imagePath);
-  if (path == editorBodyInfo_.end()) return nullptr;
-  const auto sprite = path->second.find(spriteName);
-  return sprite == path->second.end() ? nullptr : &sprite->second;
+  if (const auto path = editorBodyInfo_.find(imagePath); path != editorBodyInfo_.end()) {
+    if (const auto sprite = path->second.find(spriteName); sprite != path->second.end())
+      return &sprite->second;
+  }
+  const auto sheet = spriteSheets_.find(imagePath);
+  return sheet == spriteSheets_.end() ? nullptr : sheetBody(*sheet->second, spriteName);
 }
 
 void LHScene::setEditorBodyInfoForSpriteName(const std::string& spriteName, const std::string& imagePath,
                                              const qw::Value* value) {
-  if (!value || value->isNull()) return;
+  if (!value || value->isNull() || getEditorBodyInfoForSpriteName(spriteName, imagePath)) return;
   editorBodyInfo_[imagePath].emplace(spriteName, *value);
 }
 

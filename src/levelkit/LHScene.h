@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +96,8 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   void addLateLoadingNode(qw::Node* node);
   void performLateLoading();
 
+  // The physics world's gravity; set before the world exists (a level without
+  // bodies never makes one), it is kept and given to the world when made.
   [[nodiscard]] qw::Vec2 getGlobalGravity() const;
   void setGlobalGravity(qw::Vec2 gravity);
 
@@ -105,12 +109,13 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   void setEditorBodyInfoForSpriteName(const std::string& spriteName, const std::string& imagePath,
                                       const qw::Value* value);
 
-  // Sprite sheets already read for this scene, by image path, so a sheet whose
-  // frames carry no body is not read again for every sprite.
+  // Sprite sheets this scene has used, by image path, each the process's one
+  // parsed copy of its list: the editor's frame bodies are read from it when
+  // asked for, so a level pays nothing per frame of a sheet it uses.
   [[nodiscard]] bool hasReadSpriteSheet(const std::string& imagePath) const {
-    return readSpriteSheets_.count(imagePath) != 0;
+    return spriteSheets_.count(imagePath) != 0;
   }
-  void markSpriteSheetRead(const std::string& imagePath) { readSpriteSheets_.insert(imagePath); }
+  void addSpriteSheet(const std::string& imagePath, std::shared_ptr<const qw::ValueMap> list);
 
   // Assets being expanded right now, so one that contains itself is refused
   // instead of recursing for ever. Answers false when `assetFileName` is
@@ -125,6 +130,7 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
 
  protected:
   ~LHScene() override;
+  void didCreatePhysicsWorld(qw::PhysicsWorld& world) override;
 
  private:
   void loadGameWorldRect(LHDictionary dict);
@@ -153,8 +159,9 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   std::map<std::string, qw::ValueMap> assetInfoCache_;  // node-based: views into it stay valid
   std::vector<qw::RefPtr<qw::Node>> lateLoadingNodes_;
   std::vector<std::string> assetsBeingExpanded_;
-  std::set<std::string> readSpriteSheets_;
+  std::map<std::string, std::shared_ptr<const qw::ValueMap>> spriteSheets_;
   qw::Vec2 touchStartLocation_;
+  std::optional<qw::Vec2> pendingGravity_;  // set while there was no world yet
   bool loading_ = false;
   float previousPinchDistance_ = 0.0f;
 };

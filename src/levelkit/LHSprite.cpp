@@ -75,7 +75,7 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
     if (!frames.getSpriteFrameByName(spriteFrameName_) ||
         !(scene && (scene->hasEditorBodyInfoForImageFilePath(imageFilePath_) ||
                     scene->hasReadSpriteSheet(imageFilePath_)))) {
-      (void)cacheSpriteFramesInfo(imageFilePath_, scene);
+      (void)cacheSpriteFramesInfo(imageFilePath_, scene, spriteFrameName_);
     }
     if (qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_)) {
       initialised = initWithSpriteFrame(frame);
@@ -101,24 +101,27 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   return true;
 }
 
-bool LHSprite::cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scene) {
+bool LHSprite::cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scene,
+                                     const std::string& wantedFrame) {
   qw::Texture* texture = qw::TextureCache::getInstance().addImage(imagePath);
   if (!texture) return false;
   const std::string listPath = sheetListPath(imagePath);
-  qw::FileUtils& files = *qw::FileUtils::getInstance();
-  const std::string fullPath = files.fullPathForFilename(listPath);
-  const qw::Value list =
-      fullPath.empty() ? qw::Value() : qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
-  if (!list.isMap()) {
+  const std::string fullPath = qw::FileUtils::getInstance()->fullPathForFilename(listPath);
+  qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
+  // Parsed once per process: the next level using the sheet pays a lookup.
+  std::shared_ptr<const qw::ValueMap> list = frames.getSheetDictionary(fullPath);
+  if (!list) {
     qw::log("WARNING: the sprite sheet %s could not be read; its frames are not added.", listPath.c_str());
     return false;
   }
-  qw::SpriteFrameCache::getInstance().addSpriteFramesWithDictionary(list.asValueMap(), texture);
-  if (!scene) return true;
-  scene->markSpriteSheetRead(imagePath);
-  for (const auto& [frameName, frame] : LHDictionary(list.asValueMap()).dictForKey("frames")) {
-    scene->setEditorBodyInfoForSpriteName(frameName, imagePath, frame.asValueMap().get("body"));
+  // Its frames are added once, and again only when the cache was emptied or
+  // lost the frame asked for.
+  if (!frames.isSpriteFramesWithFileLoaded(fullPath) ||
+      (!wantedFrame.empty() && !frames.getSpriteFrameByName(wantedFrame))) {
+    frames.addSpriteFramesWithDictionary(*list, texture);
+    frames.markSpriteFramesWithFileLoaded(fullPath);
   }
+  if (scene) scene->addSpriteSheet(imagePath, std::move(list));
   return true;
 }
 

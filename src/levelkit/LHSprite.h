@@ -50,10 +50,13 @@ class LHSprite : public qw::Sprite,
   // the answer. None when the sprite has no parent.
   [[nodiscard]] qw::ui::Button* convertToButton();
 
-  // Reads the sheet of `imagePath` (its ".plist" beside it) into the engine's
-  // caches and the editor's frame bodies into `scene`; false when the image
-  // or the list cannot be read.
-  static bool cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scene);
+  // Reads the sheet of `imagePath` (its ".plist" beside it, parsed once per
+  // process) into the engine's caches and hands it to `scene` for the
+  // editor's frame bodies; false when the image or the list cannot be read.
+  // The frames are added unless they already were (and `wantedFrame`, when
+  // given, is among them).
+  static bool cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scene,
+                                    const std::string& wantedFrame = {});
 
   void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override;
 

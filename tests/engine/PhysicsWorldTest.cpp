@@ -113,5 +113,19 @@ TEST_F(ScenePhysics, AScenesWorldStepsOnceAFrameOnlyWhileItRuns) {
   EXPECT_EQ(scene->getPhysicsWorld()->getSimulatedTime(), stopped);
 }
 
+TEST_F(ScenePhysics, AWorldFirstAskedForWhileTheSceneRunsStepsFromThen) {
+  RefPtr<Scene> scene = Scene::createWithPhysics();
+  ASSERT_TRUE(scene->hasPhysics());
+  EXPECT_EQ(scene->findPhysicsWorld(), nullptr);
+  Director& director = Director::getInstance();
+  director.runWithScene(scene);
+  director.stepFrames(10);
+  EXPECT_EQ(scene->findPhysicsWorld(), nullptr);
+  PhysicsWorld* world = scene->getPhysicsWorld();
+  ASSERT_NE(world, nullptr);
+  director.stepFrames(60);
+  EXPECT_NEAR(world->getSimulatedTime(), 1.0, 1e-5);
+}
+
 }  // namespace
 }  // namespace qw

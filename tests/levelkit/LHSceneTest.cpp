@@ -133,7 +133,10 @@ TEST_F(LHSceneLoading, TheSceneIsNamedAfterTheFileAndReadsTheRootsCommonKeys) {
   EXPECT_EQ(scene->getCurrentDevice(), &scene->getDevices()[0]);
   EXPECT_EQ(scene->getDesignResolutionSize(), qw::Size(375, 667));
   EXPECT_EQ(scene->getGameWorldRect(), qw::Rect());
+  // A level without bodies makes its physics world only when asked for it.
+  EXPECT_EQ(scene->findPhysicsWorld(), nullptr);
   ASSERT_NE(scene->getPhysicsWorld(), nullptr);
+  EXPECT_EQ(scene->findPhysicsWorld(), scene->getPhysicsWorld());
 }
 
 TEST_F(LHSceneLoading, LayersAreTheFirstOfTheirTypeInPreOrderAndStayCached) {
@@ -236,6 +239,12 @@ TEST_F(LHSceneLoading, GlobalGravityIsDirectionTimesForceTimesAHundred) {
   ASSERT_TRUE(scene);
   EXPECT_NEAR(scene->getGlobalGravity().x, 490.0f, 1e-3f);
   EXPECT_NEAR(scene->getGlobalGravity().y, -980.0f, 1e-3f);
+  // Set before the world existed, it is the world's once made.
+  ASSERT_EQ(scene->findPhysicsWorld(), nullptr);
+  EXPECT_NEAR(scene->getPhysicsWorld()->getGravity().x, 490.0f, 1e-3f);
+  EXPECT_NEAR(scene->getPhysicsWorld()->getGravity().y, -980.0f, 1e-3f);
+  scene->setGlobalGravity({0.0f, -5.0f});
+  EXPECT_EQ(scene->getPhysicsWorld()->getGravity(), qw::Vec2(0.0f, -5.0f));
 
   root.insert_or_assign("useGlobalGravity", false);
   writePlist("Published/NoGravity.lhplist", root);

@@ -62,6 +62,18 @@ TEST_F(LHSpriteLevel, TheSheetsEditorBodiesAreKeptInTheScene) {
   EXPECT_EQ(body->asValueMap().at("type").asInt(), 2);
   EXPECT_NE(scene->getEditorBodyInfoForSpriteName("closeBtn", path), nullptr);
   EXPECT_EQ(scene->getEditorBodyInfoForSpriteName("plain", path), nullptr);  // no "body": nothing stored
+
+  // A second level with the sheet reads the same parse: the same body, not a copy.
+  qw::RefPtr<LHScene> again = LHScene::createWithContentOfFile("Published/Sprites.lhplist");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getEditorBodyInfoForSpriteName("playBtn", path), body);
+  // An emptied frame cache parses the list anew.
+  qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+  qw::RefPtr<LHScene> fresh = LHScene::createWithContentOfFile("Published/Sprites.lhplist");
+  ASSERT_TRUE(fresh);
+  ASSERT_NE(fresh->getEditorBodyInfoForSpriteName("playBtn", path), nullptr);
+  EXPECT_NE(fresh->getEditorBodyInfoForSpriteName("playBtn", path), body);
+  EXPECT_EQ(*fresh->getEditorBodyInfoForSpriteName("playBtn", path), *body);
 }
 
 TEST_F(LHSpriteLevel, AWholeImageSpriteHasNoFrameName) {
