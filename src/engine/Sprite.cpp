@@ -68,6 +68,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
   if (!frame || !init()) return false;
   setSpriteFrame(frame);
+  if (frame->getAnchorPoint()) setAnchorPoint(*frame->getAnchorPoint());
   return true;
 }
 
@@ -157,7 +158,29 @@ DrawCommand Sprite::makeQuad(const AffineTransform& nodeToWorld, Color4B color) 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!texture_) return;
   const Color3B& c = getDisplayedColor();
-  renderer.drawQuad(makeQuad(nodeToWorld, Color4B{c.r, c.g, c.b, getDisplayedOpacity()}));
+  const Color4B color{c.r, c.g, c.b, getDisplayedOpacity()};
+  const SpriteFrame::Polygon* polygon = frame_ ? frame_->getPolygon() : nullptr;
+  if (!polygon) {
+    renderer.drawQuad(makeQuad(nodeToWorld, color));
+    return;
+  }
+  // The frame's own triangles: untrimmed picture pixels (y down) to points,
+  // mirrored inside the content box when flipped.
+  const float s = Director::getInstance().getContentScaleFactor();
+  const Size& size = getContentSize();
+  const float texelsWide = static_cast<float>(texture_->getPixelsWide());
+  const float texelsHigh = static_cast<float>(texture_->getPixelsHigh());
+  polygonVertices_.clear();
+  for (uint16_t index : polygon->indices) {
+    const Vec2 v = polygon->vertices[index];
+    Vec2 point{v.x / s, size.height - v.y / s};
+    if (flippedX_) point.x = size.width - point.x;
+    if (flippedY_) point.y = size.height - point.y;
+    const Vec2 t = polygon->texels[index];
+    polygonVertices_.push_back({point, {t.x / texelsWide, t.y / texelsHigh}, {255, 255, 255, 255}});
+  }
+  renderer.drawTriangles(nodeToWorld, texture_.get(), polygonVertices_.data(), polygonVertices_.size(), color,
+                         blend_);
 }
 
 }  // namespace qw

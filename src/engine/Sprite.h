@@ -6,6 +6,7 @@
 // texture; the transform may rotate, scale and skew it freely.
 
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Renderer.h"
@@ -67,7 +68,8 @@ class Sprite : public Node {
 
   RefPtr<Texture> texture_;
   RefPtr<SpriteFrame> frame_;
-  Rect rect_;  // points
+  std::vector<Vertex> polygonVertices_;  // a polygon frame's triangles, reused each draw
+  Rect rect_;                            // points
   bool rotated_ = false;
   Vec2 unflippedOffsetInPixels_;
   Vec2 offsetPosition_;

@@ -6,6 +6,15 @@
 // Sizes and offsets are kept in pixels and answered in points through the
 // content scale factor. The offset is the trimmed rectangle's centre minus the
 // untrimmed picture's centre, y up.
+//
+// A frame may also carry a default anchor and a polygon: triangles that cover
+// only the picture's opaque part, so that drawing skips its transparent
+// corners. Polygon vertices are in untrimmed picture pixels (y down), their
+// texture coordinates in sheet pixels.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
@@ -37,6 +46,18 @@ class SpriteFrame : public Ref {
   [[nodiscard]] const ValueMap& getUserInfo() const { return userInfo_; }
   void setUserInfo(ValueMap info) { userInfo_ = std::move(info); }
 
+  /// The anchor a sprite made from this frame starts with, when the sheet gives one.
+  [[nodiscard]] const std::optional<Vec2>& getAnchorPoint() const { return anchor_; }
+  void setAnchorPoint(std::optional<Vec2> anchor) { anchor_ = anchor; }
+
+  struct Polygon {
+    std::vector<Vec2> vertices;     // untrimmed picture pixels, y down
+    std::vector<Vec2> texels;       // sheet pixels, one per vertex
+    std::vector<uint16_t> indices;  // three per triangle
+  };
+  [[nodiscard]] const Polygon* getPolygon() const { return polygon_ ? &*polygon_ : nullptr; }
+  void setPolygon(std::optional<Polygon> polygon) { polygon_ = std::move(polygon); }
+
   SpriteFrame() = default;
 
  private:
@@ -46,6 +67,8 @@ class SpriteFrame : public Ref {
   Vec2 offsetInPixels_;
   Size originalSizeInPixels_;
   ValueMap userInfo_;
+  std::optional<Vec2> anchor_;
+  std::optional<Polygon> polygon_;
 };
 
 }  // namespace qw

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -48,6 +50,74 @@ Vec2 pointOf(const Value& value) {
 Size sizeOf(const Value& value) {
   auto n = numbers<2>(value);
   return {n[0], n[1]};
+}
+
+// Every number of a value given as text ("1 2 3", the packers' form) or as
+// an array of numbers; false when something else is in it.
+bool numberList(const Value& value, std::vector<float>& out) {
+  out.clear();
+  if (value.getType() == Value::Type::Vector) {
+    for (const Value& item : value.asValueVector()) out.push_back(item.asFloat());
+    return true;
+  }
+  const std::string& text = value.asString();
+  const char* p = text.c_str();
+  while (*p) {
+    if (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n') {
+      ++p;
+      continue;
+    }
+    char* end = nullptr;
+    const float number = std::strtof(p, &end);
+    if (end == p) return false;
+    out.push_back(number);
+    p = end;
+  }
+  return true;
+}
+
+// The triangles of a polygon frame, or none (with the reason) when they do
+// not fit together: then the frame draws as its rectangle.
+std::optional<SpriteFrame::Polygon> polygonOf(const ValueMap& frame, Size original, Size sheet,
+                                              const std::string& name) {
+  auto found = frame.find("triangles");
+  if (found == frame.end()) return std::nullopt;
+  std::vector<float> vertices, texels, indices;
+  const char* fault = nullptr;
+  if (!numberList(found->second, indices) || !numberList(frame.at("vertices"), vertices) ||
+      !numberList(frame.at("verticesUV"), texels))
+    fault = "numbers that do not read";
+  else if (vertices.size() % 2 != 0 || vertices.size() != texels.size() || vertices.size() < 6)
+    fault = "vertices and texture coordinates that do not pair up";
+  else if (indices.empty() || indices.size() % 3 != 0)
+    fault = "triangles that are not whole";
+  SpriteFrame::Polygon polygon;
+  const size_t count = vertices.size() / 2;
+  for (size_t i = 0; !fault && i < count; ++i) {
+    const Vec2 v{vertices[2 * i], vertices[2 * i + 1]}, t{texels[2 * i], texels[2 * i + 1]};
+    // A pixel of slack: packers round outlines outwards.
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || v.x < -1 || v.y < -1 || v.x > original.width + 1 ||
+        v.y > original.height + 1)
+      fault = "a vertex outside the picture";
+    else if (!std::isfinite(t.x) || !std::isfinite(t.y) || t.x < -1 || t.y < -1 || t.x > sheet.width + 1 ||
+             t.y > sheet.height + 1)
+      fault = "a texture coordinate outside the sheet";
+    polygon.vertices.push_back(v);
+    polygon.texels.push_back(t);
+  }
+  for (float index : indices) {
+    if (fault) break;
+    if (index < 0 || index >= static_cast<float>(count) || index != std::floor(index))
+      fault = "a triangle naming a vertex that does not exist";
+    else
+      polygon.indices.push_back(static_cast<uint16_t>(index));
+  }
+  if (fault) {
+    log("SpriteFrameCache: frame %s has a polygon with %s; it is drawn as its rectangle", name.c_str(),
+        fault);
+    return std::nullopt;
+  }
+  return polygon;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -166,6 +236,18 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
       if (!known.count(key)) extra.insert_or_assign(key, value);
     }
     spriteFrame->setUserInfo(std::move(extra));
+    if (format == 3) {
+      auto anchor = frame.find("anchor");
+      if (anchor != frame.end()) {
+        const Vec2 point = pointOf(anchor->second);
+        if (std::isfinite(point.x) && std::isfinite(point.y)) spriteFrame->setAnchorPoint(point);
+      }
+      if (frame.count("triangles") && frame.count("vertices") && frame.count("verticesUV"))
+        spriteFrame->setPolygon(polygonOf(
+            frame, original,
+            Size{static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())},
+            name));
+    }
     frames_[name] = spriteFrame;
     ++added;
     if (format == 3) {

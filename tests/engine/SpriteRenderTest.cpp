@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/RenderTestSupport.h"
 #include "engine/Sprite.h"
+#include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
 
 namespace qw::test {
@@ -183,6 +184,8 @@ namespace {
 // stored top row), then drawn at whole, half and quarter point positions:
 // each drawn pixel must be the picture's pixel at the same place, with
 // neither a row nor a column lost or doubled.
+constexpr int kCodedWidthForPolygon = 37, kCodedHeightForPolygon = 22;
+
 Color4B codedColor(int px, int py) {
   return {static_cast<uint8_t>(px * 2), static_cast<uint8_t>(py * 2), 77, 255};
 }
@@ -314,6 +317,86 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.5f, 0.5f},
                   {78, 119}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace qw::test
+
+namespace qw::test {
+namespace {
+
+// A format-3 frame of the coded picture (37 x 22 at (3, 5), upright) with a
+// polygon: a diamond through the middle of each side, as two triangles.
+std::string polygonSheet(const char* triangles, const char* anchor) {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>diamond</key><dict>
+      <key>spriteOffset</key><string>{0,0}</string>
+      <key>spriteSize</key><string>{37,22}</string>
+      <key>spriteSourceSize</key><string>{37,22}</string>
+      <key>textureRect</key><string>{{3,5},{37,22}}</string>
+      <key>textureRotated</key><false/>
+      <key>anchor</key><string>)") +
+         anchor + R"(</string>
+      <key>vertices</key><string>18.5 0 37 11 18.5 22 0 11</string>
+      <key>verticesUV</key><string>21.5 5 40 16 21.5 27 3 16</string>
+      <key>triangles</key><string>)" +
+         triangles + R"(</string>
+    </dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>3</integer></dict>
+</dict></plist>)";
+}
+
+class PolygonFrame : public RenderTest {};
+
+TEST_F(PolygonFrame, DrawsOnlyItsTrianglesFromTheirSourcePixelsAndStartsAtItsAnchor) {
+  ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFileContent(
+      polygonSheet("0 1 2 0 2 3", "{0,0}"),
+      codedSheet(false, kCodedWidthForPolygon, kCodedHeightForPolygon)));
+  Sprite* sprite = Sprite::createWithSpriteFrameName("diamond");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->getAnchorPoint(), (Vec2{0, 0}));  // the sheet's anchor, not the centre
+  sprite->setPosition({20, 30});
+  scene_->addChild(sprite);
+  const Image image = frame();
+  // The frame's picture spans x 20..56, rows (from the top) 108..129.
+  const int left = 20, top = kHeight - 30 - 22;
+  int inside = 0, wrong = 0, outsideDrawn = 0;
+  for (int py = 0; py < 22; ++py)
+    for (int px = 0; px < 37; ++px) {
+      const Color4B shown = image.getPixel(left + px, top + py);
+      // Inside the diamond |x - 18.5| / 18.5 + |y - 11| / 11 < 1 (pixel centres).
+      const float d = std::fabs(px + 0.5f - 18.5f) / 18.5f + std::fabs(py + 0.5f - 11.0f) / 11.0f;
+      if (d < 0.9f) {
+        ++inside;
+        const Color4B expected = codedColor(px, py);
+        wrong += std::abs(shown.r - expected.r) > 2 || std::abs(shown.g - expected.g) > 2;
+      } else if (d > 1.1f) {
+        outsideDrawn += shown.b > 60;  // the coded picture's blue is 77, the background's 40
+      }
+    }
+  EXPECT_GT(inside, 300);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(outsideDrawn, 0);  // the transparent corners are not drawn at all
+}
+
+TEST_F(PolygonFrame, InconsistentPolygonsFallBackToTheRectangleWithAMessage) {
+  LogCapture log;
+  ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFileContent(
+      polygonSheet("0 1 2 0 2 9", "{0.5,0.5}"),
+      codedSheet(false, kCodedWidthForPolygon, kCodedHeightForPolygon)));
+  EXPECT_TRUE(
+      log.contains("frame diamond has a polygon with a triangle naming a vertex that does not exist"));
+  SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName("diamond");
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->getPolygon(), nullptr);
+  Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+  sprite->setPosition({60, 60});
+  scene_->addChild(sprite);
+  const Image image = this->frame();
+  EXPECT_TRUE(colorNear(at(image, 60 - 18, 60 + 10), codedColor(0, 0), 3));  // a corner of the rectangle
+}
 
 }  // namespace
 }  // namespace qw::test
