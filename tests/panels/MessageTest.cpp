@@ -192,9 +192,10 @@ TEST_F(MessageTest, ThePromoFamilyFollowsTheContentLanguage) {
       ASSERT_NE(message, nullptr);
       seen.insert(message->getPromoImage());
       EXPECT_NE(message->getPromoSprite(), nullptr) << message->getPromoImage();
-      if (c.language == DataShared::kArabic)
+      if (c.language == DataShared::kArabic) {
         EXPECT_EQ(message->getPromoImage().find("quolt") != std::string::npos,
                   message->getPromoChoice() == 1);
+      }
       message->endChild();
     }
     step();
