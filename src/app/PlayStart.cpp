@@ -1,43 +1,37 @@
 #include "app/PlayStart.h"
 
-#include <string>
-
+#include "app/StartUp.h"
 #include "data/DataShared.h"
 #include "data/ProgressKeys.h"
 #include "engine/Actions.h"
-#include "engine/Device.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/AudioEngine.h"
 #include "engine/SettingsStore.h"
-#include "engine/SpriteFrameCache.h"
 #include "screens/GameScene.h"
-#include "screens/MapScene.h"
+#include "screens/Loading.h"
 #include "screens/ScreenConventions.h"
-#include "screens/ShellPending.h"
-#include "services/SDKShared.h"
 
 namespace quizway {
 
-qw::Scene* makePlayStartScene(int level) {
-  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
-  SDKShared::getInstance()->initSDKS();
-  progress::seedFirstRun(store);
-  for (int sheet = 1; sheet <= 7; ++sheet) {
-    qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Published/iphone6/SpriteSheet" +
-                                                                std::to_string(sheet) + ".plist");
-  }
-  DataShared& data = DataShared::getInstance();
-  const std::string device = qw::Device::getLanguageCode();
-  // Arabic content is reachable only from the command line.
-  data.language = device == "ar"
-                      ? DataShared::kArabic
-                      : DataShared::chooseStartLanguage(store.getIntegerForKey(progress::kLanguage), device);
-  data.loadData();
-  data.currentLevel = level;
+namespace {
+constexpr int kLaterSheets[] = {2, 4, 5, 6, 7};  // the sheets the loading screen adds when it hands over
+}
 
-  qw::Scene* first = qw::Scene::create();
-  first->runAction(qw::CallFunc::create([] { changeScene(GameScene::createScene()); }));
-  return first;
+qw::Scene* makePlayStartScene(int level) {
+  // The loading screen seeds the store, preloads and loads the content while
+  // it is built; only its splash wait is skipped.
+  auto* loading = dynamic_cast<Loading*>(applicationDidFinishLaunching());
+  if (!loading) return nullptr;
+  loading->stopAllActions();
+  loading->runAction(qw::CallFunc::create([loading, level] {
+    qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+    store.setBoolForKey(progress::kAdsLaunched, true);
+    store.flush();
+    for (int sheet : kLaterSheets) Loading::addSpriteSheet(sheet, loading->getCurrentDeviceSuffix());
+    qw::AudioEngine::getInstance().playBackgroundMusic(Loading::kMusic, true);
+    DataShared::getInstance().currentLevel = level;
+    changeScene(GameScene::createScene());
+  }));
+  return loading;
 }
 
 }  // namespace quizway
