@@ -123,6 +123,7 @@ void DataShared::loadData() {
     strings = texts.front().asValueMap();
   }
   reportedMissingKeys_.clear();
+  reportedShortPool_.fill(false);
 
   for (int c = 1; c <= kCategoryCount; ++c) {
     categories[static_cast<size_t>(c - 1)] = files.getValueVectorFromFile(categoryFile(language, c));
@@ -216,9 +217,16 @@ void DataShared::newRound(qw::Node* node) {
 
 void DataShared::palyVO(int c) { effectPlayer_(format("sounds/C/%i.mp3", c)); }
 
+bool DataShared::firstShortPoolReport() {
+  size_t slot = category >= 1 && category <= kCategoryCount ? static_cast<size_t>(category) : 0;
+  if (reportedShortPool_[slot]) return false;
+  reportedShortPool_[slot] = true;
+  return true;
+}
+
 int DataShared::drawQuestion(std::vector<int>& askedQuestions) {
   if (poolSize <= 0) {
-    qw::log("DataShared: category %d has no questions", category);
+    if (firstShortPoolReport()) qw::log("DataShared: category %d has no questions", category);
     askedQuestions.push_back(0);
     questionIndex = 0;
     return 0;
@@ -235,7 +243,8 @@ int DataShared::drawQuestion(std::vector<int>& askedQuestions) {
   if (freeIndexExists) {
     while (isRecent(i)) i = static_cast<int>(draw() % static_cast<uint32_t>(poolSize));
   } else {
-    qw::log("DataShared: category %d has only %d questions; one repeats", category, poolSize);
+    if (firstShortPoolReport())
+      qw::log("DataShared: category %d has only %d questions; some repeat", category, poolSize);
   }
   askedQuestions.push_back(i);
   questionIndex = i;

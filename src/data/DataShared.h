@@ -106,10 +106,14 @@ class DataShared {
   [[nodiscard]] const qw::ValueMap& record(int index) const;
   [[nodiscard]] bool categoryEnabled(int c) const;
   int drawCategory();
+  bool firstShortPoolReport();
 
   std::function<void(const std::string&)> effectPlayer_;
   std::function<uint32_t()> random_;
   std::vector<std::string> reportedMissingKeys_;
+  // Categories whose pool was reported empty or too small since loadData:
+  // said once, not on every draw.
+  std::array<bool, kCategoryCount + 1> reportedShortPool_{};
 };
 
 }  // namespace quizway

@@ -237,3 +237,25 @@ TEST_F(GameSceneTest, BadLevelNumbersAreClampedWithOneMessage) {
 
 }  // namespace
 }  // namespace quizway::test
+
+namespace quizway::test {
+namespace {
+
+TEST_F(GameSceneTest, EmptyContentPlaysOnAndIsReportedOnce) {
+  qw::test::LogCapture log;
+  for (qw::ValueVector& category : data().categories) category.clear();
+  GameScene* game = startLevel(5);  // always category 1
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(waitForStatement(game)) << i;
+    EXPECT_GT(game->clockLeft(), 0.0f);  // a clock that ends
+    answer(game, true);
+  }
+  EXPECT_FALSE(game->isGameEnded());
+  auto count = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+    return line.find("category 1 has no questions") != std::string::npos;
+  });
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace quizway::test
