@@ -24,6 +24,10 @@ std::string commandLineUsage() {
          "  --lang en|tr|ar     content language (overrides the locale)\n"
          "  --screenshot FILE   write the last frame to FILE (.png or .jpg)\n"
          "  --level FILE        open a level file in the viewer\n"
+         "  --view FILE         show a sprite sheet, skeleton or level, or print a property list\n"
+         "  --atlas FILE        with --view of a skeleton: its atlas (default: beside it)\n"
+         "  --skin NAME         with --view of a skeleton: the skin to wear\n"
+         "  --animation NAME    with --view of a skeleton: the animation to loop\n"
          "  --script FILE       scripted touches and keys, one per line\n"
          "  --renderer NAME     headless drawing: software (default) or gl\n"
          "  --demo              show the engine's demo scene\n"
@@ -76,6 +80,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--screenshot needs a file"};
     } else if (arg == "--level") {
       if (!value(options.level) || options.level.empty()) return {std::nullopt, "--level needs a level file"};
+    } else if (arg == "--view") {
+      if (!value(options.view) || options.view.empty()) return {std::nullopt, "--view needs a file"};
+    } else if (arg == "--atlas") {
+      if (!value(options.atlas) || options.atlas.empty()) return {std::nullopt, "--atlas needs a file"};
+    } else if (arg == "--skin") {
+      if (!value(options.skin) || options.skin.empty()) return {std::nullopt, "--skin needs a skin name"};
+    } else if (arg == "--animation") {
+      if (!value(options.animation) || options.animation.empty())
+        return {std::nullopt, "--animation needs an animation name"};
     } else if (arg == "--renderer") {
       if (!value(text) || (text != "software" && text != "gl")) {
         return {std::nullopt, "--renderer takes software or gl"};

@@ -17,6 +17,8 @@ struct CommandLine {
   std::string language;                      // "en", "tr" or "ar"; the locale when empty
   std::string screenshot;                    // written after the last frame
   std::string level;                         // a level file to open in the viewer
+  std::string view;                          // any file the engine reads, shown or printed
+  std::string atlas, skin, animation;        // --view of a skeleton: its atlas, skin and animation
   std::string script;                        // scripted touches and keys
   std::string renderer = "software";         // headless back-end: "software" or "gl"
   bool demo = false;                         // the engine's demo scene instead of the game

@@ -9,6 +9,7 @@
 #include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/EngineDemo.h"
+#include "app/FileViewer.h"
 #include "app/InputScript.h"
 #include "app/LevelViewer.h"
 #include "app/PlayStart.h"
@@ -79,6 +80,12 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     }
   }
 
+  if (!options.view.empty()) {
+    if (std::optional<int> status =
+            printIfNothingToShow({options.view, options.atlas, options.skin, options.animation}))
+      return *status;
+  }
+
   qw::Director& director = qw::Director::getInstance();
   director.setAnimationInterval(1.0 / 60.0);
 
@@ -107,7 +114,16 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
                                                : qw::AudioEngine::Output::Auto);
 
   qw::Scene* first = nullptr;
-  if (!options.level.empty()) {
+  if (!options.view.empty()) {
+    const ViewResult view = openFileViewer({options.view, options.atlas, options.skin, options.animation});
+    if (!view.scene) {
+      if (!view.printedOnly) std::fprintf(stderr, "quizway: %s\n", view.error.c_str());
+      platform.close();
+      qw::AudioEngine::getInstance().close();
+      return view.printedOnly ? 0 : 1;
+    }
+    first = view.scene;
+  } else if (!options.level.empty()) {
     // The kit has already said what is wrong with the file.
     std::string error;
     first = makeLevelViewerScene(options.level, error);
