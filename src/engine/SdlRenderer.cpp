@@ -23,6 +23,10 @@ struct SdlRenderer::Impl {
   bool smooth = true;
   bool ownShearedFill = true;
   SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND;
+  // Offscreen OpenGL: a frame presented to a window nobody shows is never
+  // swapped, so nothing hands the driver's queued work over and it grows by
+  // about 115 KB a frame; a flush at present keeps it flat without waiting.
+  void (*glFlush)() = nullptr;
 
   // The geometry batch being gathered: one SDL_RenderGeometry per run of the
   // same texture and blend mode.
@@ -169,6 +173,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGL(int width, int heigh
     log("SdlRenderer: no OpenGL renderer: %s", SDL_GetError());
     return nullptr;
   }
+  impl->glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   return finish(std::move(impl));
 }
 
@@ -243,7 +248,10 @@ void SdlRenderer::waitForFrame() {
   SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(impl_->renderer); }
+void SdlRenderer::present() {
+  SDL_RenderPresent(impl_->renderer);
+  if (impl_->glFlush) impl_->glFlush();
+}
 
 void SdlRenderer::execute(const DrawList& list, const Color4B& clearColor) {
   Impl& m = *impl_;
