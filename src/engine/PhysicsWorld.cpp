@@ -1,10 +1,15 @@
 #include "engine/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
+#include <chipmunk/chipmunk_structs.h>
+
+extern "C" void cpConstraintInit(cpConstraint* constraint, const cpConstraintClass* klass, cpBody* a,
+                                 cpBody* b);
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "engine/Node.h"
@@ -251,8 +256,9 @@ Vec2 PhysicsBody::getPosition() const { return fromCp(cpBodyGetPosition(impl_->b
 void PhysicsBody::setPosition(Vec2 position) {
   if (!finite(position)) return;
   cpBodySetPosition(impl_->body, toCp(position));
-  // A static body's shapes are indexed once; moving it needs a re-index.
-  if (world_ && isStatic()) cpSpaceReindexShapesForBody(world_->impl_->space, impl_->body);
+  // Shapes cache their world place until the next step (static ones for
+  // good): queries before that step must see the move.
+  if (world_) cpSpaceReindexShapesForBody(world_->impl_->space, impl_->body);
 }
 
 float PhysicsBody::getAngle() const { return static_cast<float>(cpBodyGetAngle(impl_->body)); }
@@ -260,7 +266,7 @@ float PhysicsBody::getAngle() const { return static_cast<float>(cpBodyGetAngle(i
 void PhysicsBody::setAngle(float radians) {
   if (!finite(radians)) return;
   cpBodySetAngle(impl_->body, radians);
-  if (world_ && isStatic()) cpSpaceReindexShapesForBody(world_->impl_->space, impl_->body);
+  if (world_) cpSpaceReindexShapesForBody(world_->impl_->space, impl_->body);
 }
 
 Vec2 PhysicsBody::getVelocity() const { return fromCp(cpBodyGetVelocity(impl_->body)); }
@@ -355,23 +361,8 @@ void PhysicsBody::removeFromWorld() {
 
 // --- joints --------------------------------------------------------------------
 
-namespace {
-
-// A pulley's rope: its total length and its two sides.
-struct Pulley {
-  cpConstraint* sideA = nullptr;
-  cpConstraint* sideB = nullptr;
-  cpFloat total = 0.0;
-  cpFloat ratio = 1.0;
-  cpVect groundA{}, groundB{}, anchorA{}, anchorB{};
-};
-
-}  // namespace
-
 struct PhysicsJoint::Impl {
   std::vector<cpConstraint*> parts;
-  cpBody* ground = nullptr;  // the pulley's fixed points
-  Pulley pulley;
 };
 
 namespace {
@@ -386,19 +377,82 @@ void springOf(cpFloat mass, float frequency, float dampingRatio, cpFloat& stiffn
   damping = 2.0 * mass * std::max(dampingRatio, 0.0f) * omega;
 }
 
-// Keeps the two sides of a pulley's rope within what the other leaves.
-void pulleyPreSolve(cpConstraint* constraint, cpSpace*) {
-  auto* impl = static_cast<Pulley*>(cpConstraintGetUserData(constraint));
-  const cpFloat lengthA =
-      cpvdist(impl->groundA, cpBodyLocalToWorld(cpConstraintGetBodyB(impl->sideA), impl->anchorA));
-  const cpFloat lengthB =
-      cpvdist(impl->groundB, cpBodyLocalToWorld(cpConstraintGetBodyB(impl->sideB), impl->anchorB));
-  if (constraint == impl->sideA) {
-    cpSlideJointSetMax(constraint, std::max(impl->total - impl->ratio * lengthB, 0.0));
-  } else {
-    cpSlideJointSetMax(constraint, std::max((impl->total - lengthA) / impl->ratio, 0.0));
-  }
+// A rope over two fixed points: with uA, uB the unit vectors from the
+// ground points to the anchors, the rope is taut when
+//   C = |pA − gA| + ratio · |pB − gB| − total ≥ 0,
+// and then its velocity Ċ = uA·vA + ratio · uB·vB must not grow, vA and vB
+// the anchors' velocities. The impulse j ≤ 0 acts along uA on A and along
+// ratio · uB on B, with the effective mass
+//   1 / (mA⁻¹ + iA⁻¹ (rA × uA)² + ratio² (mB⁻¹ + iB⁻¹ (rB × uB)²)),
+// solved like Chipmunk's own slide joint (accumulated, bias for the error).
+struct PulleyConstraint {
+  cpConstraint constraint;
+  cpVect anchorA, anchorB, groundA, groundB;
+  cpFloat ratio, total;
+  cpVect rA, rB, uA, uB;
+  cpFloat mass, bias, jAcc;
+  bool taut;
+};
+
+void pulleyApply(cpBody* body, cpVect r, cpVect j) {
+  body->v = cpvadd(body->v, cpvmult(j, body->m_inv));
+  body->w += body->i_inv * cpvcross(r, j);
 }
+
+void pulleyPreStep(cpConstraint* c, cpFloat dt) {
+  auto* p = reinterpret_cast<PulleyConstraint*>(c);
+  cpBody* a = c->a;
+  cpBody* b = c->b;
+  p->rA = cpTransformVect(a->transform, cpvsub(p->anchorA, a->cog));
+  p->rB = cpTransformVect(b->transform, cpvsub(p->anchorB, b->cog));
+  const cpVect dA = cpvsub(cpvadd(a->p, p->rA), p->groundA);
+  const cpVect dB = cpvsub(cpvadd(b->p, p->rB), p->groundB);
+  const cpFloat lengthA = cpvlength(dA);
+  const cpFloat lengthB = cpvlength(dB);
+  const cpFloat error = lengthA + p->ratio * lengthB - p->total;
+  p->taut = error > 0.0;
+  if (!p->taut) {
+    p->jAcc = 0.0;
+    return;
+  }
+  p->uA = lengthA > 0.0 ? cpvmult(dA, 1.0 / lengthA) : cpvzero;
+  p->uB = lengthB > 0.0 ? cpvmult(dB, 1.0 / lengthB) : cpvzero;
+  const cpFloat crossA = cpvcross(p->rA, p->uA);
+  const cpFloat crossB = cpvcross(p->rB, p->uB);
+  const cpFloat k =
+      a->m_inv + a->i_inv * crossA * crossA + p->ratio * p->ratio * (b->m_inv + b->i_inv * crossB * crossB);
+  p->mass = k > 0.0 ? 1.0 / k : 0.0;
+  const cpFloat coef = 1.0 - std::pow(c->errorBias, dt);
+  p->bias = std::clamp(-coef * error / dt, -c->maxBias, c->maxBias);
+}
+
+void pulleyApplyCached(cpConstraint* c, cpFloat dtCoef) {
+  auto* p = reinterpret_cast<PulleyConstraint*>(c);
+  if (!p->taut) return;
+  const cpFloat j = p->jAcc * dtCoef;
+  pulleyApply(c->a, p->rA, cpvmult(p->uA, j));
+  pulleyApply(c->b, p->rB, cpvmult(p->uB, j * p->ratio));
+}
+
+void pulleyApplyImpulse(cpConstraint* c, cpFloat dt) {
+  auto* p = reinterpret_cast<PulleyConstraint*>(c);
+  if (!p->taut) return;
+  cpBody* a = c->a;
+  cpBody* b = c->b;
+  const cpVect va = cpvadd(a->v, cpvmult(cpvperp(p->rA), a->w));
+  const cpVect vb = cpvadd(b->v, cpvmult(cpvperp(p->rB), b->w));
+  const cpFloat rate = cpvdot(p->uA, va) + p->ratio * cpvdot(p->uB, vb);
+  const cpFloat j = (p->bias - rate) * p->mass;
+  const cpFloat old = p->jAcc;
+  p->jAcc = std::clamp(old + j, -c->maxForce * dt, 0.0);
+  const cpFloat dj = p->jAcc - old;
+  pulleyApply(a, p->rA, cpvmult(p->uA, dj));
+  pulleyApply(b, p->rB, cpvmult(p->uB, dj * p->ratio));
+}
+
+cpFloat pulleyImpulse(cpConstraint* c) { return std::fabs(reinterpret_cast<PulleyConstraint*>(c)->jAcc); }
+
+const cpConstraintClass kPulleyClass{pulleyPreStep, pulleyApplyCached, pulleyApplyImpulse, pulleyImpulse};
 
 }  // namespace
 
@@ -408,7 +462,6 @@ PhysicsJoint::PhysicsJoint(PhysicsBody* a, PhysicsBody* b)
 PhysicsJoint::~PhysicsJoint() {
   assert(world_ == nullptr);
   for (cpConstraint* part : impl_->parts) cpConstraintFree(part);
-  if (impl_->ground) cpBodyFree(impl_->ground);
 }
 
 bool PhysicsJoint::acceptable(PhysicsBody* a, PhysicsBody* b, std::initializer_list<Vec2> points) {
@@ -553,23 +606,17 @@ PhysicsJoint* PhysicsJoint::createPulley(PhysicsBody* a, PhysicsBody* b, Vec2 an
   if (!acceptable(a, b, {anchorA, anchorB, groundA, groundB}) || !(ratio > 0.0f && finite(ratio)))
     return nullptr;
   auto* joint = new PhysicsJoint(a, b);
-  cpBody* ground = joint->impl_->ground = cpBodyNewStatic();
-  Pulley& impl = joint->impl_->pulley;
-  impl.groundA = toCp(groundA);
-  impl.groundB = toCp(groundB);
-  impl.anchorA = toCp(anchorA);
-  impl.anchorB = toCp(anchorB);
-  impl.ratio = ratio;
-  const cpFloat lengthA = cpvdist(impl.groundA, cpBodyLocalToWorld(a->impl_->body, impl.anchorA));
-  const cpFloat lengthB = cpvdist(impl.groundB, cpBodyLocalToWorld(b->impl_->body, impl.anchorB));
-  impl.total = lengthA + ratio * lengthB;
-  impl.sideA = cpSlideJointNew(ground, a->impl_->body, impl.groundA, impl.anchorA, 0.0, lengthA);
-  impl.sideB = cpSlideJointNew(ground, b->impl_->body, impl.groundB, impl.anchorB, 0.0, lengthB);
-  joint->impl_->parts = {impl.sideA, impl.sideB};
-  for (cpConstraint* part : joint->impl_->parts) {
-    cpConstraintSetUserData(part, &impl);
-    cpConstraintSetPreSolveFunc(part, pulleyPreSolve);
-  }
+  // Freed by cpConstraintFree, which releases with the C allocator.
+  auto* p = static_cast<PulleyConstraint*>(std::calloc(1, sizeof(PulleyConstraint)));
+  cpConstraintInit(&p->constraint, &kPulleyClass, a->impl_->body, b->impl_->body);
+  p->anchorA = toCp(anchorA);
+  p->anchorB = toCp(anchorB);
+  p->groundA = toCp(groundA);
+  p->groundB = toCp(groundB);
+  p->ratio = ratio;
+  p->total = cpvdist(p->groundA, cpBodyLocalToWorld(a->impl_->body, p->anchorA)) +
+             ratio * cpvdist(p->groundB, cpBodyLocalToWorld(b->impl_->body, p->anchorB));
+  joint->impl_->parts.push_back(&p->constraint);
   joint->autorelease();
   return joint;
 }
@@ -579,8 +626,10 @@ PhysicsJoint* PhysicsJoint::createGear(PhysicsBody* a, PhysicsBody* b, float rat
   auto* joint = new PhysicsJoint(a, b);
   cpBody* ba = a->impl_->body;
   cpBody* bb = b->impl_->body;
-  const cpFloat phase = cpBodyGetAngle(bb) - ratio * cpBodyGetAngle(ba);
-  joint->impl_->parts.push_back(cpGearJointNew(ba, bb, phase, ratio));
+  // Chipmunk's gear keeps angle B × its ratio − angle A at the phase.
+  const cpFloat cpRatio = 1.0 / ratio;
+  const cpFloat phase = cpBodyGetAngle(bb) * cpRatio - cpBodyGetAngle(ba);
+  joint->impl_->parts.push_back(cpGearJointNew(ba, bb, phase, cpRatio));
   joint->autorelease();
   return joint;
 }
@@ -632,7 +681,7 @@ void PhysicsWorld::setGravity(Vec2 gravity) {
   if (finite(gravity)) cpSpaceSetGravity(impl_->space, toCp(gravity));
 }
 
-void PhysicsWorld::syncBeforeStep() {
+void PhysicsWorld::syncBodiesFromNodes() {
   for (const RefPtr<PhysicsBody>& body : bodies_) {
     const Node* node = body->node_;
     if (!node) continue;
@@ -665,7 +714,7 @@ void PhysicsWorld::syncAfterStep() {
 
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f) || !finite(dt)) return;
-  syncBeforeStep();
+  syncBodiesFromNodes();
   cpSpaceStep(impl_->space, static_cast<cpFloat>(dt));
   simulatedTime_ += dt;
   syncAfterStep();
@@ -727,8 +776,9 @@ bool PhysicsWorld::removeJoint(PhysicsJoint* joint) {
   return true;
 }
 
-std::vector<PhysicsBody*> PhysicsWorld::queryRect(const Rect& rect) const {
+std::vector<PhysicsBody*> PhysicsWorld::queryRect(const Rect& rect) {
   std::vector<PhysicsBody*> found;
+  syncBodiesFromNodes();
   const float x0 = std::min(rect.origin.x, rect.origin.x + rect.size.width);
   const float x1 = std::max(rect.origin.x, rect.origin.x + rect.size.width);
   const float y0 = std::min(rect.origin.y, rect.origin.y + rect.size.height);
@@ -744,8 +794,9 @@ std::vector<PhysicsBody*> PhysicsWorld::queryRect(const Rect& rect) const {
   return found;
 }
 
-std::vector<PhysicsBody*> PhysicsWorld::queryPoint(Vec2 point) const {
+std::vector<PhysicsBody*> PhysicsWorld::queryPoint(Vec2 point) {
   std::vector<PhysicsBody*> found;
+  syncBodiesFromNodes();
   if (!finite(point)) return found;
   cpSpacePointQuery(
       impl_->space, toCp(point), 0.0, CP_SHAPE_FILTER_ALL,

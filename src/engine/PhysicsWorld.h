@@ -273,17 +273,19 @@ class PhysicsWorld {
   [[nodiscard]] const std::vector<RefPtr<PhysicsJoint>>& getJoints() const { return joints_; }
 
   // The body of every shape whose bounding box touches the rectangle (world
-  // space), once per shape, sensors included.
-  [[nodiscard]] std::vector<PhysicsBody*> queryRect(const Rect& rect) const;
+  // space), once per shape, sensors included. Queries first move bodies to
+  // nodes moved since the last step.
+  [[nodiscard]] std::vector<PhysicsBody*> queryRect(const Rect& rect);
   // The bodies with a shape containing the point.
-  [[nodiscard]] std::vector<PhysicsBody*> queryPoint(Vec2 point) const;
+  [[nodiscard]] std::vector<PhysicsBody*> queryPoint(Vec2 point);
+  // Moves every body whose node was moved or turned since they last agreed.
+  void syncBodiesFromNodes();
 
  private:
   friend class PhysicsBody;
   friend class PhysicsJoint;
   struct Impl;
 
-  void syncBeforeStep();
   void syncAfterStep();
 
   std::unique_ptr<Impl> impl_;

@@ -1,5 +1,7 @@
 #include "levelkit/LHJointsProtocol.h"
 
+#include <cmath>
+
 #include "engine/Log.h"
 #include "levelkit/LHPhysicsProtocol.h"
 #include "levelkit/LHScene.h"
@@ -66,18 +68,32 @@ qw::Vec2 LHJointsProtocol::getLocalAnchorB() const {
   return {relativePositionB_.x * scale.x, -relativePositionB_.y * scale.y};
 }
 
+namespace {
+
+// A local anchor (already scaled) in world space: from the node's anchor
+// point, turned with the node as its body is.
+qw::Vec2 anchorInWorld(const qw::Node& node, qw::Vec2 local) {
+  const qw::AffineTransform t = node.getNodeToWorldTransform();
+  const float angle = std::atan2(t.b, t.a);
+  const float c = std::cos(angle), s = std::sin(angle);
+  return t.apply(node.getAnchorPointInPoints()) +
+         qw::Vec2{local.x * c - local.y * s, local.x * s + local.y * c};
+}
+
+}  // namespace
+
 qw::Vec2 LHJointsProtocol::getAnchorA() const {
   const qw::Node* self = jointEngineNode();
   const qw::Node* a = nodeA_.get();
   if (!self || !a) return {};
-  return self->convertToNodeSpace(a->convertToWorldSpaceAR(getLocalAnchorA()));
+  return self->convertToNodeSpace(anchorInWorld(*a, getLocalAnchorA()));
 }
 
 qw::Vec2 LHJointsProtocol::getAnchorB() const {
   const qw::Node* self = jointEngineNode();
   const qw::Node* b = nodeB_.get();
   if (!self || !b) return {};
-  return self->convertToNodeSpace(b->convertToWorldSpaceAR(getLocalAnchorB()));
+  return self->convertToNodeSpace(anchorInWorld(*b, getLocalAnchorB()));
 }
 
 void LHJointsProtocol::removeJoint() {
