@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "levelkit/LHUtils.h"
 #include "screens/MapScene.h"
 #include "screens/ScreenConventions.h"
@@ -34,6 +35,11 @@ constexpr const char* kLogoSkeleton = "Spine/logo.json";
 constexpr const char* kLogoAtlas = "%s/logo.atlas";  // in "Spine/<device suffix>"
 constexpr float kSplashHeightFactor = 1.6f;          // the splash's y, in its own heights
 constexpr float kSplashFadeSeconds = 1.0f;
+// The menu sheets' pictures are decoded during the splash, one per quarter
+// second, so the hand-over frame only adds their frames: decoding all five
+// there made it ten times as long as a usual frame.
+constexpr float kSheetDecodeInterval = 0.25f;
+constexpr const char* kSheetDecodeKey = "decodeMenuSheets";
 
 int& languageOverride() {
   static int language = Loading::kNoLanguageOverride;
@@ -60,6 +66,21 @@ bool Loading::initWithContentOfFile(const std::string& fileName) {
       {qw::DelayTime::create(kSplashSeconds), qw::CallFunc::create([this] { goToMainMenu(); })}));
   loadContent();
   return true;
+}
+
+void Loading::onEnter() {
+  LHScene::onEnter();
+  schedule([this](float) { decodeNextMenuSheet(); }, kSheetDecodeInterval, kSheetDecodeKey);
+}
+
+void Loading::decodeNextMenuSheet() {
+  if (menuSheetsDecoded_ >= kMenuSheets.size()) {
+    unschedule(kSheetDecodeKey);
+    return;
+  }
+  const std::string image = "SpriteSheet" + std::to_string(kMenuSheets[menuSheetsDecoded_++]) + ".png";
+  (void)qw::TextureCache::getInstance().addImage(
+      LHUtils::getImagePathWithFilename(image, kPublishedFolder, getCurrentDeviceSuffix()));
 }
 
 void Loading::seedStore() {

@@ -42,9 +42,13 @@ class Loading : public LHScene {
   [[nodiscard]] qw::skel::SkeletonAnimation* getLogo() const { return logo_.get(); }
   [[nodiscard]] qw::Sprite* getSplash() const { return splash_.get(); }
 
+  void onEnter() override;
+
   Loading() = default;
 
  private:
+  void decodeNextMenuSheet();
+
   void seedStore();
   void showLogo();
   void showSplash();
@@ -52,6 +56,7 @@ class Loading : public LHScene {
 
   qw::WeakPtr<qw::skel::SkeletonAnimation> logo_;
   qw::WeakPtr<qw::Sprite> splash_;
+  size_t menuSheetsDecoded_ = 0;
 };
 
 }  // namespace quizway

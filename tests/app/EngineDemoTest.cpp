@@ -44,7 +44,8 @@ TEST(EngineDemo, CommandLineRunWritesTheLastFrame) {
 }
 
 TEST(EngineDemo, ScreenshotThatCannotBeWrittenFailsTheRun) {
-  int status = runGame({"--headless", "--frames", "1", "--screenshot", "/nonexistent-folder/x.png"},
+  int status = runGame({"--headless", "--frames", "1", "--screenshot", "/nonexistent-folder/x.png",
+                        "--data-dir", ::testing::TempDir()},
                        QUIZWAY_ASSETS_DIR);
   EXPECT_EQ(status, 1);
 }

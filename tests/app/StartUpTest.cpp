@@ -58,7 +58,9 @@ TEST(StartUp, ContentLanguageCodes) {
 
 TEST(StartUp, APlainRunStartsOnTheLoadingScreenAndReachesTheMap) {
   qw::test::TempFolder data{"quizway-data"};
-  qw::SettingsStore::getInstance()->close();  // opened again in the run's data folder
+  // The store the run opens in its data folder (a process opens it once).
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  store.open(data.string() + "/settings.sqlite");
   const int status =
       runGame({"--headless", "--frames", "280", "--data-dir", data.string() + "/", "--lang", "ar"},
               QUIZWAY_ASSETS_DIR);
@@ -67,8 +69,6 @@ TEST(StartUp, APlainRunStartsOnTheLoadingScreenAndReachesTheMap) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(DataShared::getInstance().language, DataShared::kArabic);
 
-  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
-  store.open(data.string() + "/settings.sqlite");
   EXPECT_TRUE(store.getBoolForKey(progress::kFirstRunDone));
   EXPECT_TRUE(store.getBoolForKey(progress::kAdsLaunched));   // the map's hand-over ran
   EXPECT_EQ(store.getIntegerForKey(progress::kLanguage), 0);  // the flag is for the run only

@@ -1,0 +1,203 @@
+// Start-up and the first screen change, measured the way the game runs
+// headless (software renderer, 450 x 800, fixed 1/60 s frames).
+//
+//   process      the game binary from exec to exit with one frame
+//                (--headless --frames 1): the whole start, an upper bound
+//                of "process start to the first frame", best of 5 runs
+//   in-process   from this program's main to the first frame of the loading
+//                screen, split into the platform, the services, building
+//                the loading screen (content load included) and that frame;
+//                the content load alone; medians of 5 fresh starts are not
+//                possible in one process, so this is the cold first start
+//   frames       every frame of a run of 4.3 s of loading screen, the fade
+//                and 4.3 s of map, each run from empty picture caches as a
+//                new process would: the longest frame of the change (from
+//                the goToMainMenu frame to the end of the fade) against the
+//                median frame of the run and the median frame of the map;
+//                first runs (a fresh store) and later runs (the store a
+//                first run left)
+//
+// Usage: bench_startup [runs]   (frame runs, default 3)
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/StartUp.h"
+#include "data/DataShared.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TransitionFade.h"
+#include "screens/Loading.h"
+#include "screens/MapScene.h"
+#include "services/SDKShared.h"
+#include "skeleton/SkeletonAnimation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProgramStart = Clock::now();
+
+constexpr int kRunFrames = 528;  // 4.3 s of loading, the 0.2 s fade, 4.3 s of map
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Wall time of one run of the game binary, in ms.
+double timeProcess(const std::string& dataDir) {
+  std::fflush(stdout);
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execl(QUIZWAY_GAME_BINARY, QUIZWAY_GAME_BINARY, "--headless", "--frames", "1", "--data-dir",
+            dataDir.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return msBetween(start, Clock::now());
+}
+
+struct FrameRun {
+  double longestChange = 0.0;
+  double median = 0.0;
+  double mapMedian = 0.0;
+  int longestFrame = 0;
+};
+
+// Runs the loading screen and the map after it, timing every frame.
+FrameRun timeFrames() {
+  // Each run starts as a new process would: nothing decoded yet.
+  qw::TextureCache::getInstance().removeAllTextures();
+  qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+  qw::skel::SkeletonAnimation::purgeDataCache();
+  qw::Director& director = qw::Director::getInstance();
+  director.runWithScene(quizway::applicationDidFinishLaunching());
+  std::vector<double> frames;
+  int changeStart = -1;
+  int changeEnd = -1;
+  for (int frame = 0; frame < kRunFrames; ++frame) {
+    const bool wasLoading = dynamic_cast<quizway::Loading*>(director.getRunningScene()) != nullptr;
+    const Clock::time_point start = Clock::now();
+    director.mainLoop();
+    frames.push_back(msBetween(start, Clock::now()));
+    qw::Scene* now = director.getRunningScene();
+    if (wasLoading && dynamic_cast<qw::TransitionFade*>(now)) changeStart = frame;
+    if (changeStart >= 0 && changeEnd < 0 && dynamic_cast<quizway::MapScene*>(now)) changeEnd = frame;
+  }
+  FrameRun run;
+  run.median = median(frames);
+  if (changeStart < 0 || changeEnd < 0) {
+    std::fprintf(stderr, "bench_startup: the map never took over\n");
+    std::exit(1);
+  }
+  run.mapMedian = median(std::vector<double>(frames.begin() + changeEnd + 1, frames.end()));
+  for (int frame = changeStart; frame <= changeEnd; ++frame) {
+    if (frames[static_cast<size_t>(frame)] > run.longestChange) {
+      run.longestChange = frames[static_cast<size_t>(frame)];
+      run.longestFrame = frame;
+    }
+  }
+  director.reset();
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("quizway-bench-startup-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  // In-process start, cold.
+  const Clock::time_point mainEntered = Clock::now();
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
+  files.addSearchPath(QUIZWAY_ASSETS_DIR);
+  files.setWritablePath(dataDir.string() + "/");
+  qw::Director& director = qw::Director::getInstance();
+  director.setFixedTimeStep(true);
+  qw::Platform platform;
+  if (!platform.openHeadless(qw::Platform::HeadlessRenderer::Software, 450, 800)) {
+    std::fprintf(stderr, "bench_startup: no headless renderer\n");
+    return 1;
+  }
+  qw::AudioEngine::getInstance().open(qw::AudioEngine::Output::Silent);
+  const Clock::time_point platformReady = Clock::now();
+  quizway::SDKShared::getInstance()->initSDKS();
+  const Clock::time_point servicesReady = Clock::now();
+  qw::Scene* loading = quizway::Loading::createScene();
+  const Clock::time_point loadingBuilt = Clock::now();
+  director.runWithScene(loading);
+  director.mainLoop();
+  const Clock::time_point firstFrame = Clock::now();
+  director.reset();
+
+  // The content load on its own, warm (files cached by the system).
+  std::vector<double> contentLoads;
+  for (int i = 0; i < 5; ++i) {
+    const Clock::time_point start = Clock::now();
+    quizway::DataShared::getInstance().loadData();
+    contentLoads.push_back(msBetween(start, Clock::now()));
+  }
+
+  std::printf("in-process start to the first loading-screen frame: %.1f ms\n",
+              msBetween(kProgramStart, firstFrame));
+  std::printf("  static initialisation before main work   %6.1f ms\n", msBetween(kProgramStart, mainEntered));
+  std::printf("  platform (headless renderer, audio)      %6.1f ms\n", msBetween(mainEntered, platformReady));
+  std::printf("  services (initSDKS)                      %6.1f ms\n",
+              msBetween(platformReady, servicesReady));
+  std::printf("  loading screen built (content included)  %6.1f ms\n",
+              msBetween(servicesReady, loadingBuilt));
+  std::printf("  its first frame                          %6.1f ms\n", msBetween(loadingBuilt, firstFrame));
+  std::printf("content load alone (median of 5, warm): %.1f ms\n", median(contentLoads));
+
+  std::vector<double> processes;
+  for (int i = 0; i < 5; ++i) processes.push_back(timeProcess((dataDir / "process").string()));
+  std::printf("game process, exec to exit after one frame (best of 5): %.1f ms\n",
+              *std::min_element(processes.begin(), processes.end()));
+
+  for (const char* kind : {"first run", "later run"}) {
+    for (int run = 0; run < runs; ++run) {
+      if (std::string(kind) == "first run") {
+        qw::SettingsStore::getInstance()->close();
+        std::filesystem::remove_all(dataDir / "frames");
+        std::filesystem::create_directories(dataDir / "frames");
+        qw::SettingsStore::getInstance()->open((dataDir / "frames/settings.sqlite").string());
+      }
+      const FrameRun frames = timeFrames();
+      std::printf(
+          "%s %d: longest change frame %.2f ms (frame %d); median frame %.2f ms (ratio %.2f), of the map "
+          "%.2f ms (ratio %.2f)\n",
+          kind, run + 1, frames.longestChange, frames.longestFrame, frames.median,
+          frames.longestChange / frames.median, frames.mapMedian, frames.longestChange / frames.mapMedian);
+    }
+  }
+  platform.close();
+  qw::AudioEngine::getInstance().close();
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}
