@@ -266,7 +266,9 @@ TEST_F(LHWaters, ASplashRunsApartFadesAndDiesOnItsLastStep) {
     EXPECT_NEAR(splash[0]->left, 30 + pass * (20.0f / 30.0f), 1e-3f);
     EXPECT_NEAR(splash[1]->left, 30 - pass * (20.0f / 30.0f), 1e-3f);
     // The decay starts from the full amplitude on the first step.
-    if (pass > 1) EXPECT_LT(splash[0]->amplitude, amplitude);
+    if (pass > 1) {
+      EXPECT_LT(splash[0]->amplitude, amplitude);
+    }
     amplitude = splash[0]->amplitude;
     // The crest in the middle of the first wave: h/2 times the decay, untapered.
     EXPECT_NEAR(splash[0]->valueAt(splash[0]->centre),
