@@ -58,7 +58,8 @@ def draw_flag(ctx, x, y, w, h, spec):
     elif layout == "cross":
         ctx.rectangle(x, y, w, h)
         fill(ctx, colours[0])
-        arm, length = h * 0.2, h * 0.62
+        side = min(w, h)  # the cross of a square flag: arms 6/32 wide, 20/32 across
+        arm, length = side * 0.1875, side * 0.625
         cx, cy = x + w / 2, y + h / 2
         ctx.rectangle(cx - arm / 2, cy - length / 2, arm, length)
         ctx.rectangle(cx - length / 2, cy - arm / 2, length, arm)
@@ -194,16 +195,7 @@ def count_object(ctx, kind, cx, cy, s):
         fill(ctx, (255, 196, 30), keep=True)
         stroke(ctx, (230, 140, 20), s * 0.06)
     elif kind == "ball":
-        circle(ctx, cx, cy, s * 0.42)
-        fill(ctx, (40, 140, 255))
-        ctx.save()
-        circle(ctx, cx, cy, s * 0.42)
-        ctx.clip()
-        ctx.rectangle(cx - s * 0.5, cy - s * 0.08, s, s * 0.16)
-        fill(ctx, WHITE)
-        ctx.restore()
-        circle(ctx, cx, cy, s * 0.42)
-        stroke(ctx, (20, 90, 190), s * 0.05)
+        beach_ball(ctx, cx, cy, s * 0.42)
     elif kind == "heart":
         heart(ctx, cx, cy, s * 0.86)
         fill(ctx, (240, 60, 110), keep=True)
@@ -246,6 +238,44 @@ def count_object(ctx, kind, cx, cy, s):
         fill(ctx, (240, 190, 20))
     else:
         raise ValueError(f"unknown object {kind!r}")
+
+
+BALL_PANELS = ((235, 64, 52), WHITE, (40, 140, 255), (255, 200, 40), WHITE, (60, 180, 90))
+
+
+def beach_ball(ctx, cx, cy, r):
+    """A beach ball seen from the side, tilted: coloured panels between the
+    meridians, a cap at the pole and a shine, so that it reads as round."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(math.radians(-28))
+    circle(ctx, 0, 0, r)
+    ctx.clip()
+    # Each panel is painted as "everything left of its right meridian", from
+    # the right edge to the left; a meridian at longitude phi is the half
+    # ellipse x = r sin(phi) cos(t), y = r sin(t).
+    edges = [math.radians(a) for a in (-90, -54, -18, 18, 54, 90)]
+    for index in range(len(edges) - 1, 0, -1):
+        x_edge = r * math.sin(edges[index])
+        ctx.new_path()
+        ctx.arc(0, 0, r, math.pi / 2, 3 * math.pi / 2)  # bottom, through the left, to the top
+        for step in range(25):
+            t = -math.pi / 2 + math.pi * step / 24
+            ctx.line_to(x_edge * math.cos(t), r * math.sin(t))
+        ctx.close_path()
+        fill(ctx, BALL_PANELS[index - 1])
+    # the cap where the panels meet, seen a little from above
+    ellipse(ctx, 0, -r * 0.9, r * 0.32, r * 0.14)
+    fill(ctx, (255, 200, 40), keep=True)
+    stroke(ctx, (60, 70, 90), r * 0.04)
+    # shading toward the lower right and a shine at the upper left
+    ellipse(ctx, r * 0.5, r * 0.55, r * 0.9, r * 0.75)
+    fill(ctx, INK, 0.12)
+    ellipse(ctx, r * 0.02, -r * 0.52, r * 0.2, r * 0.12)
+    fill(ctx, WHITE, 0.85)
+    ctx.restore()
+    circle(ctx, cx, cy, r)
+    stroke(ctx, (60, 70, 90), r * 0.09)
 
 
 GRIDS = {1: (1, 1), 2: (2, 1), 3: (2, 2), 4: (2, 2), 5: (3, 2), 6: (3, 2), 7: (3, 3), 8: (3, 3), 9: (3, 3),
@@ -330,11 +360,20 @@ def draw_colour(ctx, w, h, spec):
 DRAWERS = {"shape": draw_shape, "count": draw_count, "clock": draw_clock, "colour": draw_colour}
 
 
+FLAG_RATIO = 1.5  # width / height of most flags; a description may give its own ("ratio")
+
+
 def picture_frame(name, spec):
     if spec["kind"] == "flag":
         def draw(ctx, w, h):
             card(ctx, w, h)
-            draw_flag(ctx, 10, 9, w - 20, (w - 20) * 2 / 3, spec)
+            # the flag fills the card's 3:2 area; a squarer flag keeps its height, centred
+            box_w = w - 20
+            box_h = box_w / FLAG_RATIO
+            ratio = spec.get("ratio", FLAG_RATIO)
+            flag_w = min(box_w, box_h * ratio)
+            flag_h = flag_w / ratio
+            draw_flag(ctx, 10 + (box_w - flag_w) / 2, 9 + (box_h - flag_h) / 2, flag_w, flag_h, spec)
         add_frame(f"{name}.png", SHEET, FLAG_CARD, draw)
         return
 
