@@ -2,12 +2,15 @@
 """Check the quiz content sources for faults the game or the player would hit.
 
     check_content.py --src assets-src/content [--strict] [--quiet]
+                     [--layouts assets-src/layouts] [--fonts tools/assets/node_modules]
 
 Beyond the structure that the compiler needs, it checks what the game relies
 on at run time (level table size, enough categories per level, at least six
 questions per category, every text key the screens look up) and what makes a
 fair quiz (enough statements, a balanced share of true ones, no repeats, a
-translation and an explanation for every statement, drawable pictures).
+translation and an explanation for every statement, drawable pictures), that
+no fact is asked twice under two categories, and that every statement line
+fits the game screen's street in the game's font (content_fit.py).
 
 Every message names file, record and key. Exit status 1 on any error.
 Without --strict a category source that does not exist yet is only a warning.
@@ -21,6 +24,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import content_facts  # noqa: E402
+import content_fit  # noqa: E402
 import content_sources as cs  # noqa: E402
 
 MIN_RECORDS = 24
@@ -88,12 +93,13 @@ SHAPES = frozenset((
     "cross", "arrow", "semicircle", "parallelogram"))
 COUNT_OBJECTS = frozenset(("apple", "star", "ball", "heart", "fish", "flower", "balloon", "duck"))
 PICTURE_KEYS = {
-    "flag": ({"kind", "layout", "colors"}, {"weights", "offset"}),
+    "flag": ({"kind", "layout", "colors"}, {"weights", "offset", "ratio"}),
     "shape": ({"kind", "shape", "color"}, set()),
     "count": ({"kind", "object", "n"}, set()),
     "clock": ({"kind", "hour", "minute"}, set()),
     "colour": ({"kind", "color"}, set()),
 }
+FLAG_RATIO = (0.8, 2.5)  # width / height a flag description may give (square Switzerland: 1)
 _COLOUR = re.compile(r"#[0-9A-Fa-f]{6}")
 _IMAGE_NAME = re.compile(r"[a-z0-9]+(-[a-z0-9]+)*")
 _ARABIC = re.compile(r"[\u0600-\u06FF\u0750-\u077F\uFB50-\uFDFF\uFE70-\uFEFF]")
@@ -110,30 +116,43 @@ def fold(text):
     return _SPACE.sub(" ", text or "").strip().casefold()
 
 
-def check(src, strict=False):
-    """Check every source under src; return the Report."""
+DISTINCT_FACTS = "distinct_facts.json"
+# A comparison statement's first line as the game writes it: "%i WORD ".
+COMPARISON_LINE1 = "88 {} "
+
+
+def check(src, strict=False, fit=None):
+    """Check every source under src; return the Report. With a LineFit, the
+    statement lines are also measured against the game screen's street."""
     report = cs.Report(src)
-    present = check_categories(src, strict, report)
-    check_levels(src, present, strict, report)
-    check_strings(src, report)
+    categories = check_categories(src, strict, report)
+    check_levels(src, _present_numbers(src), strict, report)
+    check_strings(src, report, fit)
+    check_shared_facts(src, categories, report)
+    if fit is not None:
+        check_line_widths(categories, fit, report)
     return report
+
+
+def _present_numbers(src):
+    return {n for n in range(1, cs.CATEGORY_COUNT + 1) if os.path.exists(cs.category_path(src, n))}
 
 
 # ---------------------------------------------------------------- categories
 
 def check_categories(src, strict, report):
-    """Check the 31 category files; return the numbers of those that exist."""
-    present = set()
+    """Check the 31 category files; return the well-formed ones as Category."""
+    categories = []
     for number in range(1, cs.CATEGORY_COUNT + 1):
         path = cs.category_path(src, number)
         if not os.path.exists(path):
             (report.error if strict else report.warning)(path, "", "category source missing")
             continue
-        present.add(number)
         category = cs.read_category(path, number, report)
         if category is not None:
             check_category(category, report)
-    return present
+            categories.append(category)
+    return categories
 
 
 def check_category(category, report):
@@ -289,6 +308,10 @@ def check_picture(name, description, path, report):
                 bad("offset", "only a disc takes an offset")
             elif not (_is_int(offset) or isinstance(offset, float)) or not -0.5 < offset < 0.5:
                 bad("offset", "must be a number between -0.5 and 0.5")
+        if "ratio" in description:
+            ratio = description["ratio"]
+            if not (_is_int(ratio) or isinstance(ratio, float)) or not FLAG_RATIO[0] <= ratio <= FLAG_RATIO[1]:
+                bad("ratio", f"width / height must be a number from {FLAG_RATIO[0]} to {FLAG_RATIO[1]}")
     elif kind == "shape":
         if description.get("shape") not in SHAPES:
             bad("shape", f"unknown shape {description.get('shape')!r}")
@@ -309,6 +332,78 @@ def check_picture(name, description, path, report):
     elif kind == "colour":
         if not (isinstance(description.get("color"), str) and _COLOUR.fullmatch(description["color"])):
             bad("color", 'must be "#RRGGBB"')
+
+
+# ---------------------------------------------------------------- facts and widths
+
+def _record_id(category, index):
+    return f"{category}.{index}"
+
+
+def read_distinct_facts(src, report):
+    """{frozenset of two record ids} reviewed as two facts (distinct_facts.json)."""
+    path = os.path.join(src, DISTINCT_FACTS)
+    if not os.path.exists(path):
+        return path, {}
+    data = cs.load_json(path, report)
+    pairs = {}
+    if data is None:
+        return path, pairs
+    if not isinstance(data, list):
+        report.error(path, "", 'root must be a list of {"records": ["C.I", "C.I"], "why": "..."}')
+        return path, pairs
+    for index, item in enumerate(data):
+        where = f"record {index}"
+        records = item.get("records") if isinstance(item, dict) else None
+        if (not isinstance(item, dict) or set(item) != {"records", "why"} or not isinstance(records, list)
+                or len(records) != 2 or not all(isinstance(r, str) and re.fullmatch(r"\d+\.\d+", r) for r in records)
+                or not isinstance(item["why"], str) or not item["why"].strip()):
+            report.error(path, where, 'must be {"records": ["C.I", "C.I"], "why": "why they are two facts"}')
+            continue
+        pairs[frozenset(records)] = index
+    return path, pairs
+
+
+def check_shared_facts(src, categories, report):
+    path, distinct = read_distinct_facts(src, report)
+    paths = {c.number: c.path for c in categories}
+    used = set()
+    for score, a, b in content_facts.same_facts(content_facts.claims_of(categories)):
+        key = frozenset((_record_id(a.category, a.index), _record_id(b.category, b.index)))
+        if key in distinct:
+            used.add(key)
+            continue
+        report.error(paths[b.category], f'record {b.index}, key "en"',
+                     f"states the same fact as {os.path.basename(paths[a.category])} record {a.index} "
+                     f"(likeness {score:.2f}): keep it in one category, or list the pair in {DISTINCT_FACTS}")
+    for key, index in distinct.items():
+        if key not in used:
+            report.warning(path, f"record {index}", f"{' and '.join(sorted(key))} are no longer alike; drop the entry")
+
+
+def check_line_widths(categories, fit, report):
+    for category in categories:
+        if category.number in cs.GENERATED_CATEGORIES:
+            continue  # the game makes these lines (the comparison's are measured with the texts)
+        for record in category.records:
+            for language in cs.LANGUAGES:
+                text = record.texts[language]
+                for key in ("line1", "line2"):
+                    line = getattr(text, key)
+                    if key == "line1" and record.image is not None:
+                        continue
+                    _check_fit(fit, language, line, category.path, f'record {record.index}, key "{language}.{key}"',
+                               report)
+
+
+def _check_fit(fit, language, line, path, where, report):
+    if not line or not line.strip():
+        return
+    over = fit.overflow(language, line)
+    if over is not None:
+        width, street = over
+        report.error(path, where, f"{width:.0f} points wide in the game's font at {street.font_size:g} pt; "
+                                  f"the street of world {street.world} is {street.width:g} points")
 
 
 # ---------------------------------------------------------------- levels
@@ -343,11 +438,18 @@ def check_levels(src, present, strict, report):
 
 # ---------------------------------------------------------------- strings
 
-def check_strings(src, report):
+def check_strings(src, report, fit=None):
     path = os.path.join(src, "strings.json")
     tables = cs.read_strings(path, report)
     if tables is None:
         return
+    if fit is not None:
+        for key in ("larger", "smaller"):
+            for language in cs.LANGUAGES:
+                word = tables[language].get(key, "")
+                if word.strip():
+                    _check_fit(fit, language, COMPARISON_LINE1.format(word), path,
+                               f'text "{key}", key "{language}" (as a comparison line)', report)
     for key in GAME_TEXT_KEYS:
         for language in cs.LANGUAGES:
             if key not in tables[language]:
@@ -375,8 +477,20 @@ def main(argv=None):
     parser.add_argument("--src", required=True, help="content source folder (assets-src/content)")
     parser.add_argument("--strict", action="store_true", help="a missing category source is an error")
     parser.add_argument("--quiet", action="store_true", help="print errors only")
+    parser.add_argument("--layouts", help="layout sources holding gameplay.py (default: beside --src)")
+    parser.add_argument("--fonts", default=content_fit.DEFAULT_FONTS,
+                        help="node_modules folder with the game's font packages")
     args = parser.parse_args(argv)
-    report = check(args.src, args.strict)
+    layouts = args.layouts or os.path.join(os.path.dirname(os.path.abspath(args.src)), "layouts")
+    try:
+        fit, unmeasured = content_fit.load(layouts, args.fonts), None
+    except content_fit.FitUnavailable as exc:
+        fit, unmeasured = None, str(exc)
+    report = check(args.src, args.strict, fit)
+    if unmeasured:
+        # The build machine has the fonts and PIL: there a missing measure is a fault.
+        (report.error if args.strict else report.warning)(
+            args.src, "", f"statement widths not measured: {unmeasured}")
     for line in report.errors:
         print(f"error: {line}")
     if not args.quiet:

@@ -18,6 +18,14 @@ sys.path.insert(0, HERE)
 
 import build_content  # noqa: E402
 import check_content  # noqa: E402
+import content_fit  # noqa: E402
+
+LAYOUTS = os.path.normpath(os.path.join(HERE, "..", "..", "assets-src", "layouts"))
+try:  # the line widths need PIL with raqm (Debian's python3-pil), as the build's checks have
+    content_fit.load(LAYOUTS)
+    NO_MEASURE = None
+except content_fit.FitUnavailable as exc:
+    NO_MEASURE = str(exc)
 
 LANGS = ("en", "tr", "ar")
 PICTURE_CATEGORY = 6
@@ -136,6 +144,10 @@ BROKEN = [
      False, '"#RRGGBB"'),
     ("flag field of another layout", lambda t: cat(t, 6)["pictures"]["flag-japan"].update(weights=[1, 2]),
      False, "only stripes take weights"),
+    ("flag ratio out of range", lambda t: cat(t, 6)["pictures"]["flag-japan"].update(ratio=0), False,
+     'key "pictures.flag-japan.ratio": width / height'),
+    ("flag ratio not a number", lambda t: cat(t, 6)["pictures"]["flag-japan"].update(ratio="1:1"), False,
+     'key "pictures.flag-japan.ratio"'),
     ("clock minute off the 5-grid", lambda t: cat(t, 6)["pictures"].update(
         {"clock-0307": {"kind": "clock", "hour": 3, "minute": 7}}), False, "multiple of 5"),
     ("clock hour zero", lambda t: cat(t, 6)["pictures"].update(
@@ -198,6 +210,7 @@ ACCEPTED = [
     ("stripes with weights", lambda t: cat(t, 6)["pictures"].update(
         {"flag-spainlike": {"kind": "flag", "layout": "h-stripes", "colors": ["#AA151B", "#F1BF00", "#AA151B"],
                             "weights": [1, 2, 1]}}), True),
+    ("square flag", lambda t: cat(t, 6)["pictures"]["flag-japan"].update(ratio=1), True),
 ]
 
 
@@ -226,17 +239,151 @@ class CheckerCatchesFaults(TempTree):
         self.assertEqual(report.errors, [])
         self.assertTrue(any("12.json: category source missing" in w for w in report.warnings))
 
+    @unittest.skipIf(NO_MEASURE, NO_MEASURE)
     def test_exit_status(self):
         write_tree(self.src, valid_tree())
         script = os.path.join(HERE, "check_content.py")
-        ok = subprocess.run([sys.executable, "-B", script, "--src", self.src, "--strict"],
+        ok = subprocess.run([sys.executable, "-B", script, "--src", self.src, "--strict", "--layouts", LAYOUTS],
                             capture_output=True, text=True)
         self.assertEqual(ok.returncode, 0, ok.stdout)
         os.remove(os.path.join(self.src, "categories", "30.json"))
-        failed = subprocess.run([sys.executable, "-B", script, "--src", self.src, "--strict"],
+        failed = subprocess.run([sys.executable, "-B", script, "--src", self.src, "--strict", "--layouts", LAYOUTS],
                                 capture_output=True, text=True)
         self.assertEqual(failed.returncode, 1)
         self.assertIn("error: categories/30.json", failed.stdout)
+
+    def test_unmeasured_widths_fail_only_when_strict(self):
+        write_tree(self.src, valid_tree())
+        script = os.path.join(HERE, "check_content.py")
+        for strict, status, prefix in ((True, 1, "error"), (False, 0, "warning")):
+            with self.subTest(strict=strict):
+                run = subprocess.run([sys.executable, "-B", script, "--src", self.src, "--layouts", LAYOUTS,
+                                      "--fonts", os.path.join(self.root, "no-fonts")] + (["--strict"] * strict),
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, status, run.stdout)
+                self.assertIn(f"{prefix}: .: statement widths not measured: font file missing", run.stdout)
+
+
+def set_english(tree, number, index, line1, line2, explanation):
+    rec(tree, number, index)["en"].update(line1=line1, line2=line2, explanation=explanation)
+
+
+# Pairs found in the shipped content before it was cleaned up, and pairs that
+# share a subject but state two facts: (name, first, second, reported).
+FACT_PAIRS = [
+    ("bats", (2, "Bats are", "birds", "Bats are mammals, the only mammals that can truly fly."),
+     (27, "Bats are", "a kind of bird", "Bats are mammals: they have fur and feed their babies milk."), True),
+    ("silk", (25, "Silk is made by", "silkworms", "Silkworms spin cocoons of silk thread, which is used to make cloth."),
+     (31, "Silk is made", "by bees", "Silk comes from the cocoons of silkworms."), True),
+    ("copper", (13, "Copper conducts", "electricity well",
+                "Copper is a good conductor, which is why it is used in wires."),
+     (31, "Copper is used", "in electric wires", "Copper carries electricity very well, so most wires use it."), True),
+    ("hot air", (13, "Hot air rises", "above cold air", "Hot air is less dense than cold air, so it rises."),
+     (29, "A hot air balloon rises", "because hot air is light",
+      "Hot air is lighter than the cooler air around it, so the balloon rises."), True),
+    ("capital and continent", (4, "The capital of Kenya", "is Nairobi",
+                               "Nairobi is the capital and largest city of Kenya."),
+     (19, "Kenya is", "in Europe", "Kenya is in East Africa."), False),
+    ("same claim, other subject", (2, "Lions live mostly", "in South America",
+                                   "Wild lions live mostly in Africa, and a few in India."),
+     (19, "Brazil is in", "South America", "Brazil is the largest country in South America."), False),
+]
+
+
+class SharedFacts(TempTree):
+    def check(self, tree):
+        write_tree(self.src, tree)
+        return check_content.check(self.src, True)
+
+    def test_same_fact_in_two_categories(self):
+        for name, first, second, reported in FACT_PAIRS:
+            with self.subTest(name):
+                tree = valid_tree()
+                set_english(tree, first[0], 4, *first[1:])
+                set_english(tree, second[0], 5, *second[1:])
+                errors = [e for e in self.check(tree).errors if "same fact" in e]
+                expected = [f"categories/{second[0]:02d}.json: record 5, key \"en\": states the same fact as "
+                            f"{first[0]:02d}.json record 4"]
+                self.assertEqual([e.split(" (likeness")[0] for e in errors], expected if reported else [], errors)
+
+    def test_reviewed_pairs_and_their_list(self):
+        tree = valid_tree()
+        name, first, second, _ = FACT_PAIRS[0]
+        set_english(tree, first[0], 4, *first[1:])
+        set_english(tree, second[0], 5, *second[1:])
+        listed = {"records": ["27.5", "2.4"], "why": "reviewed"}
+        cases = [  # (distinct_facts.json, error expected, warning expected)
+            ([listed], None, None),
+            ([listed, {"records": ["6.1", "8.2"], "why": "once alike"}], None, "6.1 and 8.2 are no longer alike"),
+            ([{"records": ["27.5"], "why": "half a pair"}], "must be {", None),
+            ({"27.5": "2.4"}, "root must be a list", None),
+        ]
+        for listing, error, warning in cases:
+            with self.subTest(listing=listing):
+                tree["distinct_facts.json"] = listing
+                report = self.check(tree)
+                if error is None:
+                    self.assertEqual(report.errors, [])
+                else:
+                    self.assertTrue(any(error in e for e in report.errors), report.errors)
+                if warning is not None:
+                    self.assertTrue(any(warning in w for w in report.warnings), report.warnings)
+
+
+@unittest.skipIf(NO_MEASURE, NO_MEASURE)
+class LineWidths(TempTree):
+    @classmethod
+    def setUpClass(cls):
+        cls.fit = content_fit.load(LAYOUTS)
+
+    def test_street_and_font_come_from_the_game_layouts(self):
+        for street in self.fit.streets:
+            self.assertEqual((street.width, street.font_size), (375.0, 24.0), street.world)
+        # a narrower street in one world's layout is the one measured against
+        layouts = os.path.join(self.root, "layouts")
+        os.makedirs(layouts)
+        with open(os.path.join(LAYOUTS, "gameplay.py"), encoding="utf-8") as handle:
+            source = handle.read()
+        self.assertIn("STREET = (375, 210)", source)
+        narrowed = source.replace('box = level.world.node("Street", STREET_CENTRE, STREET)',
+                                  'box = level.world.node("Street", STREET_CENTRE, (300, 210) if world == 3 else STREET)')
+        self.assertNotEqual(narrowed, source)
+        with open(os.path.join(layouts, "gameplay.py"), "w", encoding="utf-8") as handle:
+            handle.write(narrowed)
+        streets = {s.world: s.width for s in content_fit.read_streets(layouts)}
+        self.assertEqual(streets, {1: 375.0, 2: 375.0, 3: 300.0, 4: 375.0})
+        fit = content_fit.LineFit(content_fit.read_streets(layouts), self.fit.meter)
+        line = "The Little Mermaid was written"
+        self.assertIsNone(self.fit.overflow("en", line))
+        width, street = fit.overflow("en", line)
+        self.assertEqual(street.world, 3)
+        self.assertTrue(300 < width <= 375, width)
+
+    def test_lines_wider_than_the_street(self):
+        # (language, record, key, text, too wide): widths in the game's fonts at 24 pt
+        cases = [
+            ("en", 4, "line1", "The Little Mermaid was written", False),
+            ("en", 4, "line2", "WWWWWWWWWWWWWWWWWWW", True),
+            ("tr", 5, "line1", "Madagaskar, Hint Okyanusu'nda", False),
+            ("tr", 5, "line2", "Madagaskar, Hint Okyanusu'nda bulunan bir adadır", True),
+            ("ar", 6, "line1", "عاصمة المملكة العربية السعودية", False),
+            ("ar", 6, "line2", "عاصمة المملكة العربية السعودية هي الرياض", True),
+        ]
+        tree = valid_tree()
+        for language, index, key, text, _ in cases:
+            rec(tree, 28, index)[language][key] = text
+        tree["strings.json"]["larger"]["tr"] = "sayısı, aşağıdaki sayıdan büyüktür"
+        write_tree(self.src, tree)
+        errors = check_content.check(self.src, True, self.fit).errors
+        for language, index, key, text, too_wide in cases:
+            with self.subTest(language=language, text=text):
+                found = [e for e in errors if f'28.json: record {index}, key "{language}.{key}"' in e]
+                self.assertEqual(len(found), 1 if too_wide else 0, errors)
+                if too_wide:
+                    self.assertIn("at 24 pt; the street of world 1 is 375 points", found[0])
+        self.assertTrue(any('text "larger", key "tr" (as a comparison line)' in e for e in errors), errors)
+        # a picture statement's line2 is measured, its absent line1 is not
+        self.assertFalse(any("06.json" in e for e in errors), errors)
 
 
 class CompilerOutput(TempTree):
