@@ -219,12 +219,18 @@ bool AutoPlay::stepGame(qw::Scene* scene) {
 }
 
 bool AutoPlay::stepResult(qw::Scene* scene) {
-  if (!dynamic_cast<Result*>(scene)) return false;
-  if (options_.stopOnResult && waited("result", kResultSettleSeconds)) {
+  auto* result = dynamic_cast<Result*>(scene);
+  if (!result) return false;
+  if (!waited("result", kResultSettleSeconds)) return true;
+  if (options_.stopOnResult) {
     qw::log("autoplay: result screen after %d answers; stopping", answers_);
     qw::Director::getInstance().end();
     stop();
+    return true;
   }
+  // Back to the map, where its own step takes over.
+  tapNode(result->getButton("back2"));
+  waitKey_.clear();
   return true;
 }
 

@@ -11,7 +11,8 @@
 // [X] game: judges each statement right with the set accuracy, otherwise
 //     wrong, 0.4 to 1.5 s after it appears; closes the tutorial panel; takes
 //     a continue offer with gems when it can, else by video
-// [X] result: stops the run (--play) a moment after the screen has settled
+// [X] result: stops the run (--play) a moment after the screen has settled,
+//     otherwise goes back to the map
 // [ ] map, shops, settings: their steps come with those screens
 
 #include <cstdint>

@@ -23,10 +23,11 @@
 #include "panels/ContentGuards.h"
 #include "panels/DeathTimer.h"
 #include "panels/LabelFit.h"
+#include "panels/MessageTut.h"
+#include "panels/Shake.h"
 #include "screens/MapScene.h"
 #include "screens/Result.h"
 #include "screens/ScreenConventions.h"
-#include "screens/ShellPending.h"
 #include "services/SDKShared.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -359,7 +360,7 @@ bool GameScene::buildScreen() {
   // 15: the tutorial panel, or the first statement after a breath.
   if (data.currentLevel == 2 || data.currentLevel == 4 || data.currentLevel == 7) {
     qw::WeakPtr<GameScene> self(this);
-    MessageTut::open(this, [self] {
+    quizway::MessageTut::open(this, [self] {
       if (GameScene* scene = self.get()) scene->reloadData();
     });
   } else {
@@ -446,8 +447,9 @@ void GameScene::startRoundChange() {
   line1Label_->setScale(0.0f);
   line2Label_->setScale(0.0f);
 
-  runAction(qw::Sequence::create({qw::DelayTime::create(kShakeDelay),
-                                  Shake::actionWithDuration(kShakeSeconds, kShakeStrength, kShakeStrength)}));
+  runAction(qw::Sequence::create(
+      {qw::DelayTime::create(kShakeDelay),
+       quizway::Shake::actionWithDuration(kShakeSeconds, kShakeStrength, kShakeStrength)}));
 
   if (data.world == 4)
     playEffect("sounds/bike.wav");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DataShared.h"
+#include "data/HeartsTimer.h"
 #include "data/ProgressKeys.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -23,7 +24,6 @@
 #include "screens/MapScene.h"
 #include "screens/Report.h"
 #include "screens/ScreenConventions.h"
-#include "screens/ShellPending.h"
 #include "services/EditionConfig.h"
 #include "services/GooglePlayGamesHelper.h"
 #include "services/SDKShared.h"
@@ -169,7 +169,7 @@ bool Result::buildScreen() {
 
   // 1.
   quizway::SDKShared::getInstance()->logScreen("Result");
-  quizway::HeartsTimer::saveCurrentTime();
+  quizway::HeartsTimer::getInstance()->saveCurrentTime();
 
   // 2.
   if (data.correctCount > settings.getIntegerForKey(progress::kHighScore))

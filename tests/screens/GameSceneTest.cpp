@@ -259,3 +259,45 @@ TEST_F(GameSceneTest, EmptyContentPlaysOnAndIsReportedOnce) {
 
 }  // namespace
 }  // namespace quizway::test
+
+namespace quizway::test {
+namespace {
+
+class GameSceneTutorial : public PlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameSceneTutorial, LevelsTwoFourAndSevenWaitForTheLesson) {
+  GameScene* game = startLevel(GetParam());
+  stepSeconds(1.5f);
+  qw::Node* ok = static_cast<LHNodeProtocol*>(game)->getChildNodeWithName("mOkADs1");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(game->getStatementNumber(), 0);
+  tap(ok);
+  EXPECT_EQ(game->getStatementNumber(), 1);
+  EXPECT_GT(game->clockLeft(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameSceneTutorial, ::testing::Values(2, 4, 7));
+
+TEST_F(GameSceneTest, RoundChangeShakesTheScreenAndPutsItBack) {
+  GameScene* game = startLevel(3);
+  ASSERT_TRUE(waitForStatement(game));
+  const qw::Vec2 home = game->getPosition();
+  game->skipFunction();
+  stepSeconds(0.45f);
+  EXPECT_EQ(game->getPosition().x, home.x);
+  bool moved = false;
+  for (int i = 0; i < 30; ++i) {
+    step();
+    const qw::Vec2 at = game->getPosition();
+    moved = moved || at.x != home.x || at.y != home.y;
+    EXPECT_LE(std::fabs(at.x - home.x), 3.0f);
+    EXPECT_LE(std::fabs(at.y - home.y), 3.0f);
+  }
+  EXPECT_TRUE(moved);
+  stepSeconds(1.0f);
+  EXPECT_EQ(game->getPosition().x, home.x);
+  EXPECT_EQ(game->getPosition().y, home.y);
+}
+
+}  // namespace
+}  // namespace quizway::test
