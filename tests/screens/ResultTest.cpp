@@ -54,8 +54,12 @@ TEST_P(ResultRules, SettleThePlay) {
   EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), data().correctCount) << c.what;
   // After a win the count shows the target twice.
   const std::string target = std::to_string(data().targetScore);
-  if (c.won) EXPECT_EQ(result->getCountLabel()->getString(), target + "/" + target) << c.what;
-  if (c.level == 11) EXPECT_EQ(result->getExplanationLabel()->getString(), data().getTextName("TextQWrong"));
+  if (c.won) {
+    EXPECT_EQ(result->getCountLabel()->getString(), target + "/" + target) << c.what;
+  }
+  if (c.level == 11) {
+    EXPECT_EQ(result->getExplanationLabel()->getString(), data().getTextName("TextQWrong"));
+  }
   // The gem flies in 1.5 s later only for a new level.
   stepSeconds(1.6f);
   EXPECT_EQ(result->getUINode()->getChildByName(Result::kGemName) != nullptr, c.expectGems > 0) << c.what;
