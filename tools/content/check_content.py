@@ -118,7 +118,7 @@ def fold(text):
 
 DISTINCT_FACTS = "distinct_facts.json"
 # A comparison statement's first line as the game writes it: "%i WORD ".
-COMPARISON_LINE1 = "88 {} "
+COMPARISON_LINE1 = "99 {} "
 
 
 def check(src, strict=False, fit=None):
@@ -403,7 +403,7 @@ def _check_fit(fit, language, line, path, where, report):
     if over is not None:
         width, street = over
         report.error(path, where, f"{width:.0f} points wide in the game's font at {street.font_size:g} pt; "
-                                  f"the street of world {street.world} is {street.width:g} points")
+                                  f"the street of world {street.world} leaves {street.width:g} points")
 
 
 # ---------------------------------------------------------------- levels

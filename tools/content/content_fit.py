@@ -6,7 +6,8 @@ game's font at the header box's width / 7 ("LabelNode1"). Nothing wraps or
 shrinks them, so a line wider than the street runs off the screen. The sizes
 are read from the layout sources themselves (compiled into a scratch folder),
 so a change to the street or the header box is measured without a second
-copy of the numbers here.
+copy of the numbers here; the scene's side margin on the street is read from
+the scene's source.
 
 Widths are measured with the fonts the game bundles (the asset pipeline's npm
 packages), shaped by PIL with raqm: Arabic joined right to left, Turkish with
@@ -25,6 +26,11 @@ ASSET_TOOLS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 DEFAULT_FONTS = os.path.join(ASSET_TOOLS, "node_modules")
 
 STATEMENT_FONT_DIVISOR = 7  # statement labels: "LabelNode1" width / 7
+# The game scene keeps the statement lines this far from each side of the
+# street; its own value is read from the scene's source when it is there.
+STREET_SIDE_MARGIN = 10.0
+GAME_SCENE_SOURCE = os.path.normpath(os.path.join(HERE, "..", "..", "src", "screens", "GameScene.cpp"))
+_MARGIN = re.compile(r"\bkStreetMargin\s*=\s*([0-9]+(?:\.[0-9]*)?)f?\s*;")
 WORLDS = (1, 2, 3, 4)
 # The font name the game gives each language's labels.
 FONT_OF = {"ar": "FrutigerLTArabic-75Black.ttf", "en": "TitilliumWeb-Black.ttf", "tr": "TitilliumWeb-Black.ttf"}
@@ -40,10 +46,21 @@ class FitUnavailable(Exception):
 
 
 class Street:
-    """One world's street: its width and the statement font size, in points."""
+    """One world's street: the width a statement line may take (the street
+    less its side margins) and the statement font size, in points."""
 
     def __init__(self, world, width, font_size):
         self.world, self.width, self.font_size = world, width, font_size
+
+
+def side_margin(source=GAME_SCENE_SOURCE):
+    """The game scene's margin on each side of the street, in points."""
+    try:
+        with open(source, encoding="utf-8") as handle:
+            match = _MARGIN.search(handle.read())
+    except OSError:
+        match = None
+    return float(match.group(1)) if match else STREET_SIDE_MARGIN
 
 
 def _pair(text):
@@ -79,8 +96,10 @@ class _AnyFrame(dict):
         return {"sheet": 0, "size": (1.0, 1.0)}
 
 
-def read_streets(layouts_dir):
-    """[Street] of worlds 1..4, compiled from layouts_dir/gameplay.py."""
+def read_streets(layouts_dir, margin=None):
+    """[Street] of worlds 1..4, compiled from layouts_dir/gameplay.py, each
+    less `margin` (default: the game scene's) on both sides."""
+    margin = side_margin() if margin is None else margin
     source = os.path.join(layouts_dir, "gameplay.py")
     if not os.path.isfile(source):
         raise FitUnavailable(f"no game screen layout at {source}")
@@ -107,7 +126,7 @@ def read_streets(layouts_dir):
                 street, header = _find(level, "Street"), _find(level, "LabelNode1")
                 if street is None or header is None:
                     raise FitUnavailable(f"GamePlay{world} has no \"Street\" or \"LabelNode1\"")
-                streets.append(Street(world, _width(street), _width(header) / STATEMENT_FONT_DIVISOR))
+                streets.append(Street(world, _width(street) - 2 * margin, _width(header) / STATEMENT_FONT_DIVISOR))
             return streets
     finally:
         layout.FRAMES = saved_frames

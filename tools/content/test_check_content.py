@@ -337,8 +337,10 @@ class LineWidths(TempTree):
         cls.fit = content_fit.load(LAYOUTS)
 
     def test_street_and_font_come_from_the_game_layouts(self):
+        margin = content_fit.side_margin()
+        self.assertEqual(margin, 10.0)  # the game scene's, read from its source
         for street in self.fit.streets:
-            self.assertEqual((street.width, street.font_size), (375.0, 24.0), street.world)
+            self.assertEqual((street.width, street.font_size), (375.0 - 2 * margin, 24.0), street.world)
         # a narrower street in one world's layout is the one measured against
         layouts = os.path.join(self.root, "layouts")
         os.makedirs(layouts)
@@ -350,14 +352,14 @@ class LineWidths(TempTree):
         self.assertNotEqual(narrowed, source)
         with open(os.path.join(layouts, "gameplay.py"), "w", encoding="utf-8") as handle:
             handle.write(narrowed)
-        streets = {s.world: s.width for s in content_fit.read_streets(layouts)}
+        streets = {s.world: s.width for s in content_fit.read_streets(layouts, margin=0)}
         self.assertEqual(streets, {1: 375.0, 2: 375.0, 3: 300.0, 4: 375.0})
-        fit = content_fit.LineFit(content_fit.read_streets(layouts), self.fit.meter)
+        fit = content_fit.LineFit(content_fit.read_streets(layouts, margin=0), self.fit.meter)
         line = "The Little Mermaid was written"
         self.assertIsNone(self.fit.overflow("en", line))
         width, street = fit.overflow("en", line)
         self.assertEqual(street.world, 3)
-        self.assertTrue(300 < width <= 375, width)
+        self.assertTrue(300 < width <= 355, width)
 
     def test_lines_wider_than_the_street(self):
         # (language, record, key, text, too wide): widths in the game's fonts at 24 pt
@@ -366,7 +368,8 @@ class LineWidths(TempTree):
             ("en", 4, "line2", "WWWWWWWWWWWWWWWWWWW", True),
             ("tr", 5, "line1", "Madagaskar, Hint Okyanusu'nda", False),
             ("tr", 5, "line2", "Madagaskar, Hint Okyanusu'nda bulunan bir adadır", True),
-            ("ar", 6, "line1", "عاصمة المملكة العربية السعودية", False),
+            ("ar", 6, "line1", "عبر كولومبوس الأطلسي", False),
+            ("ar", 7, "line1", "عاصمة المملكة العربية السعودية", True),  # 374 points: inside 375, not 355
             ("ar", 6, "line2", "عاصمة المملكة العربية السعودية هي الرياض", True),
         ]
         tree = valid_tree()
@@ -380,7 +383,7 @@ class LineWidths(TempTree):
                 found = [e for e in errors if f'28.json: record {index}, key "{language}.{key}"' in e]
                 self.assertEqual(len(found), 1 if too_wide else 0, errors)
                 if too_wide:
-                    self.assertIn("at 24 pt; the street of world 1 is 375 points", found[0])
+                    self.assertIn("at 24 pt; the street of world 1 leaves 355 points", found[0])
         self.assertTrue(any('text "larger", key "tr" (as a comparison line)' in e for e in errors), errors)
         # a picture statement's line2 is measured, its absent line1 is not
         self.assertFalse(any("06.json" in e for e in errors), errors)
