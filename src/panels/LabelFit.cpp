@@ -57,9 +57,11 @@ void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth,
       label->setSystemFontSize(oneLine);
       return;
     }
-    // Too long for one line even at the floor: wrap it in the box instead.
+    // Too long for one line even at the floor: wrap it at the floor size.
     label->setDimensions(boxWidth, 0.0f);
     label->setHorizontalAlignment(qw::TextHAlignment::Center);
+    label->setSystemFontSize(floorSize);
+    return;
   }
   label->setSystemFontSize(fittingFontSize(text, font, fontSize, floorSize, boxWidth, boxHeight, true));
 }

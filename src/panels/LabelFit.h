@@ -34,7 +34,8 @@ struct TextExtent {
 
 /// Sets the label's font size to the fitting size for its current text. A
 /// label without a text box is fitted on one line to `boxWidth` first; when
-/// even the floor size is too wide it gets a text box of `boxWidth` and wraps.
+/// even the floor size is too wide it gets a text box of `boxWidth` and wraps
+/// at the floor size.
 void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth, float boxHeight);
 
 }  // namespace quizway
