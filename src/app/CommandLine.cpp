@@ -24,6 +24,7 @@ std::string commandLineUsage() {
          "  --lang en|tr|ar     content language (overrides the locale)\n"
          "  --screenshot FILE   write the last frame to FILE (.png or .jpg)\n"
          "  --level FILE        open a level file in the viewer\n"
+         "  --real-joints       the viewer's joints act as physics constraints\n"
          "  --view FILE         show a sprite sheet, skeleton or level, or print a property list\n"
          "  --atlas FILE        with --view of a skeleton: its atlas (default: beside it)\n"
          "  --skin NAME         with --view of a skeleton: the skin to wear\n"
@@ -89,6 +90,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--animation") {
       if (!value(options.animation) || options.animation.empty())
         return {std::nullopt, "--animation needs an animation name"};
+    } else if (arg == "--real-joints") {
+      options.realJoints = true;
     } else if (arg == "--renderer") {
       if (!value(text) || (text != "software" && text != "gl")) {
         return {std::nullopt, "--renderer takes software or gl"};

@@ -17,6 +17,7 @@ struct CommandLine {
   std::string language;                      // "en", "tr" or "ar"; the locale when empty
   std::string screenshot;                    // written after the last frame
   std::string level;                         // a level file to open in the viewer
+  bool realJoints = false;                   // joints of levels act instead of only being reported
   std::string view;                          // any file the engine reads, shown or printed
   std::string atlas, skin, animation;        // --view of a skeleton: its atlas, skin and animation
   std::string script;                        // scripted touches and keys

@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
+#include "levelkit/LHJointsProtocol.h"
 #include "plugins/PluginManager.h"
 #include "screens/Loading.h"
 
@@ -126,6 +127,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   } else if (!options.level.empty()) {
     // The kit has already said what is wrong with the file.
     std::string error;
+    LHJointsProtocol::setRealJointsEnabled(options.realJoints);
     first = makeLevelViewerScene(options.level, error);
     if (!first) {
       std::fprintf(stderr, "quizway: %s\n", error.c_str());

@@ -168,8 +168,12 @@ void LHPhysicsProtocol::loadPhysicsFromDictionary(LHDictionary dict, LHScene* sc
   if (type == 2) body->setType(qw::PhysicsBodyType::Dynamic);
 
   if (generic) {
-    body->setFilter({static_cast<uint32_t>(generic.intForKey("category")),
-                     static_cast<uint32_t>(generic.intForKey("mask"))});
+    // A fixture that names neither keeps colliding with everything.
+    qw::PhysicsFilter filter;
+    if (generic.containsKey("category"))
+      filter.category = static_cast<uint32_t>(generic.intForKey("category"));
+    if (generic.containsKey("mask")) filter.mask = static_cast<uint32_t>(generic.intForKey("mask"));
+    body->setFilter(filter);
     if (generic.boolForKey("sensor")) body->setSensor(true);
     if (type == 2) body->setRotationEnabled(!dict.boolForKey("fixedRotation"));
     // Chipmunk has a gravity scale per body through our velocity update: the
