@@ -100,6 +100,7 @@ void Director::mainLoop() {
   lastFrame_ = now;
   hasLastFrame_ = true;
 
+  deltaTime_ = dt;
   dispatchQueuedInput();
   scheduler_.update(static_cast<float>(dt));
   totalTime_ += dt;
@@ -187,7 +188,13 @@ void Director::queueMouseScroll(float scrollX, float scrollY, Vec2 location) {
 void Director::dispatchQueuedInput() {
   std::vector<QueuedInput> queued;
   queued.swap(input_);
-  for (const QueuedInput& in : queued) {
+  for (std::size_t i = 0; i < queued.size();) {
+    const QueuedInput& in = queued[i];
+    if (in.kind == QueuedInput::Kind::Touch && in.phase == TouchPhase::Moved) {
+      i = dispatchMoves(queued, i);
+      continue;
+    }
+    ++i;
     switch (in.kind) {
       case QueuedInput::Kind::Key:
         eventDispatcher_.dispatchKey(in.key, in.pressed);
@@ -203,7 +210,7 @@ void Director::dispatchQueuedInput() {
           activeTouches_.push_back(Touch{in.id, in.location, in.location, in.location});
           it = activeTouches_.end() - 1;
         } else if (it == activeTouches_.end()) {
-          break;  // a move or end of a touch that never began here
+          break;  // an end of a touch that never began here
         } else {
           it->previousLocation = it->location;
           it->location = in.location;
@@ -216,6 +223,33 @@ void Director::dispatchQueuedInput() {
       }
     }
   }
+}
+
+std::size_t Director::dispatchMoves(const std::vector<QueuedInput>& queued, std::size_t first) {
+  // Fingers that moved together reach the listeners as one event, or a
+  // two-finger gesture would only ever see one finger at a time. A finger
+  // that moves again within the run starts the next event, so every move is
+  // still delivered with its own delta.
+  std::vector<Touch> moved;
+  std::size_t i = first;
+  for (; i < queued.size(); ++i) {
+    const QueuedInput& in = queued[i];
+    if (in.kind != QueuedInput::Kind::Touch || in.phase != TouchPhase::Moved) break;
+    auto active = std::find_if(activeTouches_.begin(), activeTouches_.end(),
+                               [&](const Touch& t) { return t.id == in.id; });
+    if (active == activeTouches_.end()) continue;  // a move of a touch that never began here
+    if (std::any_of(moved.begin(), moved.end(), [&](const Touch& t) { return t.id == in.id; })) break;
+    active->previousLocation = active->location;
+    active->location = in.location;
+    moved.push_back(*active);
+  }
+  if (!moved.empty()) {
+    std::vector<Touch*> touches;
+    touches.reserve(moved.size());
+    for (Touch& touch : moved) touches.push_back(&touch);
+    eventDispatcher_.dispatchTouches(TouchPhase::Moved, touches);
+  }
+  return i;
 }
 
 }  // namespace qw

@@ -51,6 +51,9 @@ class Director {
   void setFixedTimeStep(bool fixed) { fixedTimeStep_ = fixed; }
   [[nodiscard]] bool isFixedTimeStep() const { return fixedTimeStep_; }
   [[nodiscard]] uint64_t getTotalFrames() const { return totalFrames_; }
+  /// Seconds the current frame advances the clocks by (the last frame's
+  /// outside the frame loop).
+  [[nodiscard]] double getDeltaTime() const { return deltaTime_; }
   /// Seconds of scheduled time so far (virtual with a fixed time step).
   [[nodiscard]] double getTotalTime() const { return totalTime_; }
   /// Background: stops the loop's scheduling and drawing; resume restarts it.
@@ -86,7 +89,9 @@ class Director {
 
   // --- input ------------------------------------------------------------------
   /// Input is queued and dispatched at the start of the next frame. Points are
-  /// in design coordinates.
+  /// in design coordinates. Moves of different fingers queued one after
+  /// another (the fingers that moved in one frame) are dispatched as one
+  /// multi-touch event.
   void queueTouch(TouchPhase phase, int id, Vec2 location);
   void queueKey(KeyCode key, bool pressed);
   void queueMouseScroll(float scrollX, float scrollY, Vec2 location);
@@ -109,6 +114,10 @@ class Director {
     float scrollY;
   };
 
+  /// Dispatches the moves of distinct fingers starting at `first` as one
+  /// event; answers the index of the first entry not taken.
+  std::size_t dispatchMoves(const std::vector<QueuedInput>& queued, std::size_t first);
+
   Scheduler scheduler_;
   ActionManager actionManager_;
   EventDispatcher eventDispatcher_;
@@ -123,6 +132,7 @@ class Director {
   bool hasLastFrame_ = false;
   uint64_t totalFrames_ = 0;
   double totalTime_ = 0.0;
+  double deltaTime_ = 1.0 / 60.0;
   bool paused_ = false;
   bool ending_ = false;
 

@@ -13,17 +13,12 @@ LogSink& currentSink() {
   return sink;
 }
 
-}  // namespace
-
-void log(const char* fmt, ...) {
+void logLine(std::FILE* stream, const char* fmt, std::va_list args) {
   // Most lines fit the stack buffer; longer ones are formatted a second time.
   char stackBuffer[512];
-  std::va_list args;
-  va_start(args, fmt);
   std::va_list copy;
   va_copy(copy, args);
   const int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, fmt, args);
-  va_end(args);
   if (length < 0) {
     va_end(copy);
     return;
@@ -42,8 +37,26 @@ void log(const char* fmt, ...) {
     sink(line);
     return;
   }
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+  // Standard output may be a pipe read by a tool: a line must not wait there.
+  if (stream == stdout) std::fflush(stream);
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  logLine(stderr, fmt, args);
+  va_end(args);
+}
+
+void logToStandardOutput(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  logLine(stdout, fmt, args);
+  va_end(args);
 }
 
 void setLogSink(LogSink sink) { currentSink() = std::move(sink); }

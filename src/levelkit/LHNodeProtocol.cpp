@@ -212,7 +212,7 @@ qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node
       if (dynamic_cast<LHJointsProtocol*>(node)) scene->addLateLoadingNode(node);
       return node;
     }
-    qw::log(
+    qw::logToStandardOutput(
         "\n\nWARNING: Expected a class of type %s subclassed from %s but nothing was returned. Check your "
         "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation "
         "function.\n\n",
@@ -222,7 +222,7 @@ qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node
   const auto type = std::find_if(kNodeTypes.begin(), kNodeTypes.end(),
                                  [&nodeType](const NodeType& entry) { return entry.name == nodeType; });
   if (type == kNodeTypes.end()) {
-    qw::log("UNKNOWN NODE TYPE %s\n", nodeType.c_str());
+    qw::logToStandardOutput("UNKNOWN NODE TYPE %s\n", nodeType.c_str());
     return nullptr;
   }
   if (!type->joint) return type->make(dict, parent);

@@ -84,13 +84,13 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   const std::string fullPath = files.fullPathForFilename(fileName);
   if (fullPath.empty()) {
-    qw::log("\nERROR: Could not load level file %s. The file located at %s doesn't exist.\n",
+    qw::logToStandardOutput("\nERROR: Could not load level file %s. The file located at %s doesn't exist.\n",
             fileName.c_str(), fullPath.c_str());
     return false;
   }
   const qw::Value root = qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
   if (!root.isMap()) {
-    qw::log("\nERROR: Could not load level file %s. The file located at %s does not appear to be valid.\n",
+    qw::logToStandardOutput("\nERROR: Could not load level file %s. The file located at %s does not appear to be valid.\n",
             fileName.c_str(), fullPath.c_str());
     return false;
   }
@@ -106,7 +106,7 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
   LHDevice* device = LHDevice::currentDeviceFromArray(std::span<LHDevice>(devices_));
   // A chosen entry without a usable size or ratio cannot scale the design area.
   if (!device || !isUsableDevice(*device)) {
-    qw::log("\nERROR: Level doesn't contain valid devices.");
+    qw::logToStandardOutput("\nERROR: Level doesn't contain valid devices.");
     devices_.clear();
     return false;
   }
@@ -347,7 +347,7 @@ void LHScene::setEditorBodyInfoForSpriteName(const std::string& spriteName, cons
 bool LHScene::beginAssetExpansion(const std::string& assetFileName) {
   if (std::find(assetsBeingExpanded_.begin(), assetsBeingExpanded_.end(), assetFileName) !=
       assetsBeingExpanded_.end()) {
-    qw::log("WARNING: asset %s contains itself (in level %s); its nodes are not built again.",
+    qw::logToStandardOutput("WARNING: asset %s contains itself (in level %s); its nodes are not built again.",
             assetFileName.c_str(), getName().c_str());
     return false;
   }

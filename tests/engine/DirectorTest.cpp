@@ -101,6 +101,34 @@ TEST_F(DirectorTest, TouchesDuringATransitionAreIgnored) {
   Director::getInstance().getEventDispatcher()->removeEventListener(listener);
 }
 
+TEST_F(DirectorTest, MovesOfOneFrameAreOneEventAndKeepTheirOrderAgainstEnds) {
+  std::vector<std::string> events;
+  auto* all = EventListenerTouchAllAtOnce::create();
+  const auto record = [&events](const char* phase) {
+    return [&events, phase](const std::vector<Touch*>& touches) {
+      std::string event = phase;
+      for (const Touch* t : touches) event += " " + std::to_string(t->getId());
+      events.push_back(event);
+    };
+  };
+  all->onTouchesBegan = record("began");
+  all->onTouchesMoved = record("moved");
+  all->onTouchesEnded = record("ended");
+  Director& director = Director::getInstance();
+  director.getEventDispatcher()->addEventListenerWithFixedPriority(all, 1);
+  director.queueTouch(TouchPhase::Began, 1, {10, 10});
+  director.queueTouch(TouchPhase::Began, 2, {20, 10});
+  step(1);
+  director.queueTouch(TouchPhase::Moved, 1, {11, 10});
+  director.queueTouch(TouchPhase::Moved, 2, {21, 10});
+  director.queueTouch(TouchPhase::Moved, 9, {0, 0});  // never began: dropped
+  director.queueTouch(TouchPhase::Ended, 1, {12, 10});
+  director.queueTouch(TouchPhase::Moved, 2, {22, 10});
+  step(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"began 1", "began 2", "moved 1 2", "ended 1", "moved 2"}));
+  director.getEventDispatcher()->removeEventListener(all);
+}
+
 TEST_F(DirectorTest, BackgroundStopsEveryClockUntilForeground) {
   Node* node = Node::create();
   scene->addChild(node);

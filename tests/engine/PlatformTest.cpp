@@ -96,6 +96,34 @@ TEST_F(PlatformTest, MouseEventsMadeFromTouchesAreNotASecondTouch) {
   EXPECT_EQ(log, (std::vector<std::string>{"began 1 50,150"}));
 }
 
+TEST_F(PlatformTest, FingersThatMoveInOneFrameArriveAsOneMultiTouchEvent) {
+  std::vector<std::vector<std::string>> moves;
+  auto* all = EventListenerTouchAllAtOnce::create();
+  all->onTouchesMoved = [&moves](const std::vector<Touch*>& touches) {
+    std::vector<std::string> event;
+    for (const Touch* t : touches) event.push_back(std::to_string(t->getId()) + " " + point(t->getDelta()));
+    moves.push_back(event);
+  };
+  Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, scene);
+  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  };
+  push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  push(finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f));
+  pumpAndDispatch();
+  // One frame: both fingers move, then the first one once more.
+  push(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+  push(finger(SDL_FINGERMOTION, 9, 1.0f, 0.5f));
+  push(finger(SDL_FINGERMOTION, 7, 0.0f, 0.5f));
+  pumpAndDispatch();
+  EXPECT_EQ(moves, (std::vector<std::vector<std::string>>{{"1 -25,0", "2 25,0"}, {"1 -25,0"}}));
+}
+
 TEST_F(PlatformTest, BackAndHomeKeys) {
   for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_HOME, SDLK_a}) {
     SDL_Event e{};
