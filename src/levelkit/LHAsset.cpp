@@ -79,7 +79,7 @@ bool LHAsset::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   const LHDictionary info =
       scene && dict.containsKey("assetFile") ? scene->assetInfoForFile(assetFile) : LHDictionary();
   if (!info) {
-    qw::log(
+    qw::logToStandardOutput(
         "WARNING: COULD NOT FIND INFORMATION FOR ASSET %s. This usually means that the asset was created but "
         "not "
         "saved. Check your level and in the Scene Navigator, click on the lock icon next to the asset name.",
@@ -108,6 +108,8 @@ LHArray LHAsset::tracedFixturesWithUUID(const std::string& uuid) const {
 }
 
 void LHAsset::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
+  // The animation may tell the scene, which may remove this node.
+  const qw::RefPtr<qw::Node> alive(this);
   visitPhysicsProtocol();
   visitActiveAnimation();
   qw::Node::visit(renderer, parentToWorld);

@@ -34,6 +34,8 @@ bool LHNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
 }
 
 void LHNode::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
+  // The animation may tell the scene, which may remove this node.
+  const qw::RefPtr<qw::Node> alive(this);
   visitPhysicsProtocol();
   visitActiveAnimation();
   qw::Node::visit(renderer, parentToWorld);

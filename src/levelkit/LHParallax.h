@@ -1,10 +1,20 @@
 #pragma once
-// A parallax node ("LHParallax"): shifts its layers as a followed node moves.
+// A parallax node ("LHParallax"): shifts its layers (LHParallaxLayer
+// children) by their ratios as a followed node, a camera or the parallax
+// node itself moves.
 //
-// [X] loads the common keys and children
-// [ ] following a node and moving the layers: not yet
+// [X] following a node or a camera by uuid (searched for until found), or
+//     the parallax node's own position
+// [X] a layer with ratio r moves by r times the followed displacement since
+//     the first pass, in the same direction
+// [X] a followed node that leaves the level is let go with a message; the
+//     layers then follow the parallax node itself
 
+#include <string>
+
+#include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
 #include "levelkit/LHNodeProtocol.h"
 
@@ -14,5 +24,19 @@ class LHParallax : public qw::Node, public LHNodeProtocol, public LHNodeAnimatio
   virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isParallax() const override { return true; }
 
+  [[nodiscard]] qw::Node* followedNode();
+  void followNode(qw::Node* node);
+
+  void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override;
+
   LHParallax() = default;
+
+ private:
+  void moveLayers();
+
+  std::string followedNodeUUID_;
+  qw::WeakPtr<qw::Node> followedNode_;
+  bool following_ = false;
+  qw::Vec2 previousFollowedPosition_;
+  qw::Vec2 initialFollowedPosition_;
 };

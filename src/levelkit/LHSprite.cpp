@@ -46,8 +46,8 @@ LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const st
                                          const std::string& folder, qw::Node* parent) {
   qw::SpriteFrame* frame = qw::SpriteFrameCache::getInstance().getSpriteFrameByName(spriteName);
   if (!frame) {
-    qw::log("LHSprite: no sprite frame %s in the sprite-frame cache; the sprite is not made.",
-            spriteName.c_str());
+    qw::logToStandardOutput("LHSprite: no sprite frame %s in the sprite-frame cache; the sprite is not made.",
+                            spriteName.c_str());
     return nullptr;
   }
   auto* sprite = new LHSprite();
@@ -80,8 +80,9 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
     if (qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_)) {
       initialised = initWithSpriteFrame(frame);
     } else {
-      qw::log("WARNING: sprite %s: no frame %s in the sprite sheet of %s; the sprite is not made.",
-              dict.stringForKey("name").c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
+      qw::logToStandardOutput(
+          "WARNING: sprite %s: no frame %s in the sprite sheet of %s; the sprite is not made.",
+          dict.stringForKey("name").c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
     }
   } else {
     initialised = initWithFile(imageFilePath_);
@@ -111,7 +112,8 @@ bool LHSprite::cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scen
   // Parsed once per process: the next level using the sheet pays a lookup.
   std::shared_ptr<const qw::ValueMap> list = frames.getSheetDictionary(fullPath);
   if (!list) {
-    qw::log("WARNING: the sprite sheet %s could not be read; its frames are not added.", listPath.c_str());
+    qw::logToStandardOutput("WARNING: the sprite sheet %s could not be read; its frames are not added.",
+                            listPath.c_str());
     return false;
   }
   // Its frames are added once, and again only when the cache was emptied or
@@ -143,7 +145,18 @@ qw::ui::Button* LHSprite::convertToButton() {
   return button;
 }
 
+bool LHSprite::setSpriteFrameWithName(const std::string& name) {
+  if (name == spriteFrameName_) return true;
+  qw::SpriteFrame* frame = qw::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+  if (!frame) return false;
+  setSpriteFrame(frame);
+  spriteFrameName_ = name;
+  return true;
+}
+
 void LHSprite::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
+  // The animation may tell the scene, which may remove this sprite.
+  const qw::RefPtr<qw::Node> alive(this);
   visitPhysicsProtocol();
   visitActiveAnimation();
   qw::Sprite::visit(renderer, parentToWorld);

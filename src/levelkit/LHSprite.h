@@ -43,6 +43,9 @@ class LHSprite : public qw::Sprite,
   [[nodiscard]] const std::string& getImageFilePath() const { return imageFilePath_; }
   // Empty for a sprite made from a whole image.
   [[nodiscard]] const std::string& getSpriteFrameName() const { return spriteFrameName_; }
+  // Shows the cached frame `name` (keyframe animations swap frames this way);
+  // false, and no change, when the cache has no such frame.
+  bool setSpriteFrameWithName(const std::string& name);
 
   // A button in the sprite's place: its frame as the normal image, its
   // position, anchor, scale and z-order, and nothing else (not even its name).

@@ -58,11 +58,17 @@ class TextFormReader {
 }  // namespace
 
 qw::Vec2 LHUtils::pointFromString(std::string_view text) {
+  qw::Vec2 point;
+  return parsePoint(text, point) ? point : qw::Vec2{};
+}
+
+bool LHUtils::parsePoint(std::string_view text, qw::Vec2& point) {
   TextFormReader reader(text);
   float x = 0.0f;
   float y = 0.0f;
-  if (!reader.pair(x, y) || !reader.finished()) return {};
-  return {x, y};
+  if (!reader.pair(x, y) || !reader.finished()) return false;
+  point = {x, y};
+  return true;
 }
 
 qw::Size LHUtils::sizeFromString(std::string_view text) {

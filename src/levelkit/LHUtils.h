@@ -22,6 +22,8 @@ class LHUtils {
   // decimal (an exponent is allowed). Empty or malformed text, and numbers
   // that are not finite floats, read as zero.
   [[nodiscard]] static qw::Vec2 pointFromString(std::string_view text);
+  // The point form, telling malformed text apart: false leaves `point` as it was.
+  [[nodiscard]] static bool parsePoint(std::string_view text, qw::Vec2& point);
   [[nodiscard]] static qw::Size sizeFromString(std::string_view text);
   [[nodiscard]] static qw::Rect rectFromString(std::string_view text);
 
