@@ -977,6 +977,13 @@ Value parseOrLog(std::string_view bytes, std::string_view name) {
   const std::string printable(name);
   try {
     if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) return BinaryReader(bytes).parse();
+    // The old text form, "{ key = value; }" or "( a, b )", has no markup at all.
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && (bytes[first] == '{' || bytes[first] == '(')) {
+      log("PropertyList: %s: old-style (OpenStep) property lists are not read; save it as XML or binary",
+          printable.c_str());
+      return {};
+    }
     return XmlReader(bytes).parseDocument();
   } catch (const ParseError& error) {
     if (error.offset == kNoOffset) {

@@ -25,8 +25,30 @@ std::string_view numberStart(std::string_view text) {
   return text.substr(i);
 }
 
+// "0x1F" and "-0x1f": integers written in hexadecimal, as property-list
+// writers may; answers false when the text is not of that form.
+bool parseHexInteger(std::string_view digits, std::int64_t& out) {
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  if (digits.size() < 3 || digits[0] != '0' || (digits[1] != 'x' && digits[1] != 'X')) return false;
+  std::uint64_t magnitude = 0;
+  const auto result = std::from_chars(digits.data() + 2, digits.data() + digits.size(), magnitude, 16);
+  if (result.ptr == digits.data() + 2) return false;
+  constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (result.ec == std::errc::result_out_of_range || magnitude > kMax + (negative ? 1u : 0u)) {
+    out = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  } else {
+    out = negative ? static_cast<std::int64_t>(0u - magnitude) : static_cast<std::int64_t>(magnitude);
+  }
+  return true;
+}
+
 bool parseLeadingDouble(std::string_view text, double& out) {
   const std::string_view digits = numberStart(text);
+  if (std::int64_t hex = 0; parseHexInteger(digits, hex)) {
+    out = static_cast<double>(hex);
+    return true;
+  }
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), out);
   if (result.ec == std::errc::result_out_of_range) {
     // from_chars leaves `out` untouched on overflow: saturate like strtod.
@@ -51,6 +73,7 @@ std::int64_t clampToInt64(double number) {
 std::int64_t parseLeadingInteger(std::string_view text) {
   const std::string_view digits = numberStart(text);
   std::int64_t number = 0;
+  if (parseHexInteger(digits, number)) return number;
   const char* end = digits.data() + digits.size();
   const auto result = std::from_chars(digits.data(), end, number);
   const bool fractionFollows =

@@ -228,6 +228,8 @@ TEST(PropertyList, MalformedXmlReadsAsNothingWithOneMessage) {
       {"nesting too deep", plist(nested("<array>", "</array>", PropertyList::kMaxDepth + 1)),
        "nested deeper than 256"},
       {"absurd nesting", nested("<dict><key>k</key>", "</dict>", 200000), "nested deeper than 256"},
+      {"old text form", "{\n  frames = { a = 1; };\n}\n", "old-style (OpenStep) property lists are not read"},
+      {"old text array", "  ( one, two )", "old-style (OpenStep) property lists are not read"},
   };
   for (const BrokenCase& c : cases) expectRefused(c);
 }

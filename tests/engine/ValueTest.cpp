@@ -45,6 +45,11 @@ const ReadingCase kReadings[] = {
     {Type::Integer, "99999999999", INT_MAX, 99999999999.0, true},
     {Type::Integer, "-99999999999", INT_MIN, -99999999999.0, true},
     {Type::Real, "1e400", INT_MAX, HUGE_VAL, true},
+    // Integers written in hexadecimal, as some writers of property lists do.
+    {Type::Integer, "0x1F", 31, 31.0, true},
+    {Type::Integer, "-0x10", -16, -16.0, true},
+    {Type::Integer, "0Xff", 255, 255.0, true},
+    {Type::Integer, "0x7FFFFFFFFFFFFFFFFF", INT_MAX, 9223372036854775807.0, true},
 };
 
 TEST(Value, LeavesReadAsNumbersAndBooleansFromTheirText) {
