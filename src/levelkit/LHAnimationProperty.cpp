@@ -224,7 +224,10 @@ void LHScaleProperty::apply(qw::Node& node, const qw::Size& begin, const qw::Siz
 }
 
 void LHOpacityProperty::apply(qw::Node& node, const float& begin, const float* end, double unit) const {
-  node.setOpacity(LHUtils::truncatedLowByte(lerp(begin, end ? *end : begin, unit)));
+  // Summed frame times land a hair short of a keyframe's share (0.49999...
+  // for 0.5); truncating that would show 99 where the level says 100.
+  constexpr double kRoundingSlack = 1e-6;
+  node.setOpacity(LHUtils::truncatedLowByte(lerp(begin, end ? *end : begin, unit) + kRoundingSlack));
 }
 
 template class LHUuidValueProperty<LHPositionFrame, qw::Vec2>;

@@ -353,8 +353,9 @@ void LHCamera::frameStep() {
   }
   if (qw::Node* followed = followedNode()) updateLookAhead(*followed);
   visitActiveAnimation();
-  if (qw::Node* followed = followedNode())
-    setPosition(transformToRestrictivePosition(followed->getPosition()));
+  // Following replaces the unlocked axes; a locked axis keeps the camera's
+  // own value (the followed node's coordinate is no layer position).
+  if (followedNode()) setPosition(transformToRestrictivePosition(getPosition()));
   setSceneView();
 }
 
