@@ -176,13 +176,13 @@ void InstanceMemory(benchmark::State& state) {
   double bytes = 0.0;
   for (auto _ : state) {
     qw::RefPtr<qw::Scene> scene = qw::Scene::create();
-    qw::DrawListRenderer renderer;
-    renderer.renderFrame(*scene, {0, 0, 0, 255});  // the draw list's own buffers grow first
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < kInstances; ++i) addCharacter(*scene)->update(0.25f);
     for (qw::Node* child : scene->getChildren()) {
-      auto* character = static_cast<qw::skel::SkeletonAnimation*>(child);
-      character->draw(renderer, qw::AffineTransform::identity());  // each node's own scratch buffers
+      // Each node's own scratch buffers grow on its first draw; the draw
+      // list they go into is the renderer's and goes with it.
+      qw::DrawListRenderer renderer;
+      static_cast<qw::skel::SkeletonAnimation*>(child)->draw(renderer, qw::AffineTransform::identity());
     }
     const size_t after = mallinfo2().uordblks;
     bytes = static_cast<double>(after - before) / kInstances;

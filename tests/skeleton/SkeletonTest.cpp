@@ -335,5 +335,40 @@ TEST_F(Limbs, DeformAndIkKeysPoseTheMeshAndTheChainOverTime) {
   EXPECT_NEAR(tip.y, 8.0f, 1e-3f);
 }
 
+// The newer export form of the same character (deform keys under
+// "attachments", the constraints' newer mix names) poses exactly alike.
+TEST(LimbsForms, OlderAndNewerExportsPoseAlike) {
+  auto older = test::loadFixture("limbs.json", "basic.atlas");
+  auto newer = test::loadFixture("limbs-new.json", "basic.atlas");
+  ASSERT_TRUE(older && newer);
+  for (const char* animation : {"flap", "reach"}) {
+    for (float time : {0.0f, 0.35f, 1.0f}) {
+      std::vector<float> points[2];
+      std::vector<Vec2> bones[2];
+      int side = 0;
+      for (const auto& data : {older, newer}) {
+        Skeleton skeleton(data);
+        data->findAnimation(animation)->apply(skeleton, time);
+        skeleton.updateWorldTransform();
+        for (const Slot& slot : skeleton.getSlots()) {
+          std::vector<float> out;
+          data->mesh(slot.attachment)
+              ->computeWorldVertices(skeleton.getBones(), slot.data->bone, slot.deform, out);
+          points[side].insert(points[side].end(), out.begin(), out.end());
+        }
+        for (const Bone& bone : skeleton.getBones()) bones[side].push_back({bone.worldX, bone.worldY});
+        ++side;
+      }
+      ASSERT_EQ(points[0].size(), points[1].size());
+      for (size_t i = 0; i < points[0].size(); ++i)
+        EXPECT_NEAR(points[0][i], points[1][i], 1e-4f) << animation << " at " << time << ", value " << i;
+      for (size_t i = 0; i < bones[0].size(); ++i) {
+        EXPECT_NEAR(bones[0][i].x, bones[1][i].x, 1e-4f);
+        EXPECT_NEAR(bones[0][i].y, bones[1][i].y, 1e-4f);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw::skel
