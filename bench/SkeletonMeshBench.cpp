@@ -9,7 +9,9 @@
 // EmptyFrame for the character's own share). Each reports budget_percent
 // against the 16.7 ms frame (target: under 2 %).
 // InstanceMemory reports the heap bytes one more node of the character
-// takes once its data is shared (instance_bytes), measured with mallinfo2.
+// takes once its data and atlas page are shared, measured with mallinfo2:
+// before its first draw (pose, deform offsets, animation state) and after
+// it (with the node's own triangle and vertex scratch buffers).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -176,9 +178,12 @@ void InstanceMemory(benchmark::State& state) {
   double bytes = 0.0;
   for (auto _ : state) {
     qw::RefPtr<qw::Scene> scene = qw::Scene::create();
+    addCharacter(*scene);  // the first one loads the shared atlas page
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < kInstances; ++i) addCharacter(*scene)->update(0.25f);
+    const size_t afterCreate = mallinfo2().uordblks;
     for (qw::Node* child : scene->getChildren()) {
+      if (child == scene->getChildren().front()) continue;
       // Each node's own scratch buffers grow on its first draw; the draw
       // list they go into is the renderer's and goes with it.
       qw::DrawListRenderer renderer;
@@ -186,6 +191,7 @@ void InstanceMemory(benchmark::State& state) {
     }
     const size_t after = mallinfo2().uordblks;
     bytes = static_cast<double>(after - before) / kInstances;
+    state.counters["before_first_draw_bytes"] = static_cast<double>(afterCreate - before) / kInstances;
   }
   state.counters["instance_bytes"] = bytes;
 }
