@@ -125,6 +125,22 @@ TEST_F(DeathTimerTest, PromisedVideoIsShownOnTheNextResultAndTheThirdOfferHasNoV
   EXPECT_EQ(store().getIntegerForKey(progress::kGems), 100 - 2 - 4 - 8);
 }
 
+TEST_F(DeathTimerTest, ClockRunOutAfterSixOffersOnceThenEnds) {
+  GameScene* game = playSixCorrect();
+  ASSERT_TRUE(waitForStatement(game));
+  stepSeconds(game->getClockDuration() + 0.1f);
+  ASSERT_NE(offer(game), nullptr);
+  EXPECT_EQ(game->getContinueOffers(), 1);
+  stepSeconds(2.2f + 1.4f);  // the countdown, then the panel's removal and the play's end
+  EXPECT_TRUE(game->isGameEnded());
+  EXPECT_EQ(game->getContinueOffers(), 1);
+  // The offer came between: not a plain time-out, so the report stays.
+  EXPECT_FALSE(data().endedByTimeout);
+  Result* result = waitForResult();
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->hasReportButton());
+}
+
 TEST_F(DeathTimerTest, LateVideoEventsAfterTheScreenIsGoneChangeNothing) {
   store().setBoolForKey(progress::kForceToWatchVideo, true);
   data().levelWon = false;
