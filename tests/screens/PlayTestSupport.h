@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/DataShared.h"
 #include "data/ProgressKeys.h"
@@ -64,6 +65,7 @@ class PlayTest : public ::testing::Test {
 
   void TearDown() override {
     qw::Director::getInstance().reset();
+    playedGames.clear();
     SDKShared::destroyInstance();
     qw::SettingsStore::getInstance()->close();
     DataShared::getInstance().useEngineServices();
@@ -92,6 +94,8 @@ class PlayTest : public ::testing::Test {
     EXPECT_NE(game, nullptr);
     qw::Director::getInstance().replaceScene(game);
     step();
+    // Held to the test's end, so a test may read it after it has left.
+    playedGames.emplace_back(game);
     return game;
   }
 
@@ -157,6 +161,7 @@ class PlayTest : public ::testing::Test {
   }
 
   qw::test::TempFolder folder{"play"};
+  std::vector<qw::RefPtr<GameScene>> playedGames;
 };
 
 }  // namespace quizway::test
