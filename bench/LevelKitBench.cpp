@@ -1,3 +1,7 @@
+// MapVsPugixml and TenSpritesVsPugixml do the same for the shipped map level
+// and a screen of ten sprites (the sheets parsed once per process, as in the
+// game, so these are the loads after the first).
+//
 // Cost of loading a level of 1,000 nodes into a scene (file read, property
 // list, devices, every node's keys, positions, one sprite sheet, a third of the
 // nodes sprites, the layer lookups), against
@@ -151,6 +155,35 @@ class LevelGenerator {
   std::uint32_t state_ = 2024;
 };
 
+// A small screen: one UI layer of ten sprites of the sheet.
+std::string tenSpriteLevel() {
+  qw::ValueVector sprites;
+  for (int i = 0; i < 10; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "sprite%d", i);
+    char position[32];
+    std::snprintf(position, sizeof position, "{%g, %g}", 0.1 * i, 0.5);
+    sprites.push_back(qw::ValueMap{{"nodeType", "LHSprite"},
+                                   {"name", name},
+                                   {"uuid", std::string("uuid-") + name},
+                                   {"generalPosition", position},
+                                   {"imageFileName", "BenchSheet.png"},
+                                   {"relativeImagePath", "Published/"},
+                                   {"spriteName", std::string("f") + std::to_string(i)}});
+  }
+  qw::ValueMap root{
+      {"aspect", 0},
+      {"designResolution", "{375, 667}"},
+      {"devices",
+       qw::ValueVector{qw::ValueMap{{"size", "{750, 1334}"}, {"ratio", 2.0}, {"suffix", "iphone6"}}}},
+      {"children", qw::ValueVector{qw::ValueMap{{"nodeType", "LHUINode"},
+                                                {"name", "LHUINode"},
+                                                {"uuid", "ui"},
+                                                {"children", std::move(sprites)}}}},
+  };
+  return qw::PropertyList::writeXml(qw::Value(std::move(root)));
+}
+
 struct LevelFile {
   std::filesystem::path root;
   std::string relative = "Published/Bench.lhplist";
@@ -181,7 +214,8 @@ const LevelFile& levelFile() {
     made.bytes = text.size();
     made.fullPath = (made.root / made.relative).string();
     std::ofstream(made.fullPath, std::ios::binary) << text;
-    qw::FileUtils::getInstance()->setSearchPaths({made.root.string()});
+    std::ofstream(made.root / "Published/TenSprites.lhplist", std::ios::binary) << tenSpriteLevel();
+    qw::FileUtils::getInstance()->setSearchPaths({made.root.string(), QUIZWAY_ASSETS_DIR});
     qw::setLogSink([](std::string_view) {});
     return made;
   }();
@@ -231,8 +265,14 @@ void BM_LoadLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 
-void BM_LevelVsPugixml(benchmark::State& state) {
-  const LevelFile& file = levelFile();
+// Loading `relative` (found through the search paths) into a scene against
+// pugixml's parse of the same file; the scene is destroyed off the clock.
+void levelVsPugixml(benchmark::State& state, const std::string& relative, const char* probeName) {
+  const std::string fullPath = qw::FileUtils::getInstance()->fullPathForFilename(relative);
+  if (fullPath.empty()) {
+    state.SkipWithError("level not found");
+    return;
+  }
   using bench::Clock;
   using bench::seconds;
   double oursSeconds = 0.0;
@@ -240,7 +280,10 @@ void BM_LevelVsPugixml(benchmark::State& state) {
   double pugixmlSeconds = 0.0;
   const auto timeOurs = [&] {
     const auto t0 = Clock::now();
-    qw::RefPtr<LHScene> scene = loadScene(file);
+    qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile(relative);
+    if (scene) benchmark::DoNotOptimize(scene->getUINode());
+    if (!scene || !scene->getChildNodeWithName(probeName)) std::abort();  // a broken level measures nothing
+    qw::AutoreleasePool::getInstance().clear();
     const auto t1 = Clock::now();
     scene.reset();
     const auto t2 = Clock::now();
@@ -250,18 +293,35 @@ void BM_LevelVsPugixml(benchmark::State& state) {
   const auto timePugixml = [&] {
     auto document = std::make_unique<pugi::xml_document>();
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(document->load_file(file.fullPath.c_str()));
+    benchmark::DoNotOptimize(document->load_file(fullPath.c_str()));
     const auto t1 = Clock::now();
     pugixmlSeconds += seconds(t1 - t0);
   };
   bench::runAlternately(state, timeOurs, timePugixml);
   bench::reportHeadToHead(state, oursSeconds, pugixmlSeconds);
-  const double runs = static_cast<double>(state.iterations());
+  state.counters["teardown_ms"] = teardownSeconds / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(fullPath));
+}
+
+void BM_LevelVsPugixml(benchmark::State& state) {
+  const LevelFile& file = levelFile();
+  levelVsPugixml(state, file.relative, "node1");
   state.counters["nodes"] = file.nodes;
-  state.counters["bytes"] = static_cast<double>(file.bytes);
-  state.counters["teardown_ms"] = teardownSeconds / runs * 1e3;
 }
 BENCHMARK(BM_LevelVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The shipped map level (its sheets are the game's).
+void BM_MapVsPugixml(benchmark::State& state) {
+  (void)levelFile();
+  levelVsPugixml(state, "Published/Map.lhplist", "level-1");
+}
+BENCHMARK(BM_MapVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_TenSpritesVsPugixml(benchmark::State& state) {
+  (void)levelFile();
+  levelVsPugixml(state, "Published/TenSprites.lhplist", "sprite9");
+}
+BENCHMARK(BM_TenSpritesVsPugixml)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_NameLookupMiss(benchmark::State& state) {
   qw::RefPtr<LHScene> scene = loadScene(levelFile());

@@ -1,17 +1,23 @@
-// A 450 x 800 frame of 300 sprites (two thirds turning, one in ten skewed)
-// and 30 labels.
+// Whole frames at 450 x 800, ours against a plain SDL program doing the same
+// work (RawReplay.h: the engine's own draw list replayed with one SDL call per
+// quad, positions rounded as our back-end rounds them, the same clear).
+//
+// Synthetic: 300 sprites (two thirds turning, one in ten skewed) and 30
+//   labels; the design area equals the output (no bars).
+// Map: the shipped map level (Published/Map.lhplist, a 375 x 667 design in a
+//   376 x 667 scene) on the 450 x 800 output: letterboxed, as on a phone.
 //
 // EngineOnly: one frame of the director (actions, transforms, the draw list)
-//   with a back-end that draws nothing; reported against the 16.7 ms budget.
-// Software / OpenGL: whole frames through our back-end, alternating in the
-//   same run with a hand-written loop that draws the same sprites and label
-//   pictures with SDL directly (RenderCopyExF, one RenderGeometry per skewed
-//   sprite) with the same sampling (nearest on the software renderer, linear
-//   on OpenGL); reported as the ratio of the two medians. OpenGL is llvmpipe held
-//   to two cores (LP_NUM_THREADS=2 and the process pinned to two CPUs); both
-//   sides read one pixel back per frame so the GPU work is inside the time.
+//   with a back-end that draws nothing; against the 16.7 ms budget.
+// Software / OpenGL: alternating in the same run; the raw side replays the
+//   list the engine built in that iteration, recorded off the clock. OpenGL
+//   is llvmpipe; both sides read one pixel back per frame so the GPU work is
+//   inside the time. BENCH_CORES=N holds the process (and llvmpipe's threads)
+//   to N cores; all cores by default.
 //
-// Counters are medians over the iterations, in milliseconds.
+// Counters: medians in milliseconds and their ratio; quads, triangle lists and
+// quad pixels (thousands) of one frame as the raw side drew them; and
+// differing_pixels between the two sides' last frames (0: the same picture).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,8 +31,10 @@
 #include <string>
 #include <vector>
 
+#include "RawReplay.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Renderer.h"
@@ -35,6 +43,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextRenderer.h"
 #include "engine/Texture.h"
+#include "levelkit/LHScene.h"
 
 namespace {
 
@@ -121,88 +130,6 @@ qw::Scene* buildScene(const std::vector<SpriteState>& states) {
   return scene;
 }
 
-// SDL on its own: the same pictures and motions, no engine in between.
-class DirectDrawing {
- public:
-  // `smooth`: sample linearly, as our back-end does on the GPU.
-  DirectDrawing(SDL_Renderer* renderer, std::vector<SpriteState> states, bool smooth)
-      : renderer_(renderer), states_(std::move(states)), smooth_(smooth) {
-    qw::Image image = spriteImage();
-    sprite_ = upload(image);
-    for (int i = 0; i < kLabels; ++i) {
-      qw::TextStyle style;
-      style.pixelSize = 18;
-      qw::Image text = qw::TextRenderer::render(labelText(i), style);
-      labels_.push_back({upload(text), text.getWidth(), text.getHeight()});
-    }
-  }
-  ~DirectDrawing() {
-    SDL_DestroyTexture(sprite_);
-    for (auto& l : labels_) SDL_DestroyTexture(l.texture);
-  }
-
-  void frame() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    constexpr float half = kSpriteSize / 2.0f;
-    for (SpriteState& s : states_) {
-      s.angle += s.speed * kDt;
-      float sx = s.x;
-      float sy = static_cast<float>(kHeight) - s.y;
-      if (s.skewX == 0.0f) {
-        SDL_FRect dst{sx - half, sy - half, kSpriteSize, kSpriteSize};
-        SDL_RenderCopyExF(renderer_, sprite_, nullptr, &dst, s.angle, nullptr, SDL_FLIP_NONE);
-        continue;
-      }
-      float k = std::tan(s.skewX * 3.14159265f / 180.0f);
-      float a = -s.angle * 3.14159265f / 180.0f;
-      float c = std::cos(a);
-      float n = std::sin(a);
-      const float corners[4][2] = {{-half, half}, {half, half}, {half, -half}, {-half, -half}};
-      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      SDL_Vertex v[4];
-      for (int i = 0; i < 4; ++i) {
-        float lx = corners[i][0] + k * corners[i][1];
-        float ly = corners[i][1];
-        v[i] = {{sx + c * lx - n * ly, sy - (n * lx + c * ly)}, {255, 255, 255, 255}, {uv[i][0], uv[i][1]}};
-      }
-      static const int indices[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(renderer_, sprite_, v, 4, indices, 6);
-    }
-    for (int i = 0; i < kLabels; ++i) {
-      const Text& t = labels_[static_cast<size_t>(i)];
-      float y = static_cast<float>(kHeight) - (20.0f + 26.0f * static_cast<float>(i));
-      SDL_FRect dst{225.0f - static_cast<float>(t.w) / 2.0f, y - static_cast<float>(t.h) / 2.0f,
-                    static_cast<float>(t.w), static_cast<float>(t.h)};
-      SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
-    }
-    SDL_RenderPresent(renderer_);
-  }
-
- private:
-  struct Text {
-    SDL_Texture* texture;
-    int w;
-    int h;
-  };
-  SDL_Texture* upload(const qw::Image& image) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.data()), image.getWidth(),
-                                                        image.getHeight(), 32, image.getWidth() * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_FreeSurface(s);
-    return t;
-  }
-
-  SDL_Renderer* renderer_;
-  std::vector<SpriteState> states_;
-  bool smooth_;
-  SDL_Texture* sprite_ = nullptr;
-  std::vector<Text> labels_;
-};
-
 void readOnePixel(SDL_Renderer* renderer) {
   SDL_Rect one{0, 0, 1, 1};
   uint32_t pixel = 0;
@@ -229,33 +156,82 @@ void BM_EngineOnly(benchmark::State& state) {
   director.setRenderer(nullptr);
 }
 
-// `raw` is a second renderer of the same kind for the direct loop.
-void compare(benchmark::State& state, std::unique_ptr<qw::SdlRenderer> ours, SDL_Renderer* raw,
-             bool readBack) {
-  if (!ours || !raw) {
+// The raw side's renderer: the same kind as ours, its own target.
+struct RawSide {
+  SDL_Surface* surface = nullptr;  // software only
+  SDL_Window* window = nullptr;    // OpenGL only
+  SDL_Renderer* renderer = nullptr;
+  ~RawSide() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+std::unique_ptr<qw::SdlRenderer> makeOurs(bool gl, RawSide& raw) {
+  std::unique_ptr<qw::SdlRenderer> ours = gl ? qw::SdlRenderer::createOffscreenGL(kWidth, kHeight)
+                                             : qw::SdlRenderer::createSoftware(kWidth, kHeight);
+  if (!ours) return nullptr;
+  if (gl) {
+    raw.window = SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    raw.renderer = raw.window ? SDL_CreateRenderer(raw.window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  } else {
+    raw.surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    raw.renderer = raw.surface ? SDL_CreateSoftwareRenderer(raw.surface) : nullptr;
+  }
+  return ours;
+}
+
+qw::Image readFrame(SDL_Renderer* renderer) {
+  qw::Image image(kWidth, kHeight);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), kWidth * 4);
+  return image;
+}
+
+long differingPixels(const qw::Image& a, const qw::Image& b) {
+  long count = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const qw::Color4B p = a.getPixel(x, y);
+      const qw::Color4B q = b.getPixel(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b) ++count;
+    }
+  return count;
+}
+
+// `build` makes and runs the scene once our renderer is the director's.
+template <class Build>
+void compare(benchmark::State& state, bool gl, Build build) {
+  RawSide raw;
+  std::unique_ptr<qw::SdlRenderer> ours = makeOurs(gl, raw);
+  if (!ours || !raw.renderer) {
     state.SkipWithError("back-end not available");
     return;
   }
   qw::Director& director = qw::Director::getInstance();
   qw::SdlRenderer* engine = ours.get();
   director.setRenderer(std::move(ours));
-  std::vector<SpriteState> states = spriteStates();
-  buildScene(states);
-  DirectDrawing direct(raw, states, engine->isSmoothSampling());
+  build();
+  const qw::Color4B clear{0, 0, 0, 255};
+  bench::RawReplay replay(raw.renderer, raw.surface, engine->isSmoothSampling());
   for (int i = 0; i < 5; ++i) {
     director.mainLoop();
-    direct.frame();
+    replay.record(engine->getDrawList(), clear);
+    replay.frame();
   }
   std::vector<double> oursMs;
   std::vector<double> rawMs;
   for (auto _ : state) {
     auto start = Clock::now();
     director.mainLoop();
-    if (readBack) engine->waitForFrame();
+    if (gl) engine->waitForFrame();
     oursMs.push_back(msSince(start));
+    state.PauseTiming();
+    replay.record(engine->getDrawList(), clear);
+    state.ResumeTiming();
     start = Clock::now();
-    direct.frame();
-    if (readBack) readOnePixel(raw);
+    replay.frame();
+    if (gl) readOnePixel(raw.renderer);
     rawMs.push_back(msSince(start));
   }
   double o = median(oursMs);
@@ -263,44 +239,52 @@ void compare(benchmark::State& state, std::unique_ptr<qw::SdlRenderer> ours, SDL
   state.counters["ours_ms"] = o;
   state.counters["sdl_ms"] = r;
   state.counters["ratio"] = r > 0.0 ? o / r : 0.0;
+  state.counters["quads"] = static_cast<double>(replay.counts().quads);
+  state.counters["triangle_lists"] = static_cast<double>(replay.counts().triangleLists);
+  state.counters["quad_kpixels"] = replay.counts().pixels / 1000.0;
+  state.counters["differing_pixels"] =
+      static_cast<double>(differingPixels(engine->readPixels(), readFrame(raw.renderer)));
   director.reset();
   director.setRenderer(nullptr);
 }
 
-void BM_SoftwareFrame(benchmark::State& state) {
-  auto ours = qw::SdlRenderer::createSoftware(kWidth, kHeight);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* raw = SDL_CreateSoftwareRenderer(surface);
-  compare(state, std::move(ours), raw, false);
-  SDL_DestroyRenderer(raw);
-  SDL_FreeSurface(surface);
+void buildSynthetic() { buildScene(spriteStates()); }
+
+void buildMap() {
+  qw::FileUtils::getInstance()->setSearchPaths({QUIZWAY_ASSETS_DIR});
+  qw::Director& director = qw::Director::getInstance();
+  director.reset();
+  director.setFixedTimeStep(true);
+  LHScene* scene = LHScene::createWithContentOfFile("Published/Map.lhplist");
+  if (!scene) std::abort();  // a broken level would measure nothing
+  director.runWithScene(scene);
 }
 
-void BM_OpenGLFrameTwoCores(benchmark::State& state) {
-  auto ours = qw::SdlRenderer::createOffscreenGL(kWidth, kHeight);
-  SDL_Window* window =
-      ours ? SDL_CreateWindow("direct", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
-           : nullptr;
-  SDL_Renderer* raw = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  compare(state, std::move(ours), raw, true);
-  if (raw) SDL_DestroyRenderer(raw);
-  if (window) SDL_DestroyWindow(window);
-}
+void BM_SoftwareFrame(benchmark::State& state) { compare(state, false, buildSynthetic); }
+void BM_OpenGLFrame(benchmark::State& state) { compare(state, true, buildSynthetic); }
+void BM_MapSoftwareFrame(benchmark::State& state) { compare(state, false, buildMap); }
+void BM_MapOpenGLFrame(benchmark::State& state) { compare(state, true, buildMap); }
 
 }  // namespace
 
 BENCHMARK(BM_EngineOnly)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenGLFrameTwoCores)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGLFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapSoftwareFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapOpenGLFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // llvmpipe reads its thread count when the first context is made.
-  setenv("LP_NUM_THREADS", "2", 0);
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  CPU_SET(0, &cpus);
-  CPU_SET(1, &cpus);
-  sched_setaffinity(0, sizeof cpus, &cpus);
+  if (const char* cores = std::getenv("BENCH_CORES")) {
+    const int count = std::atoi(cores);
+    if (count > 0) {
+      setenv("LP_NUM_THREADS", cores, 0);
+      cpu_set_t cpus;
+      CPU_ZERO(&cpus);
+      for (int i = 0; i < count; ++i) CPU_SET(i, &cpus);
+      sched_setaffinity(0, sizeof cpus, &cpus);
+    }
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -22,6 +22,11 @@ struct SdlRenderer::Impl {
   bool premultipliedSupported = false;
   bool smooth = true;
   bool ownShearedFill = true;
+  // GPU back-ends draw upright quads (copies and solid rectangles) into the
+  // geometry batch, so a run of one texture and blend mode is one draw call;
+  // the software renderer keeps its exact copies (its triangles cost about
+  // three times more).
+  bool batchQuads = false;
   SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND;
   // Offscreen OpenGL: a frame presented to a window nobody shows is never
   // swapped, so nothing hands the driver's queued work over and it grows by
@@ -88,6 +93,17 @@ struct SdlRenderer::Impl {
   void applyClip() {
     const SDL_Rect& top = clipStack.back();
     if (top.w > 0 && top.h > 0) SDL_RenderSetClipRect(renderer, &top);
+  }
+
+  // Adds the upright rectangle `dst` to the batch as a copy draws it: the
+  // same corners split into the same two triangles; `uv` is {u0, v0, u1, v1}.
+  void addRect(const SDL_FRect& dst, SDL_FRect uv, SDL_Color color) {
+    const SDL_FPoint corners[4] = {
+        {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h}, {dst.x + dst.w, dst.y + dst.h}};
+    const SDL_FPoint uvs[4] = {{uv.x, uv.y}, {uv.w, uv.y}, {uv.x, uv.h}, {uv.w, uv.h}};
+    // A strip's two triangles: 0 1 2 and 2 1 3.
+    static constexpr int kStrip[6] = {0, 1, 2, 2, 1, 3};
+    for (int i : kStrip) batchVertices.push_back(SDL_Vertex{corners[i], color, uvs[i]});
   }
 
   void drawQuad(const DrawCommand& c);
@@ -168,11 +184,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGL(int width, int heigh
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  // Naming a driver turns SDL's own command batching off unless asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
   if (!impl->renderer) {
     log("SdlRenderer: no OpenGL renderer: %s", SDL_GetError());
     return nullptr;
   }
+  impl->batchQuads = true;
   impl->glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   return finish(std::move(impl));
 }
@@ -189,6 +208,9 @@ std::unique_ptr<SdlRenderer> createWindowRenderer(SDL_Window* window) {
     log("SdlRenderer: no renderer for the window: %s", SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  impl->batchQuads =
+      SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   return finish(std::move(impl));
 }
 
@@ -272,11 +294,15 @@ void SdlRenderer::execute(const DrawList& list, const Color4B& clearColor) {
               area.h < static_cast<int>(output.height);
   SDL_RenderSetClipRect(r, nullptr);
   if (bars) {
+    // One clear to the bars' black; the design area is filled again only
+    // when its colour differs (a full-frame fill costs as much as the clear).
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
-    SDL_RenderFillRect(r, &area);
+    if (clearColor.r != 0 || clearColor.g != 0 || clearColor.b != 0) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
+      SDL_RenderFillRect(r, &area);
+    }
   } else {
     SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
     SDL_RenderClear(r);
@@ -328,6 +354,20 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
   float lengthA = a.length();
   float lengthB = b.length();
   if (lengthA <= 0.0f || lengthB <= 0.0f) return;
+  {
+    // Wholly outside the clip (most of a scrolling map): no call at all.
+    Vec2 far = o + a + b;
+    Vec2 side = o + a;
+    Vec2 other = o + b;
+    float minX = std::min({o.x, far.x, side.x, other.x});
+    float maxX = std::max({o.x, far.x, side.x, other.x});
+    float minY = std::min({o.y, far.y, side.y, other.y});
+    float maxY = std::max({o.y, far.y, side.y, other.y});
+    const SDL_Rect& clip = clipStack.back();
+    if (maxX <= static_cast<float>(clip.x) - 1.0f || minX >= static_cast<float>(clip.x + clip.w) + 1.0f ||
+        maxY <= static_cast<float>(clip.y) - 1.0f || minY >= static_cast<float>(clip.y + clip.h) + 1.0f)
+      return;
+  }
   bool unskewed = std::fabs(a.dot(b)) <= 1e-4f * lengthA * lengthB;
   bool axisAligned = unskewed && std::fabs(a.y) < 1e-4f && std::fabs(b.x) < 1e-4f;
   // What SDL would fill as triangles, the software back-end fills itself.
@@ -352,19 +392,20 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
   }
 
   if (!texture && axisAligned) {
-    flush();
     Vec2 far = o + a + b;
     SDL_FRect rect = roundedRect(std::min(o.x, far.x), std::min(o.y, far.y), std::fabs(a.x), std::fabs(b.y));
+    if (batchQuads) {
+      beginBatch(nullptr, blend);
+      addRect(rect, {0.0f, 0.0f, 0.0f, 0.0f}, colorOf(c.color));
+      return;
+    }
+    flush();
     SDL_SetRenderDrawBlendMode(renderer, blend);
     SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
     SDL_RenderFillRectF(renderer, &rect);
     return;
   }
   if (texture && unskewed) {
-    flush();
-    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
-    SDL_SetTextureAlphaMod(texture, c.color.a);
-    SDL_SetTextureBlendMode(texture, blend);
     // RenderCopyEx draws an upright rectangle turned clockwise about its
     // centre; a mirrored mapping needs the horizontal flip as well.
     float cross = a.cross(b);
@@ -387,7 +428,25 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
       const float w = sideways ? shown.h : shown.w, h = sideways ? shown.w : shown.h;
       dst = {shown.x + shown.w * 0.5f - w * 0.5f, shown.y + shown.h * 0.5f - h * 0.5f, w, h};
     }
-    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3) {
+    bool upright = flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3;
+    if (upright && batchQuads) {
+      // The texture coordinates a copy takes from the whole-pixel source rectangle.
+      auto tw = static_cast<float>(c.texture->getPixelsWide());
+      auto th = static_cast<float>(c.texture->getPixelsHigh());
+      beginBatch(texture, blend);
+      addRect(dst,
+              {static_cast<float>(src.x) / tw, static_cast<float>(src.y) / th,
+               static_cast<float>(src.x + src.w) / tw, static_cast<float>(src.y + src.h) / th},
+              colorOf(c.color));
+      return;
+    }
+    // Turned copies stay copies: a turn computed here lands a pixel apart
+    // from the driver's where an edge falls on a pixel centre.
+    flush();
+    SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture, c.color.a);
+    SDL_SetTextureBlendMode(texture, blend);
+    if (upright) {
       SDL_RenderCopyF(renderer, texture, &src, &dst);
     } else {
       SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr, flip);

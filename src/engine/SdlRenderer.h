@@ -11,13 +11,20 @@
 //     with skew and all triangle lists as SDL_RenderGeometry, batched while the
 //     texture and blend mode stay the same; destination rectangles rounded to
 //     whole pixels (SDL's software renderer would cut them down)
+// [X] GPU back-ends: upright copies and solid rectangles join the geometry
+//     batch too (the same corners and texture coordinates as the copy, so the
+//     same pixels), one draw call per run of a texture and blend mode; turned
+//     copies stay copies
+// [X] quads wholly outside the clip are dropped before SDL sees them
+// [X] offscreen OpenGL flushed at present (unflushed, its queue grows)
 // [X] software: sheared quads (and turned solid ones) filled by our own
 //     nearest-sample rasteriser (SoftwareRaster.h) straight into the surface,
 //     about three times faster than SDL's software triangles; it reads the
 //     texture's pixels the engine keeps anyway, so no extra memory
 // [X] repeat wrapping by tiling the triangles (TriangleTiling.h)
 // [X] the design area fitted inside the output with black bars, nothing drawn
-//     on the bars; clip rectangles intersected
+//     on the bars; clip rectangles intersected; one clear to black, the design
+//     area filled again only for another clear colour
 // [X] read-back of the frame for captures and tests
 // [X] the software renderer samples textures nearest unless told otherwise:
 //     linear sampling doubles the cost of turned sprites there (34 ms against

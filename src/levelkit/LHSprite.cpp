@@ -73,8 +73,8 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
     spriteFrameName_ = spriteName->asString();
     qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
     if (!frames.getSpriteFrameByName(spriteFrameName_) ||
-        !(scene && (scene->hasEditorBodyInfoForImageFilePath(imageFilePath_) ||
-                    scene->hasReadSpriteSheet(imageFilePath_)))) {
+        !(scene && (scene->hasReadSpriteSheet(imageFilePath_) ||
+                    scene->hasEditorBodyInfoForImageFilePath(imageFilePath_)))) {
       (void)cacheSpriteFramesInfo(imageFilePath_, scene, spriteFrameName_);
     }
     if (qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_)) {
