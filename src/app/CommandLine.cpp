@@ -31,7 +31,6 @@ std::string commandLineUsage() {
          "  --animation NAME    with --view of a skeleton: the animation to loop\n"
          "  --script FILE       scripted touches and keys, one per line\n"
          "  --renderer NAME     headless drawing: software (default) or gl\n"
-         "  --demo              show the engine's demo scene\n"
          "  --no-plugin NAME    run as if the plug-in NAME were absent (repeatable)\n"
          "  --play N            start level N at once, after the loading screen's loads\n"
          "  --autoplay          a bot plays through injected touches\n"
@@ -97,8 +96,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--renderer takes software or gl"};
       }
       options.renderer = text;
-    } else if (arg == "--demo") {
-      options.demo = true;
     } else if (arg == "--no-plugin") {
       if (!value(text) || text.empty()) return {std::nullopt, "--no-plugin needs a plug-in name"};
       options.disabledPlugins.push_back(text);

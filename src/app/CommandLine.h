@@ -22,7 +22,6 @@ struct CommandLine {
   std::string atlas, skin, animation;        // --view of a skeleton: its atlas, skin and animation
   std::string script;                        // scripted touches and keys
   std::string renderer = "software";         // headless back-end: "software" or "gl"
-  bool demo = false;                         // the engine's demo scene instead of the game
   std::vector<std::string> disabledPlugins;  // --no-plugin NAME, repeatable
   int play = 0;                              // --play N: start level N at once (0: the normal start)
   bool autoplay = false;                     // a bot plays through injected touches

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/AppIdentity.h"
 #include "app/AutoPlay.h"
 #include "app/CommandLine.h"
-#include "app/EngineDemo.h"
 #include "app/FileViewer.h"
 #include "app/InputScript.h"
 #include "app/LevelViewer.h"
@@ -49,7 +49,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   }
 
   const std::string assetsDir = options.assetsDir.empty() ? defaultAssetsDir : options.assetsDir;
-  const bool startsTheGame = options.level.empty() && !options.demo;
+  const bool startsTheGame = options.level.empty();
   if (startsTheGame) {
     const std::string missing = firstMissingGameFile(assetsDir);
     if (!missing.empty()) {
@@ -59,6 +59,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     }
   }
   qw::FileUtils& files = *qw::FileUtils::getInstance();
+  files.setApplicationName(kApplicationName);
   files.addSearchPath(assetsDir);
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
@@ -137,8 +138,6 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     }
   } else if (options.play > 0) {
     first = makePlayStartScene(options.play);
-  } else if (options.demo) {
-    first = createEngineDemoScene();
   } else {
     first = applicationDidFinishLaunching();
     if (!first) {

@@ -47,6 +47,8 @@ DataShared& DataShared::getInstance() {
 
 DataShared::DataShared() { useEngineServices(); }
 
+void DataShared::reset() { *this = DataShared(); }
+
 void DataShared::useEngineServices() {
   effectPlayer_ = [](const std::string& path) { qw::AudioEngine::getInstance().playEffect(path); };
   random_ = [] { return qw::Random::shared().next(); };

@@ -29,6 +29,9 @@ class DataShared {
   static constexpr size_t kAvoidRecentQuestions = 7;
 
   static DataShared& getInstance();
+  /// Back to the state of first use: no content, no play, the engine's audio
+  /// and random source (tests start each case from here).
+  void reset();
 
   /// Reloads everything of `language` and resets the level and round counters.
   void loadData();

@@ -158,6 +158,14 @@ void AudioEngine::close() {
   musicPaused_ = false;
 }
 
+void AudioEngine::reset() {
+  close();
+  effectsVolume_ = 1.0f;
+  musicVolume_ = 1.0f;
+  nextId_ = 1;
+  played_.clear();
+}
+
 void AudioEngine::ensureOpen() {
   if (!opened_) open(Output::Auto);
 }

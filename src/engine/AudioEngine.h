@@ -40,6 +40,8 @@ class AudioEngine {
   /// Auto tries the mixer and falls back to silence. Opening again first closes.
   void open(Output output = Output::Auto);
   void close();
+  /// Closed, full volumes, nothing listed: as at start (tests).
+  void reset();
   [[nodiscard]] bool isSilent() const;
 
   void preloadEffect(const std::string& path);

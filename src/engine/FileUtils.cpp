@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -35,17 +37,26 @@ std::string lexicallyNormalAbsolute(const std::string& path) {
   return fs::path(path).lexically_normal().string();
 }
 
-std::string defaultWritablePath() {
+// "" when there is no application name or no home folder to put it under.
+std::string defaultWritablePath(const std::string& applicationName) {
+  if (applicationName.empty()) {
+    log("FileUtils: no application name was set; the data folder cannot be named");
+    return {};
+  }
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   // Relative values of XDG_DATA_HOME are to be ignored.
-  if (dataHome && isAbsolute(dataHome)) return withTrailingSlash(dataHome) + "quizway/";
+  if (dataHome && isAbsolute(dataHome)) return withTrailingSlash(dataHome) + applicationName + "/";
   const char* home = std::getenv("HOME");
   std::string homePath = home && isAbsolute(home) ? home : "";
   if (homePath.empty()) {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) homePath = entry->pw_dir;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && isAbsolute(entry->pw_dir))
+      homePath = entry->pw_dir;
   }
-  if (homePath.empty()) return "/tmp/quizway/";
-  return withTrailingSlash(homePath) + ".local/share/quizway/";
+  if (homePath.empty()) {
+    log("FileUtils: no home folder for the data folder '%s'", applicationName.c_str());
+    return {};
+  }
+  return withTrailingSlash(homePath) + ".local/share/" + applicationName + "/";
 }
 
 template <typename Bytes>
@@ -152,7 +163,7 @@ bool FileUtils::isInsideRoot(const std::string& normalisedAbsolute) const {
 }
 
 bool FileUtils::isInsideWritable(const std::string& normalisedAbsolute) {
-  if (writablePath_.empty()) writablePath_ = normaliseDirectory(defaultWritablePath());
+  if (chooseWritablePath().empty()) return false;
   return normalisedAbsolute.size() > writablePath_.size() &&
          normalisedAbsolute.compare(0, writablePath_.size(), writablePath_) == 0;
 }
@@ -198,8 +209,48 @@ bool FileUtils::removeFile(const std::string& fullPath) {
   return removed;
 }
 
+std::string FileUtils::makePrivateFolder(const std::string& prefix) {
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = withTrailingSlash(temporary && isAbsolute(temporary) ? temporary : "/tmp");
+  pattern += (prefix.empty() ? std::string("data") : prefix) + "-XXXXXX";
+  // mkdtemp picks an unused name and creates it 0700 in one step, so no other
+  // user can have made (or can enter) the folder we get.
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data())) {
+    log("FileUtils: cannot create a private folder '%s': %s", pattern.c_str(), std::strerror(errno));
+    return {};
+  }
+  return withTrailingSlash(name.data());
+}
+
+void FileUtils::setApplicationName(const std::string& name) {
+  if (name == applicationName_) return;
+  applicationName_ = name;
+  if (writableIsDefault_) {
+    writablePath_.clear();
+    writableIsDefault_ = false;
+  }
+}
+
+const std::string& FileUtils::chooseWritablePath() {
+  if (writablePath_.empty()) {
+    std::string path = defaultWritablePath(applicationName_);
+    if (path.empty()) {
+      // Never a fixed name under /tmp: another user could create it first and
+      // read or plant the player's files.
+      path = makePrivateFolder(applicationName_);
+      if (path.empty()) return writablePath_;
+      log("FileUtils: keeping this run's data in '%s'; it is not kept for the next run", path.c_str());
+    }
+    writablePath_ = normaliseDirectory(path);
+    writableIsDefault_ = true;
+  }
+  return writablePath_;
+}
+
 std::string FileUtils::getWritablePath() {
-  if (writablePath_.empty()) writablePath_ = normaliseDirectory(defaultWritablePath());
+  if (chooseWritablePath().empty()) return {};
   std::error_code error;
   fs::create_directories(writablePath_, error);
   if (error)
@@ -209,6 +260,7 @@ std::string FileUtils::getWritablePath() {
 
 void FileUtils::setWritablePath(const std::string& path) {
   writablePath_ = path.empty() ? std::string() : normaliseDirectory(path);
+  writableIsDefault_ = false;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& pathOrRelative) {

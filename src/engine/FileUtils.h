@@ -8,8 +8,11 @@
 // [X] absolute paths are read only when they lie inside a root or the
 //     writable folder (such paths come from fullPathForFilename or the
 //     writable folder, never from content files)
-// [X] writable folder: $XDG_DATA_HOME/quizway/ or ~/.local/share/quizway/,
-//     settable (--data-dir, tests), created on demand, ends with "/"
+// [X] writable folder: $XDG_DATA_HOME/<name>/ or ~/.local/share/<name>/ with
+//     the name the application sets, settable (--data-dir, tests), created on
+//     demand, ends with "/"
+// [X] with no home folder (or no name) the data goes to a private folder made
+//     for this run (mkdtemp, mode 0700), never to a fixed name under /tmp
 // [X] removal inside the writable folder only
 // [X] whole-file reads as text, bytes, or property lists
 // [ ] symbolic links inside a root are followed as they are; the check is on
@@ -49,9 +52,20 @@ class FileUtils {
   // Only files inside the writable folder; true when a file was removed.
   bool removeFile(const std::string& fullPath);
 
-  // Ends with "/"; the folder is created when asked for.
+  // Names the default writable folder; the platform layer knows no name of
+  // its own, so the application sets it before the folder is first used.
+  void setApplicationName(const std::string& name);
+  [[nodiscard]] const std::string& getApplicationName() const { return applicationName_; }
+
+  // Ends with "/"; the folder is created when asked for. "" only when not
+  // even a private folder could be made.
   [[nodiscard]] std::string getWritablePath();
+  // "" goes back to the default folder.
   void setWritablePath(const std::string& path);
+
+  // A new folder "<prefix>-XXXXXX" under $TMPDIR or /tmp that only this user
+  // can enter, ending with "/"; "" (with a message) when none can be made.
+  [[nodiscard]] static std::string makePrivateFolder(const std::string& prefix);
 
   // Whole files; a missing or refused file reads as empty.
   [[nodiscard]] std::string getStringFromFile(const std::string& pathOrRelative);
@@ -70,11 +84,16 @@ class FileUtils {
   // when the name is refused or missing and `reportMissing` is set).
   std::string resolve(const std::string& pathOrRelative, bool reportMissing);
   bool isInsideWritable(const std::string& normalisedAbsolute);
+  // The set or default folder, made private when there is no default; "" when
+  // none could be had. Not created yet.
+  const std::string& chooseWritablePath();
   bool isInsideRoot(const std::string& normalisedAbsolute) const;
   static std::string normaliseDirectory(const std::string& path);
 
   std::vector<std::string> searchPaths_;
+  std::string applicationName_;
   std::string writablePath_;
+  bool writableIsDefault_ = false;  // derived from the name, so a new name moves it
   std::unordered_map<std::string, std::string> fullPathCache_;
 };
 

@@ -28,8 +28,8 @@ class Platform {
   enum class HeadlessRenderer { Software, OpenGL };
 
   struct WindowOptions {
-    std::string title = "Quizway";
-    int width = 450;  // window points
+    std::string title;  // the application's
+    int width = 450;    // window points
     int height = 800;
     bool resizable = true;
   };

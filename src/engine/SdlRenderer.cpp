@@ -177,7 +177,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenGL(int width, int heigh
   if (!sdl::initSubsystem(SDL_INIT_VIDEO)) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->backend = Backend::OffscreenGL;
-  impl->window = SDL_CreateWindow("quizway", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  impl->window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   impl->ownsWindow = true;
   if (!impl->window) {
     log("SdlRenderer: no offscreen OpenGL window: %s", SDL_GetError());

@@ -63,6 +63,12 @@ void SettingsStore::close() {
   values_.clear();
 }
 
+void SettingsStore::reset() {
+  close();
+  path_.clear();
+  openAttempted_ = false;
+}
+
 SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::string& reason) {
   const bool inMemory = path == kMemory;
   sqlite3* database = nullptr;
@@ -184,7 +190,10 @@ bool SettingsStore::open(const std::string& path) {
 }
 
 void SettingsStore::ensureOpen() {
-  if (!openAttempted_) open(FileUtils::getInstance()->getWritablePath() + kFileName);
+  if (openAttempted_) return;
+  const std::string folder = FileUtils::getInstance()->getWritablePath();
+  // With no data folder at all, play on with a store of this run only.
+  open(folder.empty() ? std::string(kMemory) : folder + kFileName);
 }
 
 const SettingsStore::Stored* SettingsStore::find(std::string_view key) {

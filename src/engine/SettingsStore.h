@@ -43,6 +43,9 @@ class SettingsStore {
   // file could be used at all; the store then lives in memory for this run.
   bool open(const std::string& path);
   void close();
+  /// Closes and forgets the file: the next use opens the store of the
+  /// writable folder current then (tests give each case its own folder).
+  void reset();
   [[nodiscard]] bool isOpen() const { return database_ != nullptr; }
   [[nodiscard]] const std::string& getPath() const { return path_; }
 

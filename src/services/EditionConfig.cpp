@@ -138,6 +138,8 @@ const EditionConfig& EditionConfig::getInstance() {
   return *slot;
 }
 
+void EditionConfig::destroyInstance() { instanceSlot().reset(); }
+
 void EditionConfig::reload() {
   qw::FileUtils* files = qw::FileUtils::getInstance();
   const std::string path = files->fullPathForFilename(kFileName);

@@ -31,6 +31,8 @@ class EditionConfig {
   [[nodiscard]] static EditionConfig parse(const std::string& text, const std::string& where);
   /// Reads "config.json" again (tests, or after the search paths change).
   static void reload();
+  /// Forgets what was read; the next use reads the file again.
+  static void destroyInstance();
 
   [[nodiscard]] const std::string& getFullScreenUnitId() const { return fullScreenUnitId_; }
   [[nodiscard]] const std::string& getRewardedVideoGameId() const { return rewardedVideoGameId_; }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "data/DataShared.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
+#include "engine/Random.h"
 #include "support/EngineTestSupport.h"
 
 namespace quizway {
@@ -74,6 +76,37 @@ class DataSharedTest : public qw::test::SceneTest {
   std::deque<uint32_t> scripted;  // used first, then the seeded engine
   std::mt19937 engine{20261222};
 };
+
+// Screen tests start each case from a reset: nothing of the last play or
+// language may be left, and draws and voices go back to the engine.
+TEST_F(DataSharedTest, ResetForgetsContentPlayAndStandIns) {
+  startLevel(30);
+  data.correctCount = 12;
+  data.levelWon = true;
+  data.fontName = "Some.ttf";
+  data.language = DataShared::kTurkish;
+  data.reset();
+  EXPECT_TRUE(data.levels.empty());
+  EXPECT_TRUE(data.categories[0].empty());
+  EXPECT_TRUE(data.stringsEn.empty());
+  EXPECT_TRUE(data.fontName.empty());
+  EXPECT_EQ(data.language, DataShared::kEnglish);
+  EXPECT_EQ(data.currentLevel, 1);
+  EXPECT_EQ(data.world, 1);
+  EXPECT_EQ(data.correctCount, 0);
+  EXPECT_FALSE(data.levelWon);
+  qw::Random::shared().seed(5);
+  const uint32_t expected = qw::Random(5).next();
+  scripted = {99};  // the test's source would answer this; the engine's must be used
+  data.categories[0] = categoryRecords(1, 24);
+  data.pool = data.categories[0];
+  data.poolSize = 24;
+  std::vector<int> asked;
+  EXPECT_EQ(data.drawQuestion(asked), static_cast<int>(expected % 24));
+  data.palyVO(1);
+  EXPECT_TRUE(played.empty());
+  EXPECT_EQ(qw::AudioEngine::getInstance().getPlayed().size(), 1u);
+}
 
 TEST_F(DataSharedTest, NewLevelCopiesTheRecordAndClearsThePlay) {
   data.levels[9] = levelRecord({1, 3}, 1.25, 17);

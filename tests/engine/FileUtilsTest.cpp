@@ -137,6 +137,7 @@ TEST_F(FileUtilsTest, WritableFolderIsCreatedOnDemandAndEndsWithASlash) {
 
 TEST_F(FileUtilsTest, DefaultWritableFolderFollowsTheDataHome) {
   FileUtils fresh;
+  fresh.setApplicationName("quizway");
   {
     ScopedEnvironment dataHome("XDG_DATA_HOME", under("xdg").c_str());
     EXPECT_EQ(fresh.getWritablePath(), under("xdg/quizway/"));
@@ -152,6 +153,54 @@ TEST_F(FileUtilsTest, DefaultWritableFolderFollowsTheDataHome) {
     ScopedEnvironment dataHome("XDG_DATA_HOME", "relative/is/ignored");
     ScopedEnvironment home("HOME", under("home").c_str());
     EXPECT_EQ(fresh.getWritablePath(), under("home/.local/share/quizway/"));
+  }
+}
+
+TEST_F(FileUtilsTest, DefaultWritableFolderIsNamedByTheApplication) {
+  ScopedEnvironment dataHome("XDG_DATA_HOME", under("xdg").c_str());
+  FileUtils fresh;
+  fresh.setApplicationName("first-name");
+  EXPECT_EQ(fresh.getWritablePath(), under("xdg/first-name/"));
+  fresh.setApplicationName("second-name");  // a default folder follows the name
+  EXPECT_EQ(fresh.getWritablePath(), under("xdg/second-name/"));
+  fresh.setWritablePath(under("chosen"));
+  fresh.setApplicationName("third-name");  // a chosen one stays
+  EXPECT_EQ(fresh.getWritablePath(), under("chosen/"));
+}
+
+// Without a name (or a home) the data must not go to a fixed folder under /tmp
+// that another user could create first: each run gets a new folder only its
+// user can enter.
+TEST_F(FileUtilsTest, WithoutANameTheDataGoesToAPrivateFolderOfThisRun) {
+  ScopedEnvironment temporary("TMPDIR", base_.string().c_str());
+  LogCapture log;
+  FileUtils first;
+  FileUtils second;
+  const std::string a = first.getWritablePath();
+  const std::string b = second.getWritablePath();
+  EXPECT_TRUE(log.contains("no application name"));
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  for (const std::string& folder : {a, b}) {
+    EXPECT_EQ(folder.rfind(base_.string() + "/data-", 0), 0u) << folder;
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+  }
+}
+
+TEST_F(FileUtilsTest, PrivateFoldersAreNewEachTimeAndOwnerOnly) {
+  ScopedEnvironment temporary("TMPDIR", base_.string().c_str());
+  const std::string a = FileUtils::makePrivateFolder("game");
+  const std::string b = FileUtils::makePrivateFolder("game");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind(base_.string() + "/game-", 0), 0u) << a;
+  EXPECT_EQ(fs::status(a).permissions() & fs::perms::all, fs::perms::owner_all);
+  {
+    ScopedEnvironment unusable("TMPDIR", under("missing/deeper").c_str());
+    LogCapture log;
+    EXPECT_EQ(FileUtils::makePrivateFolder("game"), "");
+    EXPECT_TRUE(log.contains("cannot create a private folder"));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "support/HeadlessTest.h"
 
 namespace qw::test {
 
@@ -74,15 +75,14 @@ inline ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, in
          << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public HeadlessTest {
  protected:
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 160;
 
   void SetUp() override {
+    HeadlessTest::SetUp();
     Director& director = Director::getInstance();
-    director.reset();
-    director.setContentScaleFactor(1.0f);
     director.setDesignResolutionSize(kWidth, kHeight);
     auto renderer = SdlRenderer::createSoftware(kWidth, kHeight);
     ASSERT_TRUE(renderer);
@@ -92,15 +92,6 @@ class RenderTest : public ::testing::Test {
     FileUtils::getInstance()->addSearchPath(QUIZWAY_TEST_FIXTURES);
     scene_ = Scene::create();
     director.runWithScene(scene_);
-  }
-
-  void TearDown() override {
-    Director& director = Director::getInstance();
-    director.reset();
-    director.setRenderer(nullptr);
-    director.setClearColor({0, 0, 0, 255});
-    SpriteFrameCache::getInstance().removeSpriteFrames();
-    TextureCache::getInstance().removeAllTextures();
   }
 
   /// Runs one frame (scheduler and drawing) and reads it back.

@@ -15,6 +15,7 @@
 #include "engine/SettingsStore.h"
 #include "support/FileBytes.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace qw {
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using test::LogCapture;
 
 using test::readBytes;
+using test::ScopedEnvironment;
 
 void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -258,6 +260,39 @@ TEST_F(SettingsStoreTest, FirstUseOpensTheFileInTheWritableFolder) {
   SettingsStore reopened;
   ASSERT_TRUE(reopened.open(directory_ + "/data/settings.sqlite"));
   EXPECT_EQ(reopened.getIntegerForKey("Gems_number"), 10);
+}
+
+// Tests give every case its own data folder: after a reset the store must
+// follow the folder instead of writing into the previous case's file.
+TEST_F(SettingsStoreTest, ResetForgetsTheFileAndFollowsTheNextWritableFolder) {
+  FileUtils* files = FileUtils::getInstance();
+  SettingsStore store;
+  files->setWritablePath(directory_ + "/first");
+  store.setIntegerForKey("Gems_number", 10);
+  store.reset();
+  EXPECT_FALSE(store.isOpen());
+  files->setWritablePath(directory_ + "/second");
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 0);
+  EXPECT_EQ(store.getPath(), directory_ + "/second/settings.sqlite");
+  files->setWritablePath("");
+}
+
+// No data folder at all (not even a private one): play goes on, the values
+// live for this run only.
+TEST_F(SettingsStoreTest, NoDataFolderKeepsValuesInMemory) {
+  ScopedEnvironment temporary("TMPDIR", (directory_ + "/missing/deeper").c_str());
+  ScopedEnvironment dataHome("XDG_DATA_HOME", nullptr);
+  FileUtils* files = FileUtils::getInstance();
+  const std::string name = files->getApplicationName();
+  files->setApplicationName("");
+  files->setWritablePath("");
+  LogCapture log;
+  SettingsStore store;
+  store.setIntegerForKey("Gems_number", 7);
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 7);
+  EXPECT_TRUE(store.isOpen());
+  EXPECT_FALSE(fs::exists(directory_ + "/missing"));
+  files->setApplicationName(name);
 }
 
 }  // namespace

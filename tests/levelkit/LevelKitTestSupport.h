@@ -19,6 +19,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/Value.h"
+#include "support/HeadlessTest.h"
 #include "support/TempFolder.h"
 
 namespace levelkit::test {
@@ -43,30 +44,15 @@ inline qw::ValueMap node(std::string_view type, std::string_view name, qw::Value
   return extra;
 }
 
-class LevelKitTest : public ::testing::Test {
+class LevelKitTest : public qw::test::HeadlessTest {
  protected:
   void SetUp() override {
-    qw::Director& director = qw::Director::getInstance();
-    director.reset();
-    director.setFixedTimeStep(true);
-    director.setAnimationInterval(1.0 / 60.0);
-    director.setContentScaleFactor(1.0f);
-    qw::SpriteFrameCache::getInstance().removeSpriteFrames();
-    qw::TextureCache::getInstance().removeAllTextures();
-
+    HeadlessTest::SetUp();
     std::filesystem::create_directories(scratch_ / "Published");
     qw::FileUtils::getInstance()->setSearchPaths(
         {scratch_.string(), std::string(QUIZWAY_TEST_FIXTURES) + "/levels"});
 
     qw::setLogSink([this](std::string_view line) { logLines_.emplace_back(line); });
-  }
-
-  void TearDown() override {
-    qw::setLogSink({});
-    qw::Director::getInstance().reset();
-    qw::SpriteFrameCache::getInstance().removeSpriteFrames();
-    qw::TextureCache::getInstance().removeAllTextures();
-    qw::FileUtils::getInstance()->setSearchPaths({});
   }
 
   // Writes `root` as an XML plist under the scratch root; answers the relative name.

@@ -1,7 +1,7 @@
 #pragma once
-// A clean plug-in world per test: a temporary user data folder, the build's
-// assets on the search path, a fresh plug-in manager, a running scene on the
-// fixed 1/60 s clock, and the log captured.
+// A clean plug-in world per test: the headless fixture (fresh data folder,
+// singletons reset, fixed 1/60 s clock), the build's assets on the search
+// path, a running scene, and the log captured.
 
 #include <gtest/gtest.h>
 
@@ -18,45 +18,26 @@
 #include "engine/TextRenderer.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginOverlay.h"
-#include "support/TempFolder.h"
+#include "support/HeadlessTest.h"
 
 namespace qw::plugin::test {
 
-class PluginTest : public ::testing::Test {
+class PluginTest : public qw::test::HeadlessTest {
  protected:
   void SetUp() override {
-    dataFolder = dataRoot.string() + "/";
-    FileUtils* files = FileUtils::getInstance();
-    savedSearchPaths_ = files->getSearchPaths();
-    files->setSearchPaths({QUIZWAY_ASSETS_DIR});
-    files->setWritablePath(dataFolder);
-    PluginManager::getInstance().reset();
-
-    Director& director = Director::getInstance();
-    director.reset();
-    director.setFixedTimeStep(true);
-    director.setAnimationInterval(1.0 / 60.0);
-    director.setDesignResolutionSize(375.0f, 667.0f);
-    scene = Scene::create();
-    director.runWithScene(scene.get());
+    HeadlessTest::SetUp();
+    dataFolder = dataDir();
+    useAssets();
+    scene = runScene();
     step();  // the scene is on and running from here
 
     setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
   }
 
   void TearDown() override {
-    PluginManager::getInstance().reset();
-    Director::getInstance().reset();
-    // Posted events of destroyed plug-ins are dropped; run them out now.
-    Director::getInstance().stepFrames(2);
-    setLogSink({});
-    TextRenderer::purgeFonts();  // overlays open the bundled font; close it like a shutdown does
-    FileUtils* files = FileUtils::getInstance();
-    files->setSearchPaths(savedSearchPaths_);
-    files->setWritablePath({});
+    scene.reset();
+    HeadlessTest::TearDown();
   }
-
-  static void step(int frames = 1) { Director::getInstance().stepFrames(frames); }
 
   [[nodiscard]] bool logged(std::string_view fragment) const {
     for (const std::string& line : logLines) {
@@ -79,13 +60,9 @@ class PluginTest : public ::testing::Test {
     return dynamic_cast<T*>(PluginManager::getInstance().loadPlugin(name));
   }
 
-  qw::test::TempFolder dataRoot{"quizway-plugins"};
   std::string dataFolder;
   RefPtr<Scene> scene;
   std::vector<std::string> logLines;
-
- private:
-  std::vector<std::string> savedSearchPaths_;
 };
 
 }  // namespace qw::plugin::test

@@ -10,15 +10,15 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
+#include "support/HeadlessTest.h"
 
 namespace qw::test {
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public HeadlessTest {
  protected:
   void SetUp() override {
+    HeadlessTest::SetUp();
     Director& director = Director::getInstance();
-    director.reset();
-    director.setContentScaleFactor(1.0f);
     director.setDesignResolutionSize(320, 480);
     director.setRenderer(std::make_unique<DrawListRenderer>());
     addFrame("button", 100, 40, {200, 80, 80, 255});
@@ -29,12 +29,6 @@ class WidgetTest : public ::testing::Test {
     scene_ = Scene::create();
     director.runWithScene(scene_);
     director.mainLoop();
-  }
-
-  void TearDown() override {
-    Director::getInstance().reset();
-    Director::getInstance().setRenderer(nullptr);
-    SpriteFrameCache::getInstance().removeSpriteFrames();
   }
 
   static void addFrame(const std::string& name, int w, int h, Color4B color) {

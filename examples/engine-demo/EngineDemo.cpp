@@ -1,4 +1,4 @@
-#include "app/EngineDemo.h"
+#include "EngineDemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 
-namespace quizway {
+namespace demo {
 
 namespace {
 
@@ -212,4 +212,4 @@ qw::Scene* createEngineDemoScene() {
   return scene;
 }
 
-}  // namespace quizway
+}  // namespace demo
