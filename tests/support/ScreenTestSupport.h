@@ -49,8 +49,8 @@ class ScreenTest : public qw::test::SceneTest {
   static constexpr double kFrame = 1.0 / 60.0;
 
   void SetUp() override {
+    SceneTest::SetUp();  // the singletons reset, a scene running
     resetProcessState();
-    SceneTest::SetUp();
   }
 
   void TearDown() override {
@@ -78,7 +78,6 @@ class ScreenTest : public qw::test::SceneTest {
     qw::SettingsStore::getInstance()->open(dataFolder.string() + "/settings.sqlite");
 
     qw::Director& director = qw::Director::getInstance();
-    director.reset();
     director.resume();
     director.setContentScaleFactor(1.0f);
     qw::SpriteFrameCache::getInstance().removeSpriteFrames();
