@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/AppIdentity.h"
 #include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/FileViewer.h"

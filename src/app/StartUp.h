@@ -11,6 +11,7 @@ class Scene;
 
 namespace quizway {
 
+inline constexpr const char* kApplicationName = "quizway";  // names the data folder
 inline constexpr const char* kWindowTitle = "Quizway";
 
 /// The files a start cannot do without, in the order they are checked.
