@@ -3,7 +3,8 @@
 // a scratch resource root beside a few asset files and a sprite sheet, so
 // asset nodes, missing assets, assets inside themselves and sprite frames are
 // reached too; the loaded scene is searched, its sprites are turned into
-// buttons and it runs for a frame.
+// buttons and it runs for a frame, then draws a few more with a swipe across
+// the screen (physics nodes, ropes, water and gravity areas act there).
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -20,7 +22,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
+#include "engine/Touch.h"
 #include "levelkit/LHAsset.h"
+#include "levelkit/LHJointsProtocol.h"
 #include "levelkit/LHScene.h"
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
@@ -103,6 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       director.runWithScene(scene);
       director.stepFrames(1);
+      // Physics nodes act in drawing passes: draw a few frames (joints real
+      // or reported by the input's length), and swipe across every rope.
+      LHJointsProtocol::setRealJointsEnabled(size % 2 == 1);
+      if (!director.getRenderer()) director.setRenderer(std::make_unique<qw::DrawListRenderer>());
+      qw::Touch from{1, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+      qw::Touch to{1, {400.0f, 700.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+      scene->onTouchesBegan({&from});
+      director.stepFrames(2);
+      scene->onTouchesEnded({&to});
+      director.stepFrames(3);
     }
   }
   director.reset();
