@@ -692,7 +692,7 @@ void PhysicsWorld::syncBodiesFromNodes() {
   }
 }
 
-void PhysicsWorld::syncAfterStep() {
+void PhysicsWorld::syncNodesFromBodies() {
   // Bodies mostly share a parent: its transform is worked out once per run of them.
   const Node* cachedParent = nullptr;
   AffineTransform worldToParent;
@@ -717,7 +717,7 @@ void PhysicsWorld::step(float dt) {
   syncBodiesFromNodes();
   cpSpaceStep(impl_->space, static_cast<cpFloat>(dt));
   simulatedTime_ += dt;
-  syncAfterStep();
+  syncNodesFromBodies();
 }
 
 void PhysicsWorld::stepSpaceOnly(float dt) {

@@ -280,13 +280,13 @@ class PhysicsWorld {
   [[nodiscard]] std::vector<PhysicsBody*> queryPoint(Vec2 point);
   // Moves every body whose node was moved or turned since they last agreed.
   void syncBodiesFromNodes();
+  // Moves the node of every awake body that is not static to its body.
+  void syncNodesFromBodies();
 
  private:
   friend class PhysicsBody;
   friend class PhysicsJoint;
   struct Impl;
-
-  void syncAfterStep();
 
   std::unique_ptr<Impl> impl_;
   std::vector<RefPtr<PhysicsBody>> bodies_;
