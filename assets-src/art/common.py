@@ -344,8 +344,9 @@ def shop_panel(ctx, w, h):
 
 
 def _offer(name, colour, icon):
-    # small, so the row's description (font size = width / 6) fits beside it
-    @frame(name, SHEET, (62, 52))
+    # small, so the row's description (font size = width / 6) fits beside it;
+    # wide enough that the price, written at width / 1.4, clears the icon
+    @frame(name, SHEET, (70, 52))
     def draw(ctx, w, h):
         pill(ctx, 0, 0, w, h, WHITE, radius=14)
         rrect(ctx, 1.5, 1.5, w - 3, h - 3 - h * 0.1, 13)

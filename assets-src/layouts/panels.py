@@ -42,8 +42,8 @@ def shop(out_dir):
     asset = AssetFile("Published/ShopA.lhasset.plist")
     banner = asset.top().sprite("panel-shop.png", (0, 0), name="ShopBanner")
     # rows: offer on the left, description in the middle, "+10" at width / 1.23
-    banner.sprite("shop-skip.png", (-124, 20), name="iteamS5", z=2)
-    banner.sprite("shop-freeze.png", (-124, -68), name="iteamS6", z=2)
+    banner.sprite("shop-skip.png", (-122, 20), name="iteamS5", z=2)
+    banner.sprite("shop-freeze.png", (-122, -68), name="iteamS6", z=2)
     banner.sprite("btn-close.png", (150, 138), name="ShopExit", z=2)
     asset.write(out_dir)
 

@@ -221,6 +221,9 @@ bool AutoPlay::stepGame(qw::Scene* scene) {
 bool AutoPlay::stepResult(qw::Scene* scene) {
   auto* result = dynamic_cast<Result*>(scene);
   if (!result) return false;
+  // A run that goes on with steps of its own (the world's, a tour) leaves the
+  // result screen to them.
+  if (!options_.stopOnResult && !steps_.empty()) return false;
   if (!waited("result", kResultSettleSeconds)) return true;
   if (options_.stopOnResult) {
     qw::log("autoplay: result screen after %d answers; stopping", answers_);

@@ -63,6 +63,8 @@ class AutoPlay {
   double uniform(double low, double high);
   [[nodiscard]] bool chance(double probability);
   [[nodiscard]] const Options& getOptions() const { return options_; }
+  /// How often the game step judges right from now on (a tour's play or loss).
+  void setAccuracy(double accuracy) { options_.accuracy = accuracy; }
   /// Seconds of game time since start.
   [[nodiscard]] double now() const { return clock_; }
 

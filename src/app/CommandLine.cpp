@@ -35,6 +35,8 @@ std::string commandLineUsage() {
          "  --play N            start level N at once, after the loading screen's loads\n"
          "  --autoplay          a bot plays through injected touches\n"
          "  --bot-accuracy P    chance (0..1, default 0.9) that the bot judges right\n"
+         "  --tour FILE         the bot follows a scripted tour of the screens\n"
+         "  --shots DIR         where the tour's shot steps write their pictures\n"
          "  --help              this text\n";
 }
 
@@ -113,6 +115,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--bot-accuracy needs a chance from 0 to 1"};
       }
       options.botAccuracy = accuracy;
+    } else if (arg == "--tour") {
+      if (!value(options.tour) || options.tour.empty()) return {std::nullopt, "--tour needs a file"};
+      options.autoplay = true;
+    } else if (arg == "--shots") {
+      if (!value(options.shotsDir) || options.shotsDir.empty())
+        return {std::nullopt, "--shots needs a folder"};
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
     } else {

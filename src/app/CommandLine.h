@@ -26,6 +26,8 @@ struct CommandLine {
   int play = 0;                              // --play N: start level N at once (0: the normal start)
   bool autoplay = false;                     // a bot plays through injected touches
   double botAccuracy = 0.9;                  // chance that the bot judges a statement right
+  std::string tour;      // --tour FILE: the bot follows a scripted tour (implies --autoplay)
+  std::string shotsDir;  // --shots DIR: where a tour's "shot" steps write
   bool help = false;
 };
 

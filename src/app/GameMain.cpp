@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AutoPlay.h"
+#include "app/AutoPlayMap.h"
 #include "app/CommandLine.h"
 #include "app/FileViewer.h"
 #include "app/InputScript.h"
@@ -151,8 +152,25 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   director.runWithScene(first ? first : qw::Scene::create());
   if (script) script->start();
   std::optional<AutoPlay> bot;
+  std::optional<Tour> tour;
+  if (!options.tour.empty()) {
+    std::string error;
+    tour = Tour::load(options.tour, error);
+    if (!tour) {
+      std::fprintf(stderr, "quizway: tour %s\n", error.c_str());
+      director.reset();
+      platform.close();
+      qw::AudioEngine::getInstance().close();
+      return 2;
+    }
+  }
   if (options.autoplay) {
     bot.emplace(AutoPlay::Options{options.botAccuracy, seed, options.play > 0});
+    if (tour) {
+      tour->attach(*bot, options.shotsDir);
+    } else if (options.play == 0) {
+      addWorldSteps(*bot);
+    }
     bot->start();
   }
 
@@ -166,6 +184,11 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     status = 1;
   }
   qw::log("quizway: ran %d frames", ran);
+  if (tour && !tour->finished()) {
+    std::fprintf(stderr, "quizway: the tour stopped after %zu of %zu steps\n", tour->stepsDone(),
+                 tour->steps().size());
+    status = 1;
+  }
   if (script) script->stop();
   if (bot) bot->stop();
   director.reset();

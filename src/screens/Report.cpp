@@ -18,9 +18,7 @@
 #include "services/EditionConfig.h"
 #include "services/SDKShared.h"
 
-using quizway::DataShared;
-using quizway::EditionConfig;
-using quizway::SDKShared;
+namespace quizway {
 
 namespace {
 constexpr const char* kSendButton = "Next";
@@ -32,6 +30,7 @@ constexpr float kBoxMargin = 8.0f;   // points kept free inside that box
 constexpr int kHandZOrder = 100;
 constexpr float kHandScale = 1.3f;
 constexpr float kSendTitleSize = 26.0f;
+constexpr float kSendTitleFloor = 14.0f;
 
 // The three bodies differ in their spacing; support tools read them as they are.
 constexpr const char* kBodyArabic = "***** Error Code 5 : DATA: %i   Q: %i  H:%s A ***** User: %i";
@@ -39,15 +38,7 @@ constexpr const char* kBodyEnglish = "***** Error Code 5 : DATA: %i   Q: %i H:%s
 constexpr const char* kBodyTurkish = "***** Error Code 5 : DATA: %i   Q: %i H:%s  T ***** User: %i ";
 }  // namespace
 
-Report* Report::createScene() {
-  auto* scene = new Report();
-  if (scene->initWithContentOfFile(kLevelFile)) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
-}
+Report* Report::createScene() { return createScreen<Report>(kLevelFile); }
 
 bool Report::initWithContentOfFile(const std::string& fileName) {
   if (!LHScene::initWithContentOfFile(fileName)) return false;
@@ -56,23 +47,19 @@ bool Report::initWithContentOfFile(const std::string& fileName) {
 
   DataShared& data = DataShared::getInstance();
   LHGameWorldNode* world = getGameWorldNode();
-  if (auto* send = dynamic_cast<LHSprite*>(world ? world->getChildNodeWithName(kSendButton) : nullptr)) {
-    if (qw::ui::Button* button = send->convertToButton()) {
-      button->setName(kSendButton);
-      button->addTouchEventListener(
-          [this](qw::Ref* sender, qw::ui::TouchEventType type) { reportQF(sender, type); });
-      button->setTitleText(data.getTextName("reportQ"));
-      button->setTitleFontName(data.fontName);
-      button->setTitleFontSize(kSendTitleSize);
-      button->setTitlePositionDivisors(2.0f, 1.8f);
-    }
+  if (qw::ui::Button* button = makeLevelButton(world, kSendButton)) {
+    button->addTouchEventListener(
+        [this](qw::Ref* sender, qw::ui::TouchEventType type) { reportQF(sender, type); });
+    button->setTitleText(data.getTextName("reportQ"));
+    button->setTitleFontName(data.fontName);
+    button->setTitleFontSize(kSendTitleSize);
+    button->setTitlePositionDivisors(2.0f, 1.8f);
+    fitLabel(button->getTitleLabel(), kSendTitleSize, kSendTitleFloor, button->getContentSize().width * 0.85f,
+             button->getContentSize().height * 0.8f);
   }
-  if (auto* back = dynamic_cast<LHSprite*>(world ? world->getChildNodeWithName(kBackButton) : nullptr)) {
-    if (qw::ui::Button* button = back->convertToButton()) {
-      button->setName(kBackButton);
-      button->addTouchEventListener(
-          [this](qw::Ref* sender, qw::ui::TouchEventType type) { goToMain(sender, type); });
-    }
+  if (qw::ui::Button* button = makeLevelButton(world, kBackButton)) {
+    button->addTouchEventListener(
+        [this](qw::Ref* sender, qw::ui::TouchEventType type) { goToMain(sender, type); });
   }
   return true;
 }
@@ -106,8 +93,15 @@ void Report::showScreenshot() {
   if (!caption) return;
   // A long caption is shrunk, then wrapped, to stay on the picture.
   const float size = handSize.width / 2.0f;
-  quizway::fitLabel(caption, size, size / 2.0f, own.width / kHandScale, 0.0f);
-  caption->setPosition(handSize.width / 2.0f, -handSize.height / 4.0f);
+  fitLabel(caption, size, size / 2.0f, own.width / kHandScale, 0.0f);
+  // Centred under the hand, unless that runs past the picture's side (the
+  // "wrong" button sits near the right edge): then moved in just enough.
+  const float half = caption->getContentSize().width * kHandScale / 2.0f;
+  const float handX = hand->getPositionX();
+  float shift = 0.0f;
+  if (handX + half > own.width) shift = own.width - (handX + half);
+  if (handX - half + shift < 0.0f) shift = half - handX;
+  caption->setPosition(handSize.width / 2.0f + shift / kHandScale, -handSize.height / 4.0f);
   hand->addChild(caption);
 }
 
@@ -138,7 +132,7 @@ std::string Report::reportBody(int language, int category, int questionIndex, co
 
 void Report::reportQF(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
-  if (!quizway::setSoundsButton(type)) return;
+  if (!setSoundsButton(type)) return;
   DataShared& data = DataShared::getInstance();
   const bool statementTrue = data.getAnswer(data.questionIndex);
   const std::string body = reportBody(data.language, data.category, data.questionIndex,
@@ -153,6 +147,8 @@ void Report::reportQF(qw::Ref* sender, qw::ui::TouchEventType type) {
 
 void Report::goToMain(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
-  if (!quizway::setSoundsButton(type)) return;
-  quizway::changeScene(Result::createScene());
+  if (!setSoundsButton(type)) return;
+  changeScene(Result::createSceneAgain());
 }
+
+}  // namespace quizway

@@ -19,6 +19,8 @@
 #include "engine/ui/Widget.h"
 #include "levelkit/LHScene.h"
 
+namespace quizway {
+
 class Report : public LHScene {
  public:
   static constexpr const char* kLevelFile = "Published/Report.lhplist";
@@ -56,3 +58,5 @@ class Report : public LHScene {
   qw::Size screenSize_;
   qw::WeakPtr<qw::Sprite> screenshot_;
 };
+
+}  // namespace quizway

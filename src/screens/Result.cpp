@@ -90,6 +90,17 @@ Result* Result::createScene() {
   return scene;
 }
 
+Result* Result::createSceneAgain() {
+  auto* scene = new Result();
+  scene->shownAgain_ = true;
+  if (!scene->initWithContentOfFile("Published/Result.lhplist")) {
+    scene->release();
+    return nullptr;
+  }
+  scene->autorelease();
+  return scene;
+}
+
 bool Result::initWithContentOfFile(const std::string& fileName) {
   if (!LHScene::initWithContentOfFile(fileName)) return false;
   return buildScreen();
@@ -209,7 +220,7 @@ bool Result::buildScreen() {
   for (int level = 1; level <= completed; ++level)
     total += settings.getIntegerForKey(progress::starsForLevel(level));
   quizway::GooglePlayGamesHelper& games = *quizway::GooglePlayGamesHelper::getInstance();
-  if (games.isLogined())
+  if (games.isLogined() && !shownAgain_)
     games.submitScore(quizway::EditionConfig::getInstance().getLeaderboardId(data.language),
                       static_cast<float>(total));
 
@@ -326,7 +337,7 @@ void Result::didFinshWatchingVideo(int) {
   settings.setIntegerForKey(progress::kVideoCounter, settings.getIntegerForKey(progress::kVideoCounter) + 1);
 }
 
-void Result::reportQF() { quizway::changeScene(Report::createScene()); }
+void Result::reportQF() { quizway::changeScene(quizway::Report::createScene()); }
 
 void Result::goToNextLevel() {
   DataShared::getInstance().currentLevel += 1;

@@ -33,6 +33,10 @@ class Result : public LHScene, public iOSBridge::Callbacks::CBCallback {
 
   /// Loads "Published/Result.lhplist"; none when the file fails.
   [[nodiscard]] static Result* createScene();
+  /// The same screen for the play already settled, shown again on the way
+  /// back from the question report: the store's rules are idempotent, but
+  /// the leaderboard would get the play's score a second time, so it is not sent.
+  [[nodiscard]] static Result* createSceneAgain();
   bool initWithContentOfFile(const std::string& fileName) override;
 
   /// Stars of a won play: 3 when the banked time beats correctCount × T/1.8,
@@ -82,4 +86,5 @@ class Result : public LHScene, public iOSBridge::Callbacks::CBCallback {
   qw::Label* scoreNow_ = nullptr;
   qw::skel::SkeletonAnimation* character_ = nullptr;
   int stars_ = 0;
+  bool shownAgain_ = false;  // built by createSceneAgain
 };

@@ -6,6 +6,9 @@
 #include "engine/EventListener.h"
 #include "engine/Log.h"
 #include "engine/TransitionFade.h"
+#include "engine/ui/Button.h"
+#include "levelkit/LHNodeProtocol.h"
+#include "levelkit/LHSprite.h"
 
 namespace quizway {
 
@@ -53,6 +56,18 @@ void registerBackKey(qw::Node* screen, std::function<void()> onBack) {
 
 void removeScreenListeners(qw::Node* screen) {
   if (screen) qw::Director::getInstance().getEventDispatcher()->removeEventListenersForTarget(screen, false);
+}
+
+qw::Node* findLevelNode(const qw::Node* parent, const std::string& name) {
+  const LHNodeProtocol* protocol = parent ? LHGetNodeProtocol(parent) : nullptr;
+  return protocol ? protocol->getChildNodeWithName(name) : nullptr;
+}
+
+qw::ui::Button* makeLevelButton(qw::Node* parent, const std::string& name) {
+  auto* sprite = dynamic_cast<LHSprite*>(findLevelNode(parent, name));
+  qw::ui::Button* button = sprite ? sprite->convertToButton() : nullptr;
+  if (button) button->setName(name);
+  return button;
 }
 
 }  // namespace quizway

@@ -24,6 +24,10 @@
 #include "engine/Scene.h"
 #include "engine/ui/Widget.h"
 
+namespace qw::ui {
+class Button;
+}
+
 namespace quizway {
 
 inline constexpr float kSceneFadeSeconds = 0.2f;  // every screen change
@@ -67,5 +71,12 @@ void registerBackKey(qw::Node* screen, std::function<void()> onBack);
 
 /// For onExit: removes every event listener registered for `screen` itself.
 void removeScreenListeners(qw::Node* screen);
+
+/// `name` below `parent` through the level kit's lookup (which descends only
+/// through kit nodes), or none.
+[[nodiscard]] qw::Node* findLevelNode(const qw::Node* parent, const std::string& name);
+/// The kit sprite `name` below `parent` made a button that keeps the name (so
+/// tests and the bot find it), or none.
+qw::ui::Button* makeLevelButton(qw::Node* parent, const std::string& name);
 
 }  // namespace quizway

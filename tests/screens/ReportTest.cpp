@@ -4,12 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/ProgressKeys.h"
 #include "engine/Device.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "plugins/LocalGamesService.h"
 #include "screens/Report.h"
+#include "screens/Result.h"
+#include "services/GooglePlayGamesHelper.h"
+#include "support/ScreenTestSupport.h"
 
 namespace {
+
+using quizway::Report;
 
 struct FitCase {
   const char* what;
@@ -95,3 +107,146 @@ TEST(ReportBody, BecomesAFullyEncodedMailtoLink) {
 }
 
 }  // namespace
+
+// --- the screen ------------------------------------------------------------------
+
+namespace quizway {
+namespace {
+
+class ReportScreenTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    loadContent();
+    DataShared& data = DataShared::getInstance();
+    data.category = 7;
+    data.questionIndex = 0;
+  }
+  // The question in hand: its truth and its picture.
+  static void question(bool statementTrue, const std::string& image = "flag-tr") {
+    DataShared& data = DataShared::getInstance();
+    data.pool = qw::ValueVector{qw::ValueMap{{"Correct Answer", statementTrue}, {"Image", image}}};
+    data.poolSize = 1;
+  }
+  // A screenshot of `width` x `height` pixels, as the end of a play leaves it.
+  void screenshot(int width, int height) {
+    const std::string path = dataFolder.string() + "/screen1.jpg";
+    ASSERT_TRUE(qw::Image(width, height).save(path));
+    SDKShared::getInstance()->OnScreenshotSaved(true, path);
+  }
+  Report* enter() {
+    Report* report = Report::createScene();
+    EXPECT_TRUE(show(report));
+    return report;
+  }
+};
+
+TEST_F(ReportScreenTest, TallAndWideScreenshotsFitTheFrame) {
+  for (const auto& [w, h] : {std::pair{450, 800}, std::pair{900, 300}}) {
+    screenshot(w, h);
+    question(true);
+    Report* report = enter();
+    qw::Sprite* picture = report->getScreenshot();
+    ASSERT_NE(picture, nullptr);
+    const qw::Rect shown = picture->getBoundingBox();
+    EXPECT_LE(shown.size.width, 375.0f / 1.3f - 8.0f + 0.01f) << w << "x" << h;
+    EXPECT_LE(shown.size.height, 667.0f / 1.3f - 8.0f + 0.01f) << w << "x" << h;
+    EXPECT_NEAR(shown.getMidX(), report->getContentSize().width / 2.0f, 0.01f);
+    EXPECT_NEAR(shown.getMidY(), report->getContentSize().height / 2.0f, 0.01f);
+  }
+}
+
+TEST_F(ReportScreenTest, HandAndReportFollowTheStatementsTruth) {
+  for (bool statementTrue : {true, false}) {
+    openedLinks.clear();
+    screenshot(450, 800);
+    question(statementTrue);
+    Report* report = enter();
+    ASSERT_NE(report->getScreenshot(), nullptr);
+    const std::vector<qw::Node*>& onPicture = report->getScreenshot()->getChildren();
+    ASSERT_EQ(onPicture.size(), 1u);
+    const qw::Size own = report->getScreenshot()->getContentSize();
+    EXPECT_FLOAT_EQ(onPicture.front()->getPositionX(), statementTrue ? own.width / 5.0f : own.width / 1.2f);
+    qw::Label* caption = findLabel("Right answer", onPicture.front());
+    ASSERT_NE(caption, nullptr);
+    // The caption stays on the picture, whichever side the hand is on.
+    const qw::Rect onScreen = report->getScreenshot()->getBoundingBox();
+    const float left = caption->convertToWorldSpace({0.0f, 0.0f}).x;
+    const float right = caption->convertToWorldSpace({caption->getContentSize().width, 0.0f}).x;
+    EXPECT_GE(left, onScreen.getMinX() - 0.5f);
+    EXPECT_LE(right, onScreen.getMaxX() + 0.5f);
+
+    tap("Next");
+    ASSERT_EQ(openedLinks.size(), 1u);
+    const std::string body = Report::reportBody(1, 7, 0, "flag-tr", statementTrue ? 0 : 1);
+    EXPECT_EQ(openedLinks.front(), qw::Device::mailtoURL("support@example.com", "Question Report", body));
+    EXPECT_NE(openedLinks.front().find(statementTrue ? "User%3A%200" : "User%3A%201"), std::string::npos);
+    tap("Next");  // the report can be sent again
+    EXPECT_EQ(openedLinks.size(), 2u);
+  }
+}
+
+TEST_F(ReportScreenTest, WithoutAScreenshotFileTheButtonsStillWork) {
+  SDKShared::getInstance()->OnScreenshotSaved(true, dataFolder.string() + "/screen9.jpg");  // never written
+  question(false, "");
+  Report* report = enter();
+  EXPECT_EQ(report->getScreenshot(), nullptr);
+  EXPECT_EQ(findLabel("Right answer"), nullptr);
+  tap("Next");
+  ASSERT_EQ(openedLinks.size(), 1u);
+  EXPECT_NE(openedLinks.front().find("H%3A%20%20%20E"), std::string::npos);  // an empty picture field
+  tap("back2");
+  stepSeconds(0.5);
+  EXPECT_NE(runningAs<Result>(), nullptr);
+}
+
+// Coming back from the report builds a new result screen for the same play:
+// nothing of the play may be counted again.
+TEST_F(ReportScreenTest, BackToTheResultSettlesNothingTwice) {
+  GooglePlayGamesHelper::getInstance()->loadPlugin();
+  startServices();
+  auto* games =
+      dynamic_cast<qw::plugin::LocalGamesService*>(GooglePlayGamesHelper::getInstance()->getPlugin());
+  ASSERT_NE(games, nullptr);
+  ASSERT_TRUE(GooglePlayGamesHelper::getInstance()->isLogined());
+  store().setIntegerForKey(progress::kYourLevel, 3);
+  store().setIntegerForKey(progress::starsForLevel(1), 2);
+  store().setIntegerForKey(progress::kGems, 4);
+  DataShared& data = DataShared::getInstance();
+  data.currentLevel = 4;
+  data.correctCount = 3;
+  data.targetScore = 8;
+  data.levelWon = false;
+  question(true);
+  auto submissions = [games] {
+    std::vector<qw::plugin::LeaderboardRecord> boards = games->getLeaderboards();
+    return boards.empty() ? 0 : boards.front().submissions;
+  };
+
+  ASSERT_TRUE(show(Result::createScene()));
+  const int64_t afterPlay = submissions();
+  EXPECT_EQ(afterPlay, 1);
+  stepSeconds(1.0);
+  tap("ReportQ");
+  stepSeconds(0.5);
+  ASSERT_NE(runningAs<Report>(), nullptr);
+  tap("back2");
+  stepSeconds(0.5);
+  ASSERT_NE(runningAs<Result>(), nullptr);
+  EXPECT_EQ(submissions(), afterPlay);
+  EXPECT_EQ(store().getIntegerForKey(progress::kGems), 4);
+  EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 3);
+  EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), 3);
+}
+
+TEST_F(ReportScreenTest, UnreadableScreenshotIsLeftOut) {
+  const std::string path = dataFolder.string() + "/screen1.jpg";
+  std::ofstream(path) << "not a picture";
+  SDKShared::getInstance()->OnScreenshotSaved(true, path);
+  question(true);
+  Report* report = enter();
+  EXPECT_EQ(report->getScreenshot(), nullptr);
+}
+
+}  // namespace
+}  // namespace quizway

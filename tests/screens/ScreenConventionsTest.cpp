@@ -147,7 +147,9 @@ TEST_F(ScreenConventionsTest, AScreenThatLeftHearsNoMoreKeys) {
   qw::RefPtr<ProbeScreen> screen = ProbeScreen::createScene();
   ASSERT_TRUE(show(screen.get()));
   const size_t withScreen = qw::Director::getInstance().getEventDispatcher()->getListenerCount();
-  ASSERT_TRUE(show(MapScene::createScene()));
+  // The same level without the probe's button and key listener: the real map
+  // holds far more listeners (one per button) than the probe.
+  ASSERT_TRUE(show(LHScene::createWithContentOfFile("Published/Loading.lhplist")));
   EXPECT_LT(qw::Director::getInstance().getEventDispatcher()->getListenerCount(), withScreen);
 
   pressBack();

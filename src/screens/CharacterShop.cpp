@@ -1,0 +1,383 @@
+#include "screens/CharacterShop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/DataShared.h"
+#include "data/ProgressKeys.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PageView.h"
+#include "levelkit/LHGameWorldNode.h"
+#include "levelkit/LHSprite.h"
+#include "levelkit/LHUINode.h"
+#include "panels/Message.h"
+#include "panels/Shop.h"
+#include "screens/MapScene.h"
+#include "screens/ScreenConventions.h"
+#include "services/EditionConfig.h"
+#include "services/GooglePlayGamesHelper.h"
+#include "services/SDKShared.h"
+#include "skeleton/SkeletonAnimation.h"
+
+namespace quizway {
+
+namespace {
+constexpr const char* kHomeButton = "settings";
+constexpr const char* kSelectButton = "Select";
+constexpr const char* kDots = "UntitledNode";
+constexpr const char* kStatusHolder = "UntitledNode1";
+constexpr const char* kSelectName = "select";
+constexpr const char* kBuyName = "buy";
+
+constexpr const char* kSelectPicture = "setting-36.png";
+constexpr const char* kBuyPicture = "skin menu -16.png";
+constexpr const char* kDotCurrent = "skin menu -13.png";
+constexpr const char* kDotOther = "skin menu -14.png";
+constexpr const char* kBoughtPicture = "map-07.png";
+constexpr const char* kTurnSound = "sounds/swp.wav";
+constexpr const char* kSkeletonFile = "Spine/main character.json";
+constexpr const char* kSadAnimation = "sad2";
+
+constexpr float kCharacterScale = 0.6f;
+constexpr int kCharacterTag = 1;
+constexpr float kMixSeconds = 0.2f;
+constexpr int kDances = 6;
+constexpr qw::Color3B kLockedTint{100, 100, 150};
+// The shop's own grey (167, 169, 172) reads at about 2.4 : 1 on the white
+// cards; this one keeps the look at 5.3 : 1.
+constexpr qw::Color3B kTextGrey{105, 108, 114};
+constexpr float kDotGrowSeconds = 0.35f;
+
+enum class Measure { Level, Stars, Videos, Plays, Correct, Skips, Freezes };
+struct Rule {
+  Measure measure;
+  int above;         // earned when the measure is larger than this
+  bool showsTarget;  // the shop shows " (count/target)" while locked
+};
+// Characters 1 to 18, in order.
+constexpr std::array<Rule, 18> kRules{{
+    {Measure::Level, 3, false},
+    {Measure::Level, 13, false},
+    {Measure::Level, 24, false},
+    {Measure::Level, 38, false},
+    {Measure::Level, 49, false},
+    {Measure::Level, 63, false},
+    {Measure::Stars, 9, false},
+    {Measure::Stars, 29, false},
+    {Measure::Stars, 59, false},
+    {Measure::Stars, 99, false},
+    {Measure::Stars, 149, false},
+    {Measure::Videos, 249, true},
+    {Measure::Plays, 499, true},
+    {Measure::Plays, 1499, true},
+    {Measure::Correct, 999, true},
+    {Measure::Correct, 2999, true},
+    {Measure::Skips, 74, true},
+    {Measure::Freezes, 74, true},
+}};
+
+int measured(Measure measure, const CharacterProgress& progress) {
+  switch (measure) {
+    case Measure::Level:
+      return progress.level;
+    case Measure::Stars:
+      return progress.stars;
+    case Measure::Videos:
+      return progress.videos;
+    case Measure::Plays:
+      return progress.plays;
+    case Measure::Correct:
+      return progress.correct;
+    case Measure::Skips:
+      return progress.skips;
+    case Measure::Freezes:
+      return progress.freezes;
+  }
+  return 0;
+}
+
+const Rule* ruleFor(int character) {
+  if (character < CharacterShop::kFirstEarned || character > CharacterShop::kLastEarned) return nullptr;
+  return &kRules[static_cast<size_t>(character - 1)];
+}
+
+std::string format(const char* pattern, int value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+}  // namespace
+
+CharacterProgress CharacterProgress::read(qw::SettingsStore& store) {
+  CharacterProgress progress;
+  progress.level = std::clamp(store.getIntegerForKey(progress::kYourLevel), 0, progress::kLevelCount - 1);
+  for (int level = 1; level <= progress::kLevelCount; ++level)
+    progress.stars += std::clamp(store.getIntegerForKey(progress::starsForLevel(level)), 0, 3);
+  progress.videos = store.getIntegerForKey(progress::kVideoCounter);
+  progress.plays = store.getIntegerForKey(progress::kPlayCounter);
+  progress.correct = store.getIntegerForKey(progress::kCorrectCounter);
+  progress.skips = store.getIntegerForKey(progress::kSkipCounter);
+  progress.freezes = store.getIntegerForKey(progress::kFreezeCounter);
+  return progress;
+}
+
+bool CharacterShop::isEarned(int character, const CharacterProgress& progress) {
+  const Rule* rule = ruleFor(character);
+  return rule && measured(rule->measure, progress) > rule->above;
+}
+
+std::string CharacterShop::statusSuffix(int character, const CharacterProgress& progress) {
+  const Rule* rule = ruleFor(character);
+  if (!rule || !rule->showsTarget) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, " (%i/%i)", measured(rule->measure, progress), rule->above + 1);
+  return text;
+}
+
+std::vector<int> CharacterShop::unlockEarnedCharacters(qw::SettingsStore& store, int language) {
+  const CharacterProgress progress = CharacterProgress::read(store);
+  GooglePlayGamesHelper* games = GooglePlayGamesHelper::getInstance();
+  std::vector<int> unlocked;
+  for (int character = kFirstEarned; character <= kLastEarned; ++character) {
+    if (!isEarned(character, progress)) continue;
+    // Sent on every map build while the rule holds: the service keeps the
+    // first and a missed send is made good next time.
+    if (games->isLogined())
+      games->unlockAchievement(EditionConfig::getInstance().getAchievementId(character, language));
+    if (store.getBoolForKey(progress::characterUnlocked(character))) continue;
+    store.setBoolForKey(progress::newCharacter(character), true);
+    store.setBoolForKey(progress::characterUnlocked(character), true);
+    unlocked.push_back(character);
+  }
+  return unlocked;
+}
+
+qw::skel::SkeletonAnimation* CharacterShop::createCharacter(const LHScene& screen, int character,
+                                                            float scale) {
+  const std::string atlas = "Spine/" + screen.getCurrentDeviceSuffix() + "/main character.atlas";
+  qw::skel::SkeletonAnimation* node =
+      qw::skel::SkeletonAnimation::createWithJsonFile(kSkeletonFile, atlas, scale);
+  if (node) node->setSkin(format("skin%i", character + 1));
+  return node;
+}
+
+int CharacterShop::wornCharacter(qw::SettingsStore& store) {
+  return std::clamp(store.getIntegerForKey(progress::kSelectedCharacter), 0, kCharacterCount - 1);
+}
+
+CharacterShop* CharacterShop::createScene() { return createScreen<CharacterShop>(kLevelFile); }
+
+bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
+  if (!LHScene::initWithContentOfFile(fileName)) return false;
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  DataShared& data = DataShared::getInstance();
+  screenSize_ = getContentSize();
+  const float W = screenSize_.width;
+  const float H = screenSize_.height;
+  store.setBoolForKey(progress::kCharacterShopOpened, true);
+
+  qw::Node* world = getGameWorldNode();
+  if (qw::ui::Button* home = makeLevelButton(world, kHomeButton)) {
+    home->addTouchEventListener(
+        [this](qw::Ref* sender, qw::ui::TouchEventType type) { goToMainMenu(sender, type); });
+  }
+  dots_ = world ? findLevelNode(world, kDots) : nullptr;
+
+  pageView_ = qw::ui::PageView::create();
+  pageView_->setContentSize({W / 3.0f, H / 1.2f});
+  pageView_->setPosition(W / 3.0f, 0.0f);
+  pageView_->setClippingEnabled(false);
+
+  int owned = 0;
+  for (int c = 0; c < kCharacterCount; ++c) {
+    const bool isOwned = store.getBoolForKey(progress::characterUnlocked(c));
+    if (store.getBoolForKey(progress::newCharacter(c)) && dots_) {
+      if (auto* dot = dynamic_cast<qw::Sprite*>(findLevelNode(dots_, format("Dot-%i", c + 1)))) {
+        dot->setSpriteFrame(kDotCurrent);
+      }
+    }
+    qw::ui::Layout* page = qw::ui::Layout::create();
+    page->setContentSize({W / 3.0f, H / 1.2f});
+    qw::skel::SkeletonAnimation* character = createCharacter(*this, c, kCharacterScale);
+    if (character) {
+      character->setPosition(W / 6.0f, H / 2.4f);
+      for (int dance = 1; dance <= kDances; ++dance) {
+        character->setMix(format("dance %i", dance), kSadAnimation, kMixSeconds);
+        character->setMix(kSadAnimation, format("dance %i", dance), kMixSeconds);
+      }
+      page->addChild(character, 0, kCharacterTag);
+      if (!isOwned) character->setColor(kLockedTint);
+    }
+    characters_[static_cast<size_t>(c)] = character;
+    pageView_->addPage(page);
+    if (isOwned) ++owned;
+  }
+
+  wornCharacter_ = wornCharacter(store);
+  shownPage_ = wornCharacter_;
+  pageView_->scrollToPage(shownPage_);
+  currentDot_ = nullptr;
+  pageView_->addEventListener(
+      [this](qw::Ref* sender, qw::ui::PageView::EventType type) { pageViewEvent(sender, type); });
+  if (world) world->addChild(pageView_);
+
+  selectButton_ = makeLevelButton(world, kSelectButton);
+  if (selectButton_) {
+    selectButton_->addTouchEventListener(
+        [this](qw::Ref* sender, qw::ui::TouchEventType type) { buttonClicked(sender, type); });
+    selectButton_->setTitleText(data.getTextName("Select"));
+    selectButton_->setTitleFontName(data.fontName);
+    selectButton_->setTitleFontSize(20.0f);
+    selectButton_->setTitlePositionDivisors(2.2f, 1.8f);
+  }
+
+  statusLabel_ = qw::Label::createWithSystemFont("", data.fontName, W / 21.0f, {W / 1.4f, H / 2.0f},
+                                                 qw::TextHAlignment::Center, qw::TextVAlignment::Center);
+  statusLabel_->setColor(kTextGrey);
+  if (qw::Node* holder = world ? findLevelNode(world, kStatusHolder) : nullptr) {
+    const qw::Size size = holder->getContentSize();
+    statusLabel_->setPosition(size.width / 2.0f, -size.height);
+    holder->addChild(statusLabel_);
+  } else if (world) {
+    world->addChild(statusLabel_);
+  }
+
+  ownedLabel_ = qw::Label::createWithSystemFont(format("%i", owned) + "/" + format("%i", kCharacterCount),
+                                                data.fontName, W / 7.0f);
+  ownedLabel_->setPosition(W / 2.0f, H / 1.15f);
+  ownedLabel_->setColor(kTextGrey);
+  if (qw::Node* ui = getUINode()) ui->addChild(ownedLabel_);
+  return true;
+}
+
+void CharacterShop::onEnter() {
+  LHScene::onEnter();
+  registerBackKey(this, [] { changeScene(MapScene::createScene()); });
+}
+
+void CharacterShop::onExit() {
+  removeScreenListeners(this);
+  LHScene::onExit();
+}
+
+qw::skel::SkeletonAnimation* CharacterShop::getCharacter(int page) const {
+  if (page < 0 || page >= kCharacterCount) return nullptr;
+  return characters_[static_cast<size_t>(page)];
+}
+
+void CharacterShop::pageViewEvent(qw::Ref* sender, qw::ui::PageView::EventType type) {
+  (void)sender;
+  if (type != qw::ui::PageView::EventType::Turning || !pageView_) return;
+  showPage(std::clamp(pageView_->getCurrentPageIndex(), 0, kCharacterCount - 1));
+}
+
+void CharacterShop::showPage(int page) {
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  DataShared& data = DataShared::getInstance();
+  const bool owned = store.getBoolForKey(progress::characterUnlocked(page));
+
+  if (selectButton_) {
+    if (page == wornCharacter_) {
+      selectButton_->setOpacity(0);
+      statusLabel_->setString("");
+    } else if (owned) {
+      selectButton_->loadTextureNormal(kSelectPicture, qw::ui::Button::TextureResType::Plist);
+      selectButton_->setTitleText(data.getTextName("Select"));
+      selectButton_->setOpacity(255);
+      selectButton_->setName(kSelectName);
+      selectButton_->setTitleFontSize(50.0f);
+      selectButton_->setTitlePositionDivisors(2.0f, 1.8f);
+      statusLabel_->setString("");
+    } else {
+      selectButton_->setOpacity(255);
+      selectButton_->loadTextureNormal(kBuyPicture, qw::ui::Button::TextureResType::Plist);
+      selectButton_->setName(kBuyName);
+      const std::string price = format("%i", kPrice);
+      const bool arabic = data.language == DataShared::kArabic;
+      selectButton_->setTitleText(arabic ? price + "     " + data.getTextName("buyIT")
+                                         : data.getTextName("buyIT") + "  " + price);
+      selectButton_->setTitleFontName(data.fontName);
+      selectButton_->setTitleFontSize(arabic ? 35.0f : 25.0f);
+      selectButton_->setTitlePositionDivisors(2.4f, 1.8f);
+      if (page >= kFirstEarned && page <= kLastEarned) {
+        statusLabel_->setString(data.getTextName(format("Cha%i", page + 1)) +
+                                statusSuffix(page, CharacterProgress::read(store)));
+      } else {
+        statusLabel_->setString("");
+      }
+    }
+  }
+
+  if (qw::skel::SkeletonAnimation* previous = getCharacter(shownPage_)) {
+    previous->setAnimation(0, kSadAnimation, true);
+  }
+  if (qw::skel::SkeletonAnimation* shown = getCharacter(page)) {
+    const int dance = static_cast<int>(qw::Random::shared().next() % kDances) + 1;
+    shown->setAnimation(0, format("dance %i", dance), true);
+  }
+
+  shownPage_ = page;
+  qw::log("page=%i", page + 1);
+  store.setBoolForKey(progress::newCharacter(page), false);
+  qw::AudioEngine::getInstance().playEffect(kTurnSound);
+
+  if (currentDot_) currentDot_->setSpriteFrame(kDotOther);
+  currentDot_ = nullptr;
+  if (auto* dot =
+          dynamic_cast<qw::Sprite*>(dots_ ? findLevelNode(dots_, format("Dot-%i", page + 1)) : nullptr)) {
+    dot->setSpriteFrame(kDotCurrent);
+    dot->setScale(0.0f);
+    dot->runAction(qw::EaseBackOut::create(qw::ScaleTo::create(kDotGrowSeconds, 1.0f)));
+    currentDot_ = dot;
+  }
+}
+
+void CharacterShop::buttonClicked(qw::Ref* sender, qw::ui::TouchEventType type) {
+  (void)sender;
+  if (!selectButton_ || selectButton_->getOpacity() == 0) return;
+  if (!setSoundsButton(type)) return;
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  if (selectButton_->getName() == kSelectName) {
+    selectButton_->setOpacity(0);
+    wornCharacter_ = shownPage_;
+    store.setIntegerForKey(progress::kSelectedCharacter, wornCharacter_);
+  } else if (selectButton_->getName() == kBuyName) {
+    buy();
+  }
+}
+
+void CharacterShop::buy() {
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  DataShared& data = DataShared::getInstance();
+  const int gems = store.getIntegerForKey(progress::kGems);
+  if (gems < kPrice) {
+    Shop::open(this, false);
+    return;
+  }
+  store.setIntegerForKey(progress::kGems, gems - kPrice);
+  selectButton_->setOpacity(0);
+  wornCharacter_ = shownPage_;
+  store.setIntegerForKey(progress::kSelectedCharacter, wornCharacter_);
+  store.setBoolForKey(progress::characterUnlocked(wornCharacter_), true);
+  Message::open(this, {}, kBoughtPicture, data.getTextName("messageShop"), data.getTextName("Ok"));
+  statusLabel_->setString("");
+  if (qw::skel::SkeletonAnimation* character = getCharacter(shownPage_)) character->setColor({255, 255, 255});
+  SDKShared::getInstance()->logEvent("Buy", format("Char Buy %i", wornCharacter_), "Char", wornCharacter_);
+}
+
+void CharacterShop::goToMainMenu(qw::Ref* sender, qw::ui::TouchEventType type) {
+  (void)sender;
+  if (!setSoundsButton(type)) return;
+  changeScene(MapScene::createScene());
+}
+
+}  // namespace quizway

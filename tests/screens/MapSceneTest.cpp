@@ -1,0 +1,368 @@
+// The world map built from the store and driven by touches and keys: level
+// states and pictures, stars, the character, the snap, the unlock offer with
+// enough and too few gems, locked levels, the back key, badges and counts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/ProgressKeys.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "levelkit/LHUINode.h"
+#include "panels/OverlayPanel.h"
+#include "screens/GameScene.h"
+#include "screens/MapScene.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "support/ScreenTestSupport.h"
+
+namespace quizway {
+namespace {
+
+using State = MapScene::LevelState;
+
+class MapSceneTest : public test::ScreenTest {
+ public:
+  // What the table's rows use.
+  using ScreenTest::pressBack;
+  using ScreenTest::running;
+  using ScreenTest::stepSeconds;
+  using ScreenTest::stepUntil;
+  using ScreenTest::tap;
+  using ScreenTest::timesPlayed;
+
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    loadContent();
+  }
+
+  MapScene* enterMap() {
+    MapScene* map = MapScene::createScene();
+    EXPECT_TRUE(show(map));
+    return map;
+  }
+
+ public:
+  // The picture a level shows: its button's normal image or its sprite's frame.
+  static qw::SpriteFrame* pictureOf(qw::Node* node) {
+    if (auto* button = dynamic_cast<qw::ui::Button*>(node))
+      return button->getRendererNormal()->getSpriteFrame();
+    if (auto* sprite = dynamic_cast<qw::Sprite*>(node)) return sprite->getSpriteFrame();
+    return nullptr;
+  }
+  static qw::SpriteFrame* frame(const char* name) {
+    return qw::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+  }
+  static int starsOn(qw::Node* node) {
+    int stars = 0;
+    for (qw::Node* child : node->getChildren()) {
+      auto* sprite = dynamic_cast<qw::Sprite*>(child);
+      stars += sprite && sprite->getSpriteFrame() == frame("map-75.png") ? 1 : 0;
+    }
+    return stars;
+  }
+  static bool panelUp(MapScene* map, const char* name) {
+    qw::Node* asset = map->getUINode()->getChildByName(name);
+    return asset && asset->getTag() == OverlayPanel::kPanelTag;
+  }
+  static MapScene* runningMap() { return runningAs<MapScene>(); }
+  static qw::Label* label(const char* part) { return findLabel(part); }
+  static int panels(MapScene* map) {
+    int count = 0;
+    for (qw::Node* child : map->getUINode()->getChildren())
+      count += child->getTag() == OverlayPanel::kPanelTag;
+    return count;
+  }
+};
+
+TEST(MapSceneRules, LevelStatesFollowYourLevel) {
+  struct Case {
+    int level;
+    int yourLevel;
+    State state;
+  };
+  const Case cases[] = {{1, 0, State::Current},     {2, 0, State::NextLocked},  {3, 0, State::Locked},
+                        {30, 30, State::Completed}, {31, 30, State::Current},   {32, 30, State::NextLocked},
+                        {85, 84, State::Current},   {84, 84, State::Completed}, {85, 83, State::NextLocked}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapScene::levelState(c.level, c.yourLevel), c.state)
+        << "level " << c.level << " of " << c.yourLevel;
+  }
+  EXPECT_EQ(MapScene::shownYourLevel(85), 84);
+  EXPECT_EQ(MapScene::shownYourLevel(1000), 84);
+  EXPECT_EQ(MapScene::shownYourLevel(-3), 0);
+}
+
+TEST(MapSceneRules, SnapTableByLevel) {
+  const std::pair<int, float> cases[] = {{86, 48}, {85, 48}, {84, 50}, {75, 50}, {74, 55}, {31, 81}, {28, 81},
+                                         {27, 87}, {10, 95}, {9, 98},  {6, 98},  {5, -1},  {1, -1}};
+  for (const auto& [level, percent] : cases) {
+    std::optional<float> snap = MapScene::snapPercent(level);
+    if (percent < 0) {
+      EXPECT_FALSE(snap.has_value()) << level;
+    } else {
+      ASSERT_TRUE(snap.has_value()) << level;
+      EXPECT_FLOAT_EQ(*snap, percent) << level;
+    }
+  }
+}
+
+// One row per situation: what the store holds, what the player does, what
+// the map shows and the store keeps.
+struct MapCase {
+  const char* name;
+  std::function<void(qw::SettingsStore&)> store;
+  std::function<void(MapSceneTest&, MapScene*)> act;  // may be empty
+  std::function<void(MapScene*, qw::SettingsStore&)> check;
+};
+
+class MapSceneCases : public MapSceneTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(MapSceneCases, Behaves) {
+  const MapCase& c = GetParam();
+  if (c.store) c.store(store());
+  MapScene* map = enterMap();
+  ASSERT_NE(map, nullptr);
+  stepSeconds(1.4);  // the snap starts after 0.2 s and takes 1 s
+  if (c.act) c.act(*this, map);
+  c.check(map, store());
+}
+
+// Checks the states of every level for `yourLevel` (already capped), the
+// current level's picture, the character on its anchor and the offer title.
+void expectLevels(MapScene* map, int yourLevel, const char* currentPicture) {
+  for (int n = 1; n <= MapScene::kLevelCount; ++n) {
+    qw::Node* node = map->getLevelNode(n);
+    ASSERT_NE(node, nullptr) << n;
+    EXPECT_EQ(node->getTag(), n);
+    const bool button = dynamic_cast<qw::ui::Button*>(node) != nullptr;
+    EXPECT_EQ(button, n <= yourLevel + 2) << "level " << n;
+  }
+  auto* current = dynamic_cast<qw::ui::Button*>(map->getLevelNode(yourLevel + 1));
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->getRendererNormal()->getSpriteFrame(),
+            qw::SpriteFrameCache::getInstance().getSpriteFrameByName(currentPicture));
+  EXPECT_EQ(current->getTitleText(), std::to_string(yourLevel + 1));
+  ASSERT_NE(map->getCharacter(), nullptr);
+  EXPECT_EQ(map->getCharacter()->getParent()->getName(), "pos" + std::to_string(yourLevel + 1));
+  if (yourLevel + 2 <= MapScene::kLevelCount) {
+    auto* offer = dynamic_cast<qw::ui::Button*>(map->getLevelNode(yourLevel + 2));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->getTitleText(), "Unlock");
+  }
+}
+
+const MapCase kMapCases[] = {
+    {"FreshInstall", nullptr, nullptr,
+     [](MapScene* map, qw::SettingsStore&) {
+       expectLevels(map, 0, "map-50.png");
+       EXPECT_NEAR(map->getScrollView()->getScrolledPercentVertical(), 100.0f, 0.01f);  // stays at the bottom
+       EXPECT_EQ(map->getGemsButton()->getTitleText(), "0");
+       EXPECT_EQ(map->getHeartsButton()->getTitleText(), "0/8");
+       EXPECT_EQ(map->getStarCounter()->getString(), "0");
+     }},
+    {"ThirtyDoneSnapsTo81",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, 30);
+       s.setIntegerForKey(progress::kGems, 12);
+       s.setIntegerForKey(progress::kHearts, 8);
+     },
+     nullptr,
+     [](MapScene* map, qw::SettingsStore&) {
+       expectLevels(map, 30, "map-53.png");
+       EXPECT_NEAR(map->getScrollView()->getScrolledPercentVertical(), 81.0f, 0.01f);
+       EXPECT_EQ(map->getGemsButton()->getTitleText(), "12");
+       EXPECT_EQ(map->getHeartsButton()->getTitleText(), "8/8");
+     }},
+    {"AllDoneShowsLevel85AsCurrent",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, 85);
+       s.setIntegerForKey(progress::starsForLevel(85), 2);
+     },
+     nullptr,
+     [](MapScene* map, qw::SettingsStore&) {
+       expectLevels(map, 84, "World4-3");
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(85)), 2);
+       EXPECT_NEAR(map->getScrollView()->getScrolledPercentVertical(), 48.0f, 0.01f);
+     }},
+    {"StoreBeyondWhatCanBeShownIsClampedNotWritten",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, 400);
+       s.setIntegerForKey(progress::kGems, -7);
+       s.setIntegerForKey(progress::kHearts, 99);
+       s.setIntegerForKey(progress::kSelectedCharacter, 40);
+       s.setIntegerForKey(progress::starsForLevel(3), 9);
+       s.setIntegerForKey(progress::starsForLevel(4), -2);
+     },
+     nullptr,
+     [](MapScene* map, qw::SettingsStore& s) {
+       expectLevels(map, 84, "World4-3");
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(3)), 3);
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(4)), 0);
+       EXPECT_EQ(map->getGemsButton()->getTitleText(), "0");
+       EXPECT_EQ(map->getHeartsButton()->getTitleText(), "8/8");
+       EXPECT_EQ(map->getStarCounter()->getString(), "3");
+       EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), 400);
+       EXPECT_EQ(s.getIntegerForKey(progress::kGems), -7);
+       EXPECT_EQ(s.getIntegerForKey(progress::kHearts), 99);
+       EXPECT_EQ(s.getIntegerForKey(progress::kSelectedCharacter), 40);
+       EXPECT_EQ(s.getIntegerForKey(progress::starsForLevel(3)), 9);
+     }},
+    {"NegativeYourLevelShowsAFreshMap",
+     [](qw::SettingsStore& s) { s.setIntegerForKey(progress::kYourLevel, -4); }, nullptr,
+     [](MapScene* map, qw::SettingsStore& s) {
+       expectLevels(map, 0, "map-50.png");
+       EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), -4);
+     }},
+    {"StarsOfCompletedAndCurrentLevels",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, 3);
+       s.setIntegerForKey(progress::starsForLevel(1), 0);
+       s.setIntegerForKey(progress::starsForLevel(2), 1);
+       s.setIntegerForKey(progress::starsForLevel(3), 3);
+       s.setIntegerForKey(progress::starsForLevel(4), 2);  // the current level, played before
+     },
+     nullptr,
+     [](MapScene* map, qw::SettingsStore&) {
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(1)), 0);
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(2)), 1);
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(3)), 3);
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(4)), 2);
+       EXPECT_EQ(MapSceneTest::starsOn(map->getLevelNode(5)), 0);
+       EXPECT_EQ(map->getStarCounter()->getString(), "6");  // levels 1 to "Your-Level" + 1
+     }},
+    {"UnlockWithExactlyTwentyGems",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, 4);
+       s.setIntegerForKey(progress::kGems, 20);
+     },
+     [](MapSceneTest& t, MapScene* map) {
+       t.tap(map->getLevelNode(6));  // the offer
+       t.stepUntil([map] { return MapSceneTest::panelUp(map, "Message"); }, 10);
+       t.stepSeconds(1.3);
+       t.tap("mOk");
+       t.stepSeconds(0.5);
+     },
+     [](MapScene*, qw::SettingsStore& s) {
+       EXPECT_EQ(s.getIntegerForKey(progress::kGems), 0);
+       EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), 5);
+       MapScene* rebuilt = MapSceneTest::runningMap();
+       ASSERT_NE(rebuilt, nullptr);
+       EXPECT_NE(dynamic_cast<qw::ui::Button*>(rebuilt->getLevelNode(7)), nullptr);  // the next offer
+     }},
+    {"UnlockOneGemShortOpensTheShop",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, 4);
+       s.setIntegerForKey(progress::kGems, 19);
+     },
+     [](MapSceneTest& t, MapScene* map) {
+       t.tap(map->getLevelNode(6));
+       t.stepSeconds(1.3);
+       t.tap("mOk");
+       t.stepSeconds(0.2);
+     },
+     [](MapScene* map, qw::SettingsStore& s) {
+       EXPECT_TRUE(MapSceneTest::panelUp(map, "Shop"));
+       EXPECT_EQ(s.getIntegerForKey(progress::kGems), 19);
+       EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), 4);
+       EXPECT_EQ(MapSceneTest::running(), map);
+     }},
+    {"LockedLevelIgnoresTouches", nullptr,
+     [](MapSceneTest& t, MapScene* map) {
+       t.tap(map->getLevelNode(3));
+       t.stepSeconds(0.5);
+     },
+     [](MapScene* map, qw::SettingsStore&) {
+       EXPECT_EQ(MapSceneTest::running(), map);
+       EXPECT_EQ(MapSceneTest::panels(map), 0);
+       EXPECT_EQ(MapSceneTest::timesPlayed("sounds/pressOn.wav"), 0);
+     }},
+    {"BackKeyUnderAnOpenShopDoesNothing", nullptr,
+     [](MapSceneTest& t, MapScene* map) {
+       t.tap(map->getGemsButton());
+       t.stepSeconds(0.2);
+       t.pressBack();
+       t.stepSeconds(0.2);
+     },
+     [](MapScene* map, qw::SettingsStore&) {
+       EXPECT_TRUE(MapSceneTest::panelUp(map, "Shop"));
+       EXPECT_EQ(map->getUINode()->getChildByName("Message"), nullptr);
+     }},
+    {"BackKeyAsksBeforeLeaving", nullptr, [](MapSceneTest& t, MapScene*) { t.pressBack(); },
+     [](MapScene* map, qw::SettingsStore&) {
+       EXPECT_TRUE(MapSceneTest::panelUp(map, "Message"));
+       EXPECT_NE(MapSceneTest::label("Do you want to leave the game?"), nullptr);
+       EXPECT_FALSE(qw::Director::getInstance().isEnding());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Map, MapSceneCases, ::testing::ValuesIn(kMapCases),
+                         [](const ::testing::TestParamInfo<MapCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+TEST_F(MapSceneTest, ALevelButtonStartsThatLevelThroughTheFade) {
+  store().setIntegerForKey(progress::kYourLevel, 2);
+  MapScene* map = enterMap();
+  stepSeconds(1.4);
+  tap(map->getLevelNode(2));
+  EXPECT_EQ(DataShared::getInstance().currentLevel, 2);
+  EXPECT_TRUE(isFading());
+  stepSeconds(0.3);
+  EXPECT_NE(runningAs<GameScene>(), nullptr);
+  EXPECT_EQ(store().getIntegerForKey(progress::kHearts), 0);  // no heart is spent
+}
+
+TEST_F(MapSceneTest, ConfirmingTheExitMessageEndsTheLoop) {
+  MapScene* map = enterMap();
+  pressBack();
+  stepSeconds(1.3);
+  tap("mOk");
+  EXPECT_TRUE(qw::Director::getInstance().isEnding());
+  (void)map;
+}
+
+TEST_F(MapSceneTest, EarnedCharactersAreUnlockedOnceAndAnnounced) {
+  GooglePlayGamesHelper::getInstance()->loadPlugin();
+  startServices();
+  store().setIntegerForKey(progress::kYourLevel, 4);
+  MapScene* first = enterMap();
+  EXPECT_TRUE(store().getBoolForKey(progress::characterUnlocked(1)));
+  EXPECT_TRUE(store().getBoolForKey(progress::newCharacter(1)));
+  EXPECT_FALSE(store().getBoolForKey(progress::characterUnlocked(2)));
+  EXPECT_EQ(first->getNewCharacterBadges(), 2);  // a new character, and a shop never opened
+
+  store().setBoolForKey(progress::newCharacter(1), false);
+  store().setBoolForKey(progress::kCharacterShopOpened, true);
+  MapScene* second = enterMap();
+  EXPECT_EQ(second->getNewCharacterBadges(), 0);
+  EXPECT_FALSE(store().getBoolForKey(progress::newCharacter(1)));  // not announced again
+}
+
+TEST_F(MapSceneTest, OfferTitleStaysWithinItsButtonInEveryLanguage) {
+  for (int language : {DataShared::kEnglish, DataShared::kTurkish, DataShared::kArabic}) {
+    loadContent(language);
+    MapScene* map = enterMap();
+    auto* offer = dynamic_cast<qw::ui::Button*>(map->getLevelNode(2));
+    ASSERT_NE(offer, nullptr);
+    const float width = offer->getTitleLabel()->getContentSize().width * offer->getTitleLabel()->getScaleX();
+    EXPECT_LE(width, offer->getContentSize().width + 0.5f) << language << " " << offer->getTitleText();
+    EXPECT_FALSE(offer->getTitleText().empty());
+  }
+}
+
+TEST_F(MapSceneTest, GemCountFollowsTheStoreWhenAsked) {
+  store().setIntegerForKey(progress::kGems, 5);
+  MapScene* map = enterMap();
+  EXPECT_EQ(map->getGemsButton()->getTitleText(), "5");
+  store().setIntegerForKey(progress::kGems, 3);
+  map->updateGemsNumber();
+  EXPECT_EQ(map->getGemsButton()->getTitleText(), "3");
+}
+
+}  // namespace
+}  // namespace quizway
