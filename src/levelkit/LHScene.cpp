@@ -85,13 +85,14 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
   const std::string fullPath = files.fullPathForFilename(fileName);
   if (fullPath.empty()) {
     qw::logToStandardOutput("\nERROR: Could not load level file %s. The file located at %s doesn't exist.\n",
-            fileName.c_str(), fullPath.c_str());
+                            fileName.c_str(), fullPath.c_str());
     return false;
   }
   const qw::Value root = qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
   if (!root.isMap()) {
-    qw::logToStandardOutput("\nERROR: Could not load level file %s. The file located at %s does not appear to be valid.\n",
-            fileName.c_str(), fullPath.c_str());
+    qw::logToStandardOutput(
+        "\nERROR: Could not load level file %s. The file located at %s does not appear to be valid.\n",
+        fileName.c_str(), fullPath.c_str());
     return false;
   }
   const LHDictionary dict(root.asValueMap());
@@ -348,7 +349,7 @@ bool LHScene::beginAssetExpansion(const std::string& assetFileName) {
   if (std::find(assetsBeingExpanded_.begin(), assetsBeingExpanded_.end(), assetFileName) !=
       assetsBeingExpanded_.end()) {
     qw::logToStandardOutput("WARNING: asset %s contains itself (in level %s); its nodes are not built again.",
-            assetFileName.c_str(), getName().c_str());
+                            assetFileName.c_str(), getName().c_str());
     return false;
   }
   assetsBeingExpanded_.push_back(assetFileName);
