@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/TextRenderer.h"
@@ -10,23 +11,23 @@
 namespace quizway {
 
 namespace {
-// Measured at twice the point size: the label itself rasterises at the
-// frame's pixel scale (about 1.2 here), so whole pixels at scale 1 would round
-// a text that just overflows into one that fits.
-constexpr float kMeasureScale = 2.0f;
+// Measured at the frame's pixel scale, the one the label rasterises at: its
+// lines then break exactly where the label's will (at any other scale the
+// glyph widths round differently and a text can wrap into one line more).
+float measureScale() { return std::max(0.01f, qw::Director::getInstance().getFrameScale()); }
 constexpr float kStep = 0.5f;
 }  // namespace
 
 TextExtent measureText(const std::string& text, const std::string& fontName, float fontSize,
                        float wrapWidth) {
   if (text.empty()) return {};
+  const float scale = measureScale();
   qw::TextStyle style;
   style.fontName = fontName;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * kMeasureScale)));
-  style.boxWidth = wrapWidth > 0.0f ? static_cast<int>(std::floor(wrapWidth * kMeasureScale)) : 0;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  style.boxWidth = wrapWidth > 0.0f ? static_cast<int>(std::lround(wrapWidth * scale)) : 0;
   qw::Image image = qw::TextRenderer::render(text, style);
-  return {static_cast<float>(image.getWidth()) / kMeasureScale,
-          static_cast<float>(image.getHeight()) / kMeasureScale};
+  return {static_cast<float>(image.getWidth()) / scale, static_cast<float>(image.getHeight()) / scale};
 }
 
 bool textFits(const std::string& text, const std::string& fontName, float fontSize, float boxWidth,

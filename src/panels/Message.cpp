@@ -26,6 +26,7 @@ constexpr float kTextBoxHeight = 2.0f;  // bh / this
 constexpr float kCaptionFontDivisor = 8.0f;
 constexpr float kCaptionY = 1.8f;        // oh / this
 constexpr float kFloorFontShare = 0.6f;  // a text shrinks to this share of its size before it wraps
+constexpr float kTextGap = 4.0f;         // points between the text and a picture or button
 constexpr float kPromoScale = 0.6f;
 constexpr float kPromoFadeSeconds = 1.0f;
 constexpr float kPromoHeightDivisor = 3.0f;  // y = scene height / this, in the asset
@@ -67,19 +68,34 @@ bool Message::build(const std::string& pictureFrame, const std::string& text, co
   const float bh = bannerSize.height;
 
   // A frame that is not loaded yields no sprite; the dialog goes on without it.
-  if (qw::Sprite* picture = qw::Sprite::createWithSpriteFrameName(pictureFrame)) {
+  qw::Sprite* picture = qw::Sprite::createWithSpriteFrameName(pictureFrame);
+  if (picture) {
     picture->setPosition(bw / 2.0f, bh / kPictureY);
     banner->addChild(picture);
   }
 
+  // The text's box keeps clear of the picture below it and of the buttons, so
+  // a long text shrinks instead of running under them; a short one, drawn
+  // from the top of the box, stays where it is.
+  const float textY = text.size() > kLongTextBytes ? bh / kLongTextY : bh / kShortTextY;
+  const qw::Size designed{bw / kTextBoxWidth, bh / kTextBoxHeight};
+  qw::Rect textBox{bw / 2.0f - designed.width / 2.0f, textY - designed.height / 2.0f, designed.width,
+                   designed.height};
+  const qw::Size narrowest{bw / 2.0f, bh / 8.0f};
+  if (picture) textBox = OverlayPanel::keepClearOf(textBox, picture->getBoundingBox(), kTextGap, narrowest);
+  for (const char* button : {kOkButton, kExitButton}) {
+    if (qw::Node* node = banner->getChildByName(button))
+      textBox = OverlayPanel::keepClearOf(textBox, node->getBoundingBox(), kTextGap, narrowest);
+  }
+
   qw::Label* label = qw::Label::createWithSystemFont(text, data.fontName, bw / kTextFontDivisor);
-  label->setPosition(bw / 2.0f, text.size() > kLongTextBytes ? bh / kLongTextY : bh / kShortTextY);
+  label->setPosition(textBox.getMidX(), textBox.getMidY());
   banner->addChild(label);
-  label->setDimensions(bw / kTextBoxWidth, bh / kTextBoxHeight);
+  label->setDimensions(textBox.size.width, textBox.size.height);
   label->setHorizontalAlignment(qw::TextHAlignment::Center);
   label->setColor(kTextColor);
-  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, bw / kTextBoxWidth,
-           bh / kTextBoxHeight);
+  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, textBox.size.width,
+           textBox.size.height);
 
   if (qw::Node* ok = banner->getChildByName(kOkButton)) {
     const qw::Size okSize = ok->getContentSize();

@@ -1,5 +1,6 @@
 #include "panels/MessageTut.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "data/DataShared.h"
@@ -21,7 +22,9 @@ constexpr float kCaptionFontDivisor = 8.0f;
 constexpr float kCaptionY = 1.8f;  // oh / this
 constexpr float kPictureX = 9.0f;  // bw / this
 constexpr float kPictureScale = 1.2f;
-constexpr float kFloorFontShare = 0.6f;  // a text shrinks to this share of its size before it wraps
+constexpr float kFloorFontShare = 0.6f;       // a text shrinks to this share of its size before it wraps
+constexpr float kTextGap = 4.0f;              // points between the text and a picture or button
+constexpr float kNarrowestTextShare = 0.45f;  // of the banner's width, whatever the picture
 
 }  // namespace
 
@@ -63,17 +66,33 @@ bool MessageTut::build() {
   const float bw = banner->getContentSize().width;
   const float bh = banner->getContentSize().height;
 
+  // The picture sits left of the text's box and the button below it: the box
+  // keeps clear of both, or a wide picture would cover the ends of
+  // right-to-left lines and a third line would run under the button.
+  const qw::Size designed{bw / kTextBoxWidth, bh / kTextBoxHeight};
+  qw::Rect textBox{bw / 2.0f - designed.width / 2.0f, bh / 2.0f - designed.height / 2.0f, designed.width,
+                   designed.height};
+  const qw::Size narrowest{bw * kNarrowestTextShare, bh / 8.0f};
+  qw::Sprite* picture = qw::Sprite::createWithSpriteFrameName(lesson.pictureFrame);
+  if (picture) {
+    picture->setPosition(bw / kPictureX, bh / 2.0f);
+    picture->setScale(kPictureScale);
+    textBox = OverlayPanel::keepClearOf(textBox, picture->getBoundingBox(), kTextGap, narrowest);
+  }
+  qw::Node* ok = banner->getChildByName(kOkButton);
+  if (ok) textBox = OverlayPanel::keepClearOf(textBox, ok->getBoundingBox(), kTextGap, narrowest);
+
   qw::Label* label =
       qw::Label::createWithSystemFont(data.getTextName(lesson.textKey), data.fontName, bw / kTextFontDivisor);
-  label->setPosition(bw / 2.0f, bh / 2.0f);
+  label->setPosition(textBox.getMidX(), textBox.getMidY());
   banner->addChild(label);
-  label->setDimensions(bw / kTextBoxWidth, bh / kTextBoxHeight);
+  label->setDimensions(textBox.size.width, textBox.size.height);
   label->setHorizontalAlignment(qw::TextHAlignment::Center);
   label->setColor(kTextColor);
-  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, bw / kTextBoxWidth,
-           bh / kTextBoxHeight);
+  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, textBox.size.width,
+           textBox.size.height);
 
-  if (qw::Node* ok = banner->getChildByName(kOkButton)) {
+  if (ok) {
     const qw::Size okSize = ok->getContentSize();
     qw::Label* caption = qw::Label::createWithSystemFont(data.getTextName(kPlayTextKey), data.fontName,
                                                          okSize.width / kCaptionFontDivisor);
@@ -83,11 +102,7 @@ bool MessageTut::build() {
              okSize.width / kCaptionFontDivisor * kFloorFontShare, okSize.width * 0.9f, okSize.height * 0.8f);
   }
 
-  if (qw::Sprite* picture = qw::Sprite::createWithSpriteFrameName(lesson.pictureFrame)) {
-    picture->setPosition(bw / kPictureX, bh / 2.0f);
-    banner->addChild(picture);
-    picture->setScale(kPictureScale);
-  }
+  if (picture) banner->addChild(picture);
   return true;
 }
 

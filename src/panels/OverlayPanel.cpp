@@ -1,5 +1,6 @@
 #include "panels/OverlayPanel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Actions.h"
@@ -52,6 +53,36 @@ uint32_t OverlayPanel::draw() {
 }
 
 void OverlayPanel::setRandomSource(std::function<uint32_t()> source) { randomSource() = std::move(source); }
+
+qw::Rect OverlayPanel::keepClearOf(const qw::Rect& box, const qw::Rect& obstacle, float gap, qw::Size floor) {
+  const float minX = obstacle.getMinX() - gap;
+  const float maxX = obstacle.getMaxX() + gap;
+  const float minY = obstacle.getMinY() - gap;
+  const float maxY = obstacle.getMaxY() + gap;
+  if (maxX <= box.getMinX() || minX >= box.getMaxX() || maxY <= box.getMinY() || minY >= box.getMaxY())
+    return box;
+  // Centred text narrows about its centre; top-aligned text gives up only its
+  // bottom, so a short text stays where it was.
+  const float centreX = box.getMidX();
+  float halfWidth = 0.0f;
+  if (maxX <= centreX) halfWidth = box.getMaxX() - centreX - std::max(0.0f, maxX - box.getMinX());
+  if (minX >= centreX) halfWidth = centreX - box.getMinX() - std::max(0.0f, box.getMaxX() - minX);
+  const qw::Rect cuts[] = {
+      {centreX - halfWidth, box.getMinY(), 2.0f * halfWidth, box.size.height},  // narrower
+      {box.getMinX(), maxY, box.size.width, box.getMaxY() - maxY},              // the part above it
+  };
+  qw::Rect best = box;
+  float bestArea = -1.0f;
+  for (const qw::Rect& cut : cuts) {
+    if (cut.size.width < floor.width || cut.size.height < floor.height) continue;
+    const float area = cut.size.width * cut.size.height;
+    if (area > bestArea) {
+      bestArea = area;
+      best = cut;
+    }
+  }
+  return best;
+}
 
 OverlayPanel::OverlayPanel(LHScene* host, OverlayStyle style) : style_(std::move(style)) {
   if (!host) return;

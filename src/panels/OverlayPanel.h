@@ -126,6 +126,14 @@ class OverlayPanel {
   [[nodiscard]] qw::LayerColor* getDimLayer() const { return dim_.get(); }
   [[nodiscard]] const OverlayStyle& getStyle() const { return style_; }
 
+  /// A text box cut back until it keeps `gap` clear of `obstacle` (a picture
+  /// or a button in the same space): narrowed about its centre, or its bottom
+  /// raised, whichever keeps the most area and at least `floor` (its top
+  /// never moves: texts are drawn from the top of their box).
+  /// Unchanged when they do not meet; as it was when no cut keeps the floor.
+  [[nodiscard]] static qw::Rect keepClearOf(const qw::Rect& box, const qw::Rect& obstacle, float gap,
+                                            qw::Size floor);
+
   /// One uniform 32-bit draw for the panels' random choices (sides, slide
   /// times, variants), from the engine's shared source unless replaced.
   [[nodiscard]] static uint32_t draw();

@@ -55,9 +55,17 @@ TEST_F(MessageTest, ThePictureTheTextAndTheCaptionSitWhereTheBannerSays) {
 
   qw::Label* text = labelIn(body, "Level locked");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->getPosition(), (qw::Vec2{b.width / 2.0f, b.height / 1.55f}));
-  EXPECT_FLOAT_EQ(text->getDimensions().width, b.width / 1.1f);
-  EXPECT_FLOAT_EQ(text->getDimensions().height, b.height / 2.0f);
+  // The box starts where the dialog puts it and is cut back only from below,
+  // clear of the picture and the buttons.
+  const qw::Rect box = text->getBoundingBox();
+  EXPECT_FLOAT_EQ(box.getMaxY(), b.height / 1.55f + b.height / 4.0f);
+  EXPECT_FLOAT_EQ(box.getMidX(), b.width / 2.0f);
+  EXPECT_LE(box.size.width, b.width / 1.1f + 1e-3f);
+  EXPECT_LE(box.size.height, b.height / 2.0f);
+  for (const qw::Node* other : {static_cast<qw::Node*>(picture), body->getChildByName(Message::kOkButton),
+                                body->getChildByName(Message::kExitButton)}) {
+    EXPECT_FALSE(box.intersectsRect(other->getBoundingBox())) << other->getName();
+  }
   EXPECT_EQ(text->getHorizontalAlignment(), qw::TextHAlignment::Center);
   EXPECT_EQ(text->getColor(), (qw::Color3B{167, 169, 172}));
   EXPECT_EQ(text->getSystemFontName(), DataShared::getInstance().fontName);
@@ -90,7 +98,8 @@ TEST_F(MessageTest, TextsOverOneHundredBytesSitHigher) {
     qw::Node* body = banner(message);
     qw::Label* text = labelIn(body, c.text);
     ASSERT_NE(text, nullptr) << c.text.size();
-    EXPECT_FLOAT_EQ(text->getPositionY(), body->getContentSize().height / c.divisor) << c.text.size();
+    const float bh = body->getContentSize().height;
+    EXPECT_FLOAT_EQ(text->getBoundingBox().getMaxY(), bh / c.divisor + bh / 4.0f) << c.text.size();
     message->endChild();
     step();
   }

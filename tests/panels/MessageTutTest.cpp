@@ -39,9 +39,16 @@ TEST_F(MessageTutTest, EachVariantShowsItsOwnLesson) {
     qw::Label* text = findLabel(data.getTextName(lesson.textKey), banner);
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->getString().empty());
-    EXPECT_EQ(text->getPosition(), (qw::Vec2{b.width / 2.0f, b.height / 2.0f}));
-    EXPECT_FLOAT_EQ(text->getDimensions().width, b.width / 1.5f);
     EXPECT_EQ(text->getColor(), (qw::Color3B{167, 169, 172}));
+    // Inside the box the lesson is given, clear of the picture and the button.
+    const qw::Rect box = text->getBoundingBox();
+    const qw::Rect designed{b.width / 2.0f - b.width / 3.0f, b.height / 4.0f, b.width / 1.5f,
+                            b.height / 2.0f};
+    EXPECT_GE(box.getMinX() + 1e-3f, designed.getMinX());
+    EXPECT_LE(box.getMaxX(), designed.getMaxX() + 1e-3f);
+    EXPECT_GE(box.getMinY() + 1e-3f, designed.getMinY());
+    EXPECT_LE(box.getMaxY(), designed.getMaxY() + 1e-3f);
+    EXPECT_FALSE(box.intersectsRect(banner->getChildByName(MessageTut::kOkButton)->getBoundingBox()));
 
     qw::SpriteFrame* frame = qw::SpriteFrameCache::getInstance().getSpriteFrameByName(lesson.pictureFrame);
     ASSERT_NE(frame, nullptr);
@@ -52,6 +59,7 @@ TEST_F(MessageTutTest, EachVariantShowsItsOwnLesson) {
       pictured = true;
       EXPECT_EQ(sprite->getPosition(), (qw::Vec2{b.width / 9.0f, b.height / 2.0f}));
       EXPECT_FLOAT_EQ(sprite->getScale(), 1.2f);
+      EXPECT_FALSE(box.intersectsRect(sprite->getBoundingBox()));
     }
     EXPECT_TRUE(pictured);
     EXPECT_NE(findLabel(data.getTextName("Play"), banner->getChildByName(MessageTut::kOkButton)), nullptr);

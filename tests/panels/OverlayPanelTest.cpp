@@ -290,6 +290,30 @@ TEST_F(OverlayPanelTest, AMissingAssetOpensNothingAndLeavesNothingBehind) {
   EXPECT_EQ(host->buttonTouches, 1);
 }
 
+TEST(OverlayPanelLayout, ATextBoxIsCutBackFromTheSideFacingAnObstacle) {
+  const qw::Rect box{0.0f, 0.0f, 200.0f, 100.0f};
+  const qw::Size floor{50.0f, 20.0f};
+  struct Case {
+    const char* what;
+    qw::Rect obstacle;
+    qw::Rect kept;
+  };
+  const Case cases[] = {
+      {"apart", {300.0f, 0.0f, 10.0f, 10.0f}, box},
+      {"just touching with the gap", {204.0f, 0.0f, 10.0f, 10.0f}, box},
+      {"on the left edge", {-20.0f, 20.0f, 50.0f, 60.0f}, {34.0f, 0.0f, 132.0f, 100.0f}},
+      {"below the middle", {80.0f, -30.0f, 40.0f, 50.0f}, {0.0f, 24.0f, 200.0f, 76.0f}},
+      {"in the top right corner", {190.0f, 90.0f, 30.0f, 30.0f}, {14.0f, 0.0f, 172.0f, 100.0f}},
+      {"across the top: the top never moves", {-10.0f, 80.0f, 220.0f, 40.0f}, box},
+      {"everywhere: no cut keeps the floor", {-10.0f, -10.0f, 220.0f, 120.0f}, box},
+  };
+  for (const Case& c : cases) {
+    const qw::Rect kept = OverlayPanel::keepClearOf(box, c.obstacle, 4.0f, floor);
+    EXPECT_EQ(kept.origin, c.kept.origin) << c.what;
+    EXPECT_EQ(kept.size, c.kept.size) << c.what;
+  }
+}
+
 TEST_F(OverlayPanelTest, APanelStillOpenWhenItsScreenGoesIsFreedWithIt) {
   std::weak_ptr<ProbePanel> alive;
   ASSERT_NE(ProbePanel::open(host, messageStyle(), &alive), nullptr);
