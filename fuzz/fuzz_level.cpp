@@ -24,8 +24,11 @@
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
 #include "engine/Touch.h"
+#include "levelkit/LHAnimation.h"
 #include "levelkit/LHAsset.h"
+#include "levelkit/LHCamera.h"
 #include "levelkit/LHJointsProtocol.h"
+#include "levelkit/LHNodeAnimationProtocol.h"
 #include "levelkit/LHScene.h"
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
@@ -78,6 +81,29 @@ const std::filesystem::path& scratchRoot() {
   return root;
 }
 
+// Animations, cameras and parallax act on drawing passes (the frames below
+// draw); before those, the kit's motion operations are asked with odd values.
+void exerciseMotion(LHScene& scene) {
+  int asked = 0;
+  for (qw::Node* node : scene.getChildrenOfType<qw::Node>()) {
+    if (++asked > 16) break;
+    if (auto* animated = dynamic_cast<LHNodeAnimationProtocol*>(node)) {
+      for (const qw::RefPtr<LHAnimation>& animation : animated->getAnimations()) {
+        animation->setCurrentFrame(animation->totalFrames() * 0.5);
+        animation->setCurrentFrame(-1.0);
+      }
+      (void)animated->setActiveAnimationWithName("walk");
+    }
+    if (auto* camera = dynamic_cast<LHCamera*>(node)) {
+      camera->setActive(true);
+      camera->zoomToValueInSeconds(0.0f, -1.0f);
+      camera->pinchZoomWithScaleDeltaAndCenter(-10.0f, {1e9f, -1e9f});
+      camera->lookAtPositionInSeconds({5.0f, 5.0f}, 0.01f);
+      camera->resetLookAtInSeconds(0.0f);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++converted > 8) break;
         (void)sprite->convertToButton();
       }
+      exerciseMotion(*scene);
       director.runWithScene(scene);
       director.stepFrames(1);
       // Physics nodes act in drawing passes: draw a few frames (joints real

@@ -128,7 +128,11 @@ float LHCamera::getZoomValue() const {
 
 double LHCamera::Timing::progress() const {
   if (duration <= 0.0) return 1.0;
-  return (qw::Director::getInstance().getTotalTime() - start) / duration;
+  // The director's clock is a sum of frame times: a glide of 0.5 s at 60
+  // frames a second must end on its 30th frame, not one late by a rounding.
+  const double elapsed = qw::Director::getInstance().getTotalTime() - start;
+  if (elapsed >= duration - 1e-9) return 1.0;
+  return elapsed / duration;
 }
 
 LHCamera::Timing LHCamera::startTiming(float seconds, const char* what) const {
