@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the pictures of the start and of the dialogs in docs/screens,
 # headless: the loading screen at three moments with the real executable, and
-# the message and tutorial panels over the screens that open them (the
+# the message, gem shop and tutorial panels over the screens that open them (the
 # panel_gallery tool), in English, Turkish and Arabic.
 #
 #   scripts/render-shell-screens.sh [build-folder]
@@ -21,7 +21,7 @@ for moment in 6:0.1s 60:1s 240:4s; do
 done
 
 for lang in en tr ar; do
-  for panel in message locked tutorial1 tutorial2; do
+  for panel in message locked shop tutorial1 tutorial2; do
     SDL_AUDIODRIVER=dummy "$build/tools/gallery/panel_gallery" "$panel" "$lang" 90 \
       "$out/panel-$panel-$lang.png" > /dev/null 2>&1
   done

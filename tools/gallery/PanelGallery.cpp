@@ -3,8 +3,9 @@
 //
 //   panel_gallery PANEL LANG FRAMES OUT.png
 //     PANEL   message (the map's exit question, over the map), locked (the
-//             map's offer to unlock a level) or tutorial1 / tutorial2 (a
-//             lesson over the first level's game screen)
+//             map's offer to unlock a level), shop (the gem shop opened from
+//             the map) or tutorial1 / tutorial2 (a lesson over the first
+//             level's game screen)
 //     LANG    en, tr or ar
 //     FRAMES  frames to run once the panel is open
 //
@@ -30,6 +31,7 @@
 #include "panels/Message.h"
 #include "panels/MessageTut.h"
 #include "panels/OverlayPanel.h"
+#include "panels/Shop.h"
 #include "screens/GameScene.h"
 #include "screens/Loading.h"
 #include "screens/MapScene.h"
@@ -47,7 +49,7 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc != 5)
-    return fail("usage: panel_gallery message|locked|tutorial1|tutorial2 en|tr|ar FRAMES OUT.png");
+    return fail("usage: panel_gallery message|locked|shop|tutorial1|tutorial2 en|tr|ar FRAMES OUT.png");
   const std::string panel = argv[1];
   const int language = quizway::contentLanguageForCode(argv[2]);
   const int frames = std::atoi(argv[3]);
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
   } else if (panel == "locked") {
     opened = quizway::Message::open(map, {}, "setting-69.png", content.getTextName("LockLevel"),
                                     content.getTextName("unlockIt")) != nullptr;
+  } else if (panel == "shop") {
+    opened = quizway::Shop::open(map, true) != nullptr;
   } else if (panel == "tutorial1" || panel == "tutorial2") {
     content.currentLevel = 1;
     content.newLevel();
