@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -60,6 +61,7 @@ void SettingsStore::close() {
   upsert_ = nullptr;
   if (database_) sqlite3_close_v2(database_);
   database_ = nullptr;
+  persistent_ = false;
   values_.clear();
 }
 
@@ -67,12 +69,17 @@ void SettingsStore::reset() {
   close();
   path_.clear();
   openAttempted_ = false;
+  notice_ = Notice::None;
+  noticeReason_.clear();
+  noticeWasShown_ = false;
 }
 
-SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::string& reason) {
+SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, bool readOnly,
+                                                 std::string& reason) {
   const bool inMemory = path == kMemory;
   sqlite3* database = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int code = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
   if (code != SQLITE_OK) {
     reason = errorText(database, code);
     sqlite3_close_v2(database);
@@ -92,10 +99,12 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
 
   // A database that holds a "settings" table of some other shape is not ours:
   // find that out before anything below writes to the file.
+  bool hasTable = false;
   if (code == SQLITE_OK) {
     code = queryText(database,
                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", answer);
-    if (code == SQLITE_OK && answer != "0") {
+    hasTable = code == SQLITE_OK && answer != "0";
+    if (hasTable) {
       sqlite3_stmt* probe = nullptr;
       code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &probe, nullptr);
       sqlite3_finalize(probe);
@@ -106,20 +115,59 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
       }
     }
   }
-  if (code == SQLITE_OK && !inMemory) {
-    code = queryText(database, "PRAGMA journal_mode=WAL", answer);
-    if (code == SQLITE_OK && answer != "wal")
+  // A newer game may have changed what the values mean: read them, never
+  // write over them.
+  int version = 0;
+  if (code == SQLITE_OK) {
+    code = queryText(database, "PRAGMA user_version", answer);
+    if (code == SQLITE_OK) version = std::atoi(answer.c_str());
+    if (code == SQLITE_OK && version > kSchemaVersion && !readOnly) {
+      reason = "written by a newer version (schema " + answer + ", this game knows " +
+               std::to_string(kSchemaVersion) + ")";
+      sqlite3_close_v2(database);
+      return OpenResult::Newer;
+    }
+  }
+
+  // Every step that writes tells whether the file can be written at all; a
+  // refusal there means the values of this run cannot be kept, not damage.
+  bool writable = !readOnly && !inMemory && sqlite3_db_readonly(database, "main") == 0;
+  std::string cannotWrite = readOnly || inMemory ? "" : "the file is read-only";
+  auto writeStep = [&](const char* sql) {
+    if (code != SQLITE_OK || !writable) return;
+    const int step = sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
+    if (step == SQLITE_OK || isDamageCode(step)) {
+      code = step;
+      return;
+    }
+    writable = false;
+    cannotWrite = sqlite3_errmsg(database);
+    sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+  };
+  if (code == SQLITE_OK && writable) {
+    const int step = queryText(database, "PRAGMA journal_mode=WAL", answer);
+    if (step == SQLITE_OK && answer != "wal")
       log("SettingsStore: '%s' kept journal mode '%s'", path.c_str(), answer.c_str());
   }
-  if (code == SQLITE_OK)
-    code = sqlite3_exec(database, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (code == SQLITE_OK) {
+  writeStep("PRAGMA synchronous=NORMAL");
+  writeStep("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+  if (version == 0) {
+    const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    writeStep(stamp.c_str());
+  }
+  // A row changed and rolled back: in a folder that cannot take the journal
+  // this fails although the file itself is writable.
+  writeStep("BEGIN IMMEDIATE; INSERT OR REPLACE INTO settings(key, value) VALUES('', 0); ROLLBACK");
+  if (inMemory && code == SQLITE_OK) {
     code = sqlite3_exec(
         database, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
         nullptr, nullptr, nullptr);
+    hasTable = true;
   }
+  if (writable) hasTable = true;
+
   sqlite3_stmt* upsert = nullptr;
-  if (code == SQLITE_OK) {
+  if (code == SQLITE_OK && (writable || inMemory)) {
     code = sqlite3_prepare_v3(database,
                               "INSERT INTO settings(key, value) VALUES(?1, ?2) "
                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -127,9 +175,9 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
   }
   std::unordered_map<std::string, Stored, KeyHash, std::equal_to<>> loaded;
   sqlite3_stmt* select = nullptr;
-  if (code == SQLITE_OK)
+  if (code == SQLITE_OK && hasTable)
     code = sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &select, nullptr);
-  if (code == SQLITE_OK) {
+  if (code == SQLITE_OK && select) {
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
       const unsigned char* key = sqlite3_column_text(select, 0);
       const int keyBytes = sqlite3_column_bytes(select, 0);
@@ -146,8 +194,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
           std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(keyBytes)), stored);
     }
     if (code == SQLITE_DONE) code = SQLITE_OK;
-    sqlite3_finalize(select);
   }
+  sqlite3_finalize(select);
 
   if (code != SQLITE_OK) {
     reason = errorText(database, code);
@@ -157,8 +205,22 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, std::s
   }
   database_ = database;
   upsert_ = upsert;
+  persistent_ = writable;
   values_ = std::move(loaded);
+  reason = cannotWrite;
   return OpenResult::Ok;
+}
+
+void SettingsStore::raise(Notice notice, const std::string& reason) {
+  if (noticeWasShown_ || notice_ != Notice::None) return;
+  notice_ = notice;
+  noticeReason_ = reason;
+}
+
+void SettingsStore::noticeShown() {
+  if (notice_ == Notice::Damaged && persistent_) setIntegerForKey(kDamagedNoticeKey, 0);
+  notice_ = Notice::None;
+  noticeWasShown_ = true;
 }
 
 bool SettingsStore::setAside(const std::string& path, const std::string& reason) {
@@ -178,14 +240,41 @@ bool SettingsStore::open(const std::string& path) {
   close();
   openAttempted_ = true;
   path_ = path;
+  notice_ = Notice::None;
+  noticeReason_.clear();
+  noticeWasShown_ = false;
   std::string reason;
-  OpenResult result = tryOpen(path, reason);
-  if (result == OpenResult::Damaged)
-    result = setAside(path, reason) ? tryOpen(path, reason) : OpenResult::Failed;
-  if (result == OpenResult::Ok) return true;
+  OpenResult result = tryOpen(path, false, reason);
+  if (result == OpenResult::Damaged) {
+    const std::string damage = reason;
+    result = setAside(path, reason) ? tryOpen(path, false, reason) : OpenResult::Failed;
+    // Remembered in the fresh file, so a run that ends before any screen
+    // showed it still tells the player next time.
+    if (result == OpenResult::Ok && persistent_) setIntegerForKey(kDamagedNoticeKey, 1);
+    if (result == OpenResult::Ok) raise(Notice::Damaged, damage);
+  }
+  if (result == OpenResult::Newer) {
+    const std::string newer = reason;
+    result = tryOpen(path, true, reason);
+    if (result == OpenResult::Ok) {
+      log("SettingsStore: '%s' was %s; it is used read-only", path.c_str(), newer.c_str());
+      raise(Notice::NewerVersion, newer);
+    }
+  }
+  if (result == OpenResult::Ok) {
+    if (!persistent_ && notice_ == Notice::None && path != kMemory) {
+      log("SettingsStore: '%s' cannot be written (%s); settings of this run will not be kept", path.c_str(),
+          reason.c_str());
+      raise(Notice::ReadOnly, reason);
+    }
+    if (persistent_ && getIntegerForKey(kDamagedNoticeKey) != 0) raise(Notice::Damaged, "");
+    return true;
+  }
   log("SettingsStore: cannot use '%s' (%s); settings of this run will not be kept", path.c_str(),
       reason.c_str());
-  if (tryOpen(kMemory, reason) != OpenResult::Ok) log("SettingsStore: no store at all (%s)", reason.c_str());
+  raise(Notice::Unavailable, reason);
+  if (tryOpen(kMemory, false, reason) != OpenResult::Ok)
+    log("SettingsStore: no store at all (%s)", reason.c_str());
   return false;
 }
 
@@ -225,6 +314,7 @@ void SettingsStore::write(std::string_view key, const Stored& value) {
   if (code != SQLITE_DONE) {
     const std::string printable(key);
     log("SettingsStore: cannot write '%s': %s", printable.c_str(), sqlite3_errmsg(database_));
+    if (persistent_) raise(Notice::WriteFailed, sqlite3_errmsg(database_));
   }
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
@@ -270,7 +360,7 @@ void SettingsStore::setDoubleForKey(std::string_view key, double value) {
 
 void SettingsStore::flush() {
   ensureOpen();
-  if (!database_) return;
+  if (!database_ || !persistent_) return;
   const int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (code != SQLITE_OK)
     log("SettingsStore: flush of '%s' failed: %s", path_.c_str(), sqlite3_errmsg(database_));

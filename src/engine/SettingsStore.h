@@ -8,8 +8,14 @@
 //     also checkpoints the log into the database file, which makes the values
 //     safe against a power cut too
 // [X] a file that is not a database or fails `PRAGMA quick_check` is renamed
-//     aside ("settings.sqlite.damaged-<n>") with a message, and play goes on
-//     with a fresh store
+//     aside ("settings.sqlite.damaged-<n>", never over an earlier one) with a
+//     message, and play goes on with a fresh store that remembers to tell the
+//     player until a screen has done so
+// [X] the file carries its schema version (`PRAGMA user_version`); one written
+//     by a newer version is opened read-only, its values used, never changed
+// [X] a file (or folder) that cannot be written is found at open, not at the
+//     first lost write; values set then live for the run only, and a notice
+//     says why for the screens to show once
 // [X] reading a key stored with another type converts: numbers to bool are
 //     "not zero", reals to integers truncate toward zero (clamped to 32 bits)
 // [X] reads come from memory (every row is loaded at open; only this process
@@ -31,6 +37,20 @@ namespace qw {
 
 class SettingsStore {
  public:
+  static constexpr int kSchemaVersion = 1;
+  // Set in a fresh store that replaced a damaged one, until the player is told.
+  static constexpr const char* kDamagedNoticeKey = "storeDamagedNotice";
+
+  // Why the player's progress may not be kept, for a screen to say once.
+  enum class Notice {
+    None,
+    ReadOnly,      // the file or its folder cannot be written
+    NewerVersion,  // written by a newer version of the game: kept as it is
+    Damaged,       // the earlier file was damaged and kept aside; this one is fresh
+    Unavailable,   // no file could be used: nothing of this run is kept
+    WriteFailed,   // a write failed after a good open (disk full, file removed...)
+  };
+
   // Opens "settings.sqlite" in the writable folder on first use.
   [[nodiscard]] static SettingsStore* getInstance();
 
@@ -63,6 +83,16 @@ class SettingsStore {
 
   void flush();
 
+  // False while sets only change memory (read-only, newer or no file).
+  [[nodiscard]] bool isWritable() const { return persistent_; }
+  // The notice not yet shown, or None. The damaged notice outlives a restart.
+  [[nodiscard]] Notice getNotice() const { return notice_; }
+  // What is known about the cause, for the log and the message.
+  [[nodiscard]] const std::string& getNoticeReason() const { return noticeReason_; }
+  // A screen has shown the notice: it is not shown again in this run (nor,
+  // for a damaged store, at the next start).
+  void noticeShown();
+
  private:
   struct Stored {
     bool isReal = false;
@@ -74,8 +104,9 @@ class SettingsStore {
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
   };
 
-  enum class OpenResult { Ok, Damaged, Failed };
-  OpenResult tryOpen(const std::string& path, std::string& reason);
+  enum class OpenResult { Ok, Damaged, Failed, Newer };
+  OpenResult tryOpen(const std::string& path, bool readOnly, std::string& reason);
+  void raise(Notice notice, const std::string& reason);
   bool setAside(const std::string& path, const std::string& reason);
   void ensureOpen();
   const Stored* find(std::string_view key);
@@ -85,6 +116,10 @@ class SettingsStore {
   sqlite3_stmt* upsert_ = nullptr;
   std::string path_;
   bool openAttempted_ = false;
+  bool persistent_ = false;
+  Notice notice_ = Notice::None;
+  std::string noticeReason_;
+  bool noticeWasShown_ = false;
   std::unordered_map<std::string, Stored, KeyHash, std::equal_to<>> values_;
 };
 

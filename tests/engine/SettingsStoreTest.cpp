@@ -295,5 +295,162 @@ TEST_F(SettingsStoreTest, NoDataFolderKeepsValuesInMemory) {
   files->setApplicationName(name);
 }
 
+int userVersion(const std::string& path) {
+  sqlite3* database = nullptr;
+  int version = -1;
+  if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(database);
+  return version;
+}
+
+TEST_F(SettingsStoreTest, FreshStoreCarriesItsSchemaVersion) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    EXPECT_TRUE(store.isWritable());
+    EXPECT_EQ(store.getNotice(), SettingsStore::Notice::None);
+    store.setIntegerForKey("Gems_number", 4);
+  }
+  EXPECT_EQ(userVersion(path_), SettingsStore::kSchemaVersion);
+}
+
+TEST_F(SettingsStoreTest, StoreOfANewerVersionIsReadButNeverChanged) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    store.setIntegerForKey("Gems_number", 7);
+    store.setIntegerForKey("Your-Level", 12);
+  }
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &database), SQLITE_OK);
+  const std::string stamp = "PRAGMA user_version=" + std::to_string(SettingsStore::kSchemaVersion + 1);
+  ASSERT_EQ(sqlite3_exec(database, stamp.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(database);
+
+  {
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_TRUE(store.open(path_));
+    EXPECT_EQ(store.getNotice(), SettingsStore::Notice::NewerVersion);
+    EXPECT_FALSE(store.isWritable());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("newer"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(store.getIntegerForKey("Gems_number"), 7);
+    store.setIntegerForKey("Gems_number", 100);  // play goes on with it in memory
+    EXPECT_EQ(store.getIntegerForKey("Gems_number"), 100);
+    store.flush();
+    store.noticeShown();
+    EXPECT_EQ(store.getNotice(), SettingsStore::Notice::None);
+  }
+  EXPECT_EQ(userVersion(path_), SettingsStore::kSchemaVersion + 1);
+  SettingsStore reopened;
+  ASSERT_TRUE(reopened.open(path_));
+  EXPECT_EQ(reopened.getIntegerForKey("Gems_number"), 7);
+  EXPECT_EQ(reopened.getNotice(), SettingsStore::Notice::NewerVersion);  // told again at every start
+}
+
+TEST_F(SettingsStoreTest, DamageIsToldAtEveryStartUntilShown) {
+  writeNotADatabase(path_);
+  {
+    LogCapture log;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    EXPECT_EQ(store.getNotice(), SettingsStore::Notice::Damaged);
+    EXPECT_NE(store.getNoticeReason(), "");
+  }  // the run ends before any screen could say it
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    EXPECT_EQ(store.getNotice(), SettingsStore::Notice::Damaged);
+    store.noticeShown();
+    EXPECT_EQ(store.getNotice(), SettingsStore::Notice::None);
+  }
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getNotice(), SettingsStore::Notice::None);
+}
+
+TEST_F(SettingsStoreTest, ManyEarlierDamagedCopiesAreNeverOverwritten) {
+  for (int n = 1; n <= 999; ++n)
+    writeBytes(path_ + ".damaged-" + std::to_string(n), "copy " + std::to_string(n));
+  writeNotADatabase(path_);
+  const std::string damaged = readBytes(path_);
+  LogCapture log;
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(readBytes(path_ + ".damaged-999"), "copy 999");
+  EXPECT_TRUE(readBytes(path_ + ".damaged-1000") == damaged);
+  EXPECT_TRUE(store.isWritable());
+}
+
+// Root writes through any mode bits, so the checks run as an ordinary user
+// in a child process. Its exit code names the first check that failed.
+int checkUnwritableStore(const std::string& folder, const std::string& path) {
+  if (::geteuid() == 0 && ::setuid(65534) != 0) return 90;
+  if (::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0) return 91;
+  SettingsStore store;
+  if (!store.open(path)) return 1;
+  if (store.isWritable()) return 2;
+  if (store.getNotice() != SettingsStore::Notice::ReadOnly) return 3;
+  if (store.getNoticeReason().empty()) return 4;
+  if (store.getIntegerForKey("Gems_number") != 5) return 5;
+  store.setIntegerForKey("Gems_number", 6);
+  if (store.getIntegerForKey("Gems_number") != 6) return 6;
+  store.flush();
+  store.noticeShown();
+  store.setIntegerForKey("Gems_number", 8);
+  if (store.getNotice() != SettingsStore::Notice::None) return 7;  // once a run
+  return 0;
+}
+
+TEST_F(SettingsStoreTest, UnwritableStoreIsFoundAtOpenAndPlayGoesOn) {
+  enum class Lock { File, Folder };
+  for (const Lock lock : {Lock::File, Lock::Folder}) {
+    SCOPED_TRACE(lock == Lock::File ? "read-only file" : "read-only folder");
+    const std::string folder = directory_ + (lock == Lock::File ? "/file" : "/folder");
+    const std::string path = folder + "/settings.sqlite";
+    fs::create_directories(folder);
+    {
+      SettingsStore store;
+      ASSERT_TRUE(store.open(path));
+      store.setIntegerForKey("Gems_number", 5);
+    }
+    // Back to a plain journal so the read-only folder need not hold the log.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(database);
+    fs::permissions(directory_, fs::perms::all);
+    if (lock == Lock::File) {
+      fs::permissions(folder, fs::perms::all);
+      fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    } else {
+      fs::permissions(path, fs::perms::all);
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    const std::string before = readBytes(path);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      LogCapture quiet;
+      ::_exit(checkUnwritableStore(folder, path));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
+    EXPECT_TRUE(readBytes(path) == before);
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 }  // namespace
 }  // namespace qw
