@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -18,8 +19,6 @@ namespace qw {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;  // far above any asset of ours
 
 bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
@@ -69,13 +68,18 @@ bool readWholeFile(const std::string& path, Bytes& bytes) {
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
   ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok && static_cast<unsigned long>(size) > kMaxFileBytes) {
+  if (ok && static_cast<unsigned long>(size) > FileUtils::kMaxFileBytes) {
     log("FileUtils: '%s' is too large (%ld bytes)", path.c_str(), size);
     ok = false;
   } else if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!ok) log("FileUtils: cannot read '%s'", path.c_str());
+    try {
+      bytes.resize(static_cast<std::size_t>(size));
+      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      if (!ok) log("FileUtils: cannot read '%s'", path.c_str());
+    } catch (const std::bad_alloc&) {
+      log("FileUtils: '%s': out of memory while reading (%ld bytes)", path.c_str(), size);
+      ok = false;
+    }
   }
   std::fclose(file);
   if (!ok) bytes.clear();

@@ -30,6 +30,10 @@ namespace qw {
 
 class FileUtils {
  public:
+  // Whole-file reads stop here: the largest asset is about 0.5 MB, and a
+  // hostile file must not take the memory a phone has.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
   [[nodiscard]] static FileUtils* getInstance();
 
   FileUtils() = default;

@@ -19,7 +19,6 @@
 namespace qw {
 namespace {
 
-constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;  // no property list of ours comes near
 constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
 constexpr std::size_t kMessageTextLimit = 48;  // characters of file text quoted in a message
 
@@ -975,6 +974,11 @@ std::size_t lineOf(std::string_view text, std::size_t offset) {
 
 Value parseOrLog(std::string_view bytes, std::string_view name) {
   const std::string printable(name);
+  if (bytes.size() > PropertyList::kMaxBytes) {
+    log("PropertyList: %s: too large (%zu bytes, at most %zu)", printable.c_str(), bytes.size(),
+        PropertyList::kMaxBytes);
+    return {};
+  }
   try {
     if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) return BinaryReader(bytes).parse();
     // The old text form, "{ key = value; }" or "( a, b )", has no markup at all.
@@ -1031,14 +1035,20 @@ bool readFile(const std::string& path, std::string& bytes) {
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
   ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok && static_cast<unsigned long>(size) > kMaxFileBytes) {
+  if (ok && static_cast<unsigned long>(size) > PropertyList::kMaxBytes) {
     log("PropertyList: '%s' is too large (%ld bytes)", path.c_str(), size);
     std::fclose(file);
     return false;
   }
   if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    try {
+      bytes.resize(static_cast<std::size_t>(size));
+      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    } catch (const std::bad_alloc&) {
+      std::fclose(file);
+      log("PropertyList: '%s': out of memory while reading (%ld bytes)", path.c_str(), size);
+      return false;
+    }
   }
   std::fclose(file);
   if (!ok) log("PropertyList: cannot read '%s'", path.c_str());

@@ -27,6 +27,9 @@ namespace qw {
 class PropertyList {
  public:
   static constexpr int kMaxDepth = 256;  // containers inside containers; level files use about 20
+  // The largest level file is under 0.5 MB; parsing takes about eight times
+  // the file's size, so a bigger one is refused before it can exhaust memory.
+  static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
 
   // From a full path; a missing or malformed file, or a root of the other kind,
   // reads as empty after one log line.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -149,7 +150,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
   return addSpriteFramesWithFile(plistPath, std::string());
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& texturePath) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath,
+                                               const std::string& texturePath) try {
   if (loadedFiles_.count(plistPath)) return true;
   std::string content = FileUtils::getInstance()->getStringFromFile(plistPath);
   if (content.empty()) {
@@ -179,6 +181,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
   if (!addSpriteFramesWithDictionary(dictionary, texture)) return false;
   loadedFiles_.insert(plistPath);
   return true;
+} catch (const std::bad_alloc&) {
+  log("SpriteFrameCache: %s: out of memory while loading", plistPath.c_str());
+  return false;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture* texture) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <span>
 #include <utility>
 
@@ -80,7 +81,8 @@ LHScene* LHScene::findScene(const qw::Node* node) {
   return dynamic_cast<LHScene*>(const_cast<qw::Node*>(node));
 }
 
-bool LHScene::initWithContentOfFile(const std::string& fileName) {
+// Running out of memory while building is this file's refusal, not the game's end.
+bool LHScene::initWithContentOfFile(const std::string& fileName) try {
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   const std::string fullPath = files.fullPathForFilename(fileName);
   if (fullPath.empty()) {
@@ -175,6 +177,12 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) {
   loadingScene_ = outerLoadingScene;
   loading_ = false;
   return true;
+} catch (const std::bad_alloc&) {
+  qw::logToStandardOutput("\nERROR: Could not load level file %s: out of memory while building it.\n",
+                          fileName.c_str());
+  loading_ = false;
+  if (loadingScene_ == this) loadingScene_ = nullptr;
+  return false;
 }
 
 // --- layout --------------------------------------------------------------------------

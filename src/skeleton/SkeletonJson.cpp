@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "engine/FileUtils.h"
@@ -934,12 +935,15 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(std::string_view source, Atlas
 }
 
 std::shared_ptr<SkeletonData> SkeletonJson::load(const std::string& skeletonPath,
-                                                 const std::string& atlasPath, float scale) {
+                                                 const std::string& atlasPath, float scale) try {
   std::optional<Atlas> atlas = Atlas::load(atlasPath);
   if (!atlas) return nullptr;
   const std::string source = readWholeFile(skeletonPath, "Skeleton");
   if (source.empty()) return nullptr;
   return parse(source, std::move(*atlas), scale, skeletonPath);
+} catch (const std::bad_alloc&) {
+  qw::log("Skeleton %s: out of memory while loading", skeletonPath.c_str());
+  return nullptr;
 }
 
 }  // namespace qw::skel
