@@ -83,7 +83,7 @@ TTF_Font* openFont(const std::string& path, int pixelSize) {
   if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
   if (!font && s.reported.insert(path + "#open").second) {
-    log("TextRenderer: cannot open font %s: %s", path.c_str(), TTF_GetError());
+    log("TextRenderer: cannot open font %s (%s); using the system font", path.c_str(), TTF_GetError());
   }
   s.fonts[key] = font;
   return font;
@@ -387,7 +387,14 @@ Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
   if (utf8.empty() || style.pixelSize <= 0) return {};
   std::string path = resolveFont(style.fontName);
   if (path.empty()) return {};
-  TTF_Font* font = openFont(path, std::min(style.pixelSize, 1000));
+  const int pixelSize = std::min(style.pixelSize, 1000);
+  TTF_Font* font = openFont(path, pixelSize);
+  if (!font) {
+    // A font file that is empty, cut short or not a font at all is treated as
+    // a missing one: the text shows in the system font rather than not at all.
+    const std::string fallback = fallbackFontPath();
+    if (!fallback.empty() && fallback != path) font = openFont(fallback, pixelSize);
+  }
   if (!font) return {};
 
   std::vector<FriBidiChar> all = decodeUtf8(utf8);
