@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -12,13 +13,17 @@ namespace quizway {
 
 namespace {
 const char* kScriptKey = "quizway.inputScript";
+// Far beyond any run (a day at 60 frames a second is about 5 million), and
+// low enough that the frame after it, where a tap lifts, cannot wrap to 0.
+constexpr uint64_t kLastFrame = 4'294'967'295;
 
+// "nan" and "inf" read as numbers but name no place on the screen.
 bool readFloat(std::istringstream& in, float& out) {
   std::string word;
   if (!(in >> word)) return false;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 }  // namespace
 
@@ -39,8 +44,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     };
     uint64_t frame = 0;
     auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-    if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0) {
-      return fail("expected a frame number from 1 on, found \"" + frameText + "\"");
+    if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0 || frame > kLastFrame) {
+      return fail("expected a frame number from 1 to " + std::to_string(kLastFrame) + ", found \"" +
+                  frameText + "\"");
     }
     std::string command;
     if (!(in >> command)) return fail("a frame number needs an event after it");
@@ -49,7 +55,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     event.frame = frame;
     if (command == "tap" || command == "down" || command == "move" || command == "up") {
       if (!readFloat(in, event.location.x) || !readFloat(in, event.location.y)) {
-        return fail(command + " needs X and Y in design points");
+        return fail(command + " needs X and Y in design points, finite numbers");
       }
       std::string id;
       if (in >> id) {
@@ -81,8 +87,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       event.kind = ScriptEvent::Kind::Key;
     } else if (command == "wheel") {
       event.kind = ScriptEvent::Kind::Wheel;
-      if (!readFloat(in, event.scrollY)) return fail("wheel needs the steps DY");
-      readFloat(in, event.scrollX);
+      if (!readFloat(in, event.scrollY)) return fail("wheel needs the steps DY, a finite number");
+      std::string dx;
+      if (in >> dx) {
+        std::istringstream dxIn(dx);
+        if (!readFloat(dxIn, event.scrollX))
+          return fail("wheel steps DX must be a finite number, found \"" + dx + "\"");
+      }
     } else {
       return fail("unknown event \"" + command + "\" (tap, down, move, up, key, wheel)");
     }

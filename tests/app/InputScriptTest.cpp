@@ -24,7 +24,13 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
         Case{"# fine\n5", "line 2: a frame number needs an event"},
         Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
         Case{"3 key escape", "line 1: key takes back or home"}, Case{"3 jump", "line 1: unknown event"},
-        Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"}}) {
+        Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"},
+        // Numbers that name no place, and frames so late that a tap's lift wraps to frame 0.
+        Case{"1 key back\n3 tap nan 2", "line 2: tap needs X and Y"},
+        Case{"3 move 1 -inf", "line 1: move needs"}, Case{"3 down 1e39 2", "line 1: down needs"},
+        Case{"4 wheel inf", "line 1: wheel needs"}, Case{"4 wheel 1 nan", "line 1: wheel steps DX"},
+        Case{"18446744073709551615 tap 1 2", "line 1: expected a frame number"},
+        Case{"4294967296 key home", "line 1: expected a frame number"}}) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
@@ -47,6 +53,13 @@ TEST(InputScriptParse, TapsBecomeADownAndAnUpOnTheNextFrame) {
   EXPECT_FLOAT_EQ(events[2].scrollY, -1.5f);
   EXPECT_EQ(events[3].frame, 11u);
   EXPECT_EQ(events[3].phase, qw::TouchPhase::Ended);
+
+  // The latest frame a script may name still lifts its tap after the press.
+  auto late = InputScript::parse("4294967295 tap 1 2\n", error);
+  ASSERT_TRUE(late) << error;
+  ASSERT_EQ(late->events().size(), 2u);
+  EXPECT_EQ(late->events()[1].frame, 4294967296u);
+  EXPECT_EQ(late->events()[1].phase, qw::TouchPhase::Ended);
 }
 
 using InputScriptRun = qw::test::SceneTest;
