@@ -1,6 +1,8 @@
 #include "screens/Loading.h"
 
 #include <array>
+#include <cstdio>
+#include <optional>
 
 #include "data/DataShared.h"
 #include "data/HeartsTimer.h"
@@ -15,6 +17,7 @@
 #include "levelkit/LHUtils.h"
 #include "screens/MapScene.h"
 #include "screens/ScreenConventions.h"
+#include "skeleton/Atlas.h"
 
 namespace quizway {
 
@@ -35,11 +38,13 @@ constexpr const char* kLogoSkeleton = "Spine/logo.json";
 constexpr const char* kLogoAtlas = "%s/logo.atlas";  // in "Spine/<device suffix>"
 constexpr float kSplashHeightFactor = 1.6f;          // the splash's y, in its own heights
 constexpr float kSplashFadeSeconds = 1.0f;
-// The menu sheets' pictures are decoded during the splash, one per quarter
-// second, so the hand-over frame only adds their frames: decoding all five
-// there made it ten times as long as a usual frame.
-constexpr float kSheetDecodeInterval = 0.25f;
-constexpr const char* kSheetDecodeKey = "decodeMenuSheets";
+// The pictures the map needs first (the menu sheets, then the character's
+// atlas pages) are decoded during the splash, one per quarter second, so the
+// hand-over frame only adds sprite frames and builds nodes: decoding them
+// there made it about twenty-five times as long as a usual frame.
+constexpr float kPictureDecodeInterval = 0.25f;
+constexpr const char* kPictureDecodeKey = "decodeMapPictures";
+constexpr const char* kCharacterAtlas = "/main character.atlas";  // in "Spine/<device suffix>"
 
 int& languageOverride() {
   static int language = Loading::kNoLanguageOverride;
@@ -70,17 +75,33 @@ bool Loading::initWithContentOfFile(const std::string& fileName) {
 
 void Loading::onEnter() {
   LHScene::onEnter();
-  schedule([this](float) { decodeNextMenuSheet(); }, kSheetDecodeInterval, kSheetDecodeKey);
+  schedule([this](float) { decodeNextMapPicture(); }, kPictureDecodeInterval, kPictureDecodeKey);
 }
 
-void Loading::decodeNextMenuSheet() {
-  if (menuSheetsDecoded_ >= kMenuSheets.size()) {
-    unschedule(kSheetDecodeKey);
+std::vector<std::string> Loading::mapPictures() const {
+  std::vector<std::string> pictures;
+  for (int sheet : kMenuSheets) {
+    pictures.push_back(LHUtils::getImagePathWithFilename("SpriteSheet" + std::to_string(sheet) + ".png",
+                                                         kPublishedFolder, getCurrentDeviceSuffix()));
+  }
+  // A missing or broken atlas decodes nothing here; the map's character says so.
+  if (const std::optional<qw::skel::Atlas> pages =
+          qw::skel::Atlas::load("Spine/" + getCurrentDeviceSuffix() + kCharacterAtlas)) {
+    for (const qw::skel::AtlasPage& page : pages->pages()) pictures.push_back(page.imagePath);
+  }
+  return pictures;
+}
+
+void Loading::decodeNextMapPicture() {
+  if (!mapPicturesListed_) {
+    mapPictures_ = mapPictures();
+    mapPicturesListed_ = true;
+  }
+  if (mapPicturesDecoded_ >= mapPictures_.size()) {
+    unschedule(kPictureDecodeKey);
     return;
   }
-  const std::string image = "SpriteSheet" + std::to_string(kMenuSheets[menuSheetsDecoded_++]) + ".png";
-  (void)qw::TextureCache::getInstance().addImage(
-      LHUtils::getImagePathWithFilename(image, kPublishedFolder, getCurrentDeviceSuffix()));
+  (void)qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]);
 }
 
 void Loading::seedStore() {

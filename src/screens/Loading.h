@@ -5,6 +5,7 @@
 // picture, and after 4.3 s hands over to the world map.
 
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
@@ -44,10 +45,14 @@ class Loading : public LHScene {
 
   void onEnter() override;
 
+  /// The pictures decoded during the splash, in their order: the menu sheets
+  /// and the character's atlas pages, as the texture cache names them.
+  [[nodiscard]] std::vector<std::string> mapPictures() const;
+
   Loading() = default;
 
  private:
-  void decodeNextMenuSheet();
+  void decodeNextMapPicture();
 
   void seedStore();
   void showLogo();
@@ -56,7 +61,9 @@ class Loading : public LHScene {
 
   qw::WeakPtr<qw::skel::SkeletonAnimation> logo_;
   qw::WeakPtr<qw::Sprite> splash_;
-  size_t menuSheetsDecoded_ = 0;
+  std::vector<std::string> mapPictures_;
+  bool mapPicturesListed_ = false;
+  size_t mapPicturesDecoded_ = 0;
 };
 
 }  // namespace quizway

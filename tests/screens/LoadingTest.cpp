@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "data/HeartsTimer.h"
 #include "data/ProgressKeys.h"
 #include "engine/PropertyList.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "screens/Loading.h"
 #include "screens/MapScene.h"
 #include "support/ScreenTestSupport.h"
@@ -89,6 +91,32 @@ TEST_F(LoadingTest, TheMapTakesOverFourPointThreeSecondsAfterTheScreenStarts) {
 
   step(kFadeFrames);
   EXPECT_NE(dynamic_cast<MapScene*>(running()), nullptr);
+}
+
+TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnlyAtTheHandOver) {
+  Loading* loading = Loading::createScene();
+  ASSERT_TRUE(show(loading));
+  const std::vector<std::string> pictures = loading->mapPictures();
+  // The five menu sheets and at least one page of the character's atlas.
+  ASSERT_GE(pictures.size(), 6u);
+  EXPECT_NE(pictures.back().find("main character"), std::string::npos) << pictures.back();
+  qw::TextureCache& textures = qw::TextureCache::getInstance();
+  for (const std::string& picture : pictures)
+    EXPECT_EQ(textures.getTextureForKey(picture), nullptr) << picture;
+
+  step(kSplashFrames - 1);
+  ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
+  for (const std::string& picture : pictures)
+    EXPECT_NE(textures.getTextureForKey(picture), nullptr) << picture;
+  EXPECT_FALSE(qw::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(
+      "Published/iphone6/SpriteSheet2.plist"));
+
+  // The map's character then wears the page already decoded: no picture is
+  // added while the map is built.
+  const size_t before = textures.size();
+  step();
+  ASSERT_NE(runningAs<MapScene>(), nullptr);
+  EXPECT_EQ(textures.size(), before);
 }
 
 TEST_F(LoadingTest, ALaterStartAppliesTheStoredVolumesBeforeAnySoundAndRunsTheHeartClock) {
