@@ -16,6 +16,11 @@
 //                median frame of the run and the median frame of the map;
 //                first runs (a fresh store) and later runs (the store a
 //                first run left)
+//   changes      every later change the game makes, from the map on: the
+//                frame in which the next screen is built and the fade starts
+//                (as a button handler does it), the fade, then a second of
+//                the new screen; per change the longest frame of the change
+//                against the median frame of the whole tour
 //
 // Usage: bench_startup [runs]   (frame runs, default 3)
 
@@ -27,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +47,14 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/TransitionFade.h"
+#include "screens/CharacterShop.h"
+#include "screens/GameScene.h"
 #include "screens/Loading.h"
 #include "screens/MapScene.h"
+#include "screens/Report.h"
+#include "screens/Result.h"
+#include "screens/ScreenConventions.h"
+#include "screens/Settings.h"
 #include "services/SDKShared.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -86,8 +98,11 @@ struct FrameRun {
   int longestFrame = 0;
 };
 
-// Runs the loading screen and the map after it, timing every frame.
-FrameRun timeFrames() {
+void timeChanges();
+
+// Runs the loading screen and the map after it, timing every frame; with
+// `thenTour` the later changes follow from that map.
+FrameRun timeFrames(bool thenTour) {
   // Each run starts as a new process would: nothing decoded yet.
   qw::TextureCache::getInstance().removeAllTextures();
   qw::SpriteFrameCache::getInstance().removeSpriteFrames();
@@ -119,8 +134,57 @@ FrameRun timeFrames() {
       run.longestFrame = frame;
     }
   }
+  if (thenTour) timeChanges();
   director.reset();
   return run;
+}
+
+struct Change {
+  const char* name;
+  std::function<qw::Scene*()> build;
+};
+
+// From the map running, through every kind of change the screens make. The
+// build runs inside the timed frame, as a button handler's would.
+void timeChanges() {
+  qw::Director& director = qw::Director::getInstance();
+  quizway::DataShared& data = quizway::DataShared::getInstance();
+  const Change changes[] = {
+      {"map -> game",
+       [&data] {
+         data.currentLevel = 1;
+         data.newLevel();
+         return GameScene::createScene();
+       }},
+      {"game -> result", [] { return Result::createScene(); }},
+      {"result -> report", [] { return quizway::Report::createScene(); }},
+      {"report -> result", [] { return Result::createSceneAgain(); }},
+      {"result -> map", [] { return quizway::MapScene::createScene(); }},
+      {"map -> character shop", [] { return quizway::CharacterShop::createScene(); }},
+      {"character shop -> map", [] { return quizway::MapScene::createScene(); }},
+      {"map -> settings", [] { return quizway::Settings::createScene(); }},
+      {"settings -> map", [] { return quizway::MapScene::createScene(); }},
+  };
+  constexpr int kFadeFrames = 12;
+  constexpr int kSettleFrames = 60;
+  std::vector<double> all;
+  std::vector<std::pair<const char*, double>> longest;
+  for (const Change& change : changes) {
+    double worst = 0.0;
+    for (int frame = 0; frame < 1 + kFadeFrames + kSettleFrames; ++frame) {
+      const Clock::time_point start = Clock::now();
+      if (frame == 0) quizway::changeScene(change.build());
+      director.mainLoop();
+      const double ms = msBetween(start, Clock::now());
+      all.push_back(ms);
+      if (frame <= kFadeFrames) worst = std::max(worst, ms);
+    }
+    longest.emplace_back(change.name, worst);
+  }
+  const double tourMedian = median(all);
+  std::printf("later changes (median frame of the tour %.2f ms):\n", tourMedian);
+  for (const auto& [name, worst] : longest)
+    std::printf("  %-22s longest change frame %6.2f ms (ratio %.2f)\n", name, worst, worst / tourMedian);
 }
 
 }  // namespace
@@ -188,7 +252,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dataDir / "frames");
         qw::SettingsStore::getInstance()->open((dataDir / "frames/settings.sqlite").string());
       }
-      const FrameRun frames = timeFrames();
+      const bool last = std::string(kind) == "later run" && run == runs - 1;
+      const FrameRun frames = timeFrames(last);
       std::printf(
           "%s %d: longest change frame %.2f ms (frame %d); median frame %.2f ms (ratio %.2f), of the map "
           "%.2f ms (ratio %.2f)\n",
