@@ -5,6 +5,7 @@
 
 #include "data/DataShared.h"
 #include "engine/Device.h"
+#include "engine/DrawNode.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -31,6 +32,9 @@ constexpr int kHandZOrder = 100;
 constexpr float kHandScale = 1.3f;
 constexpr float kSendTitleSize = 26.0f;
 constexpr float kSendTitleFloor = 14.0f;
+constexpr float kBackingRadiusShare = 0.42f;  // of the caption's line height
+constexpr float kBackingOverhang = 0.5f;      // of the radius, past the letters at each end
+constexpr qw::Color4F kBackingColour{0.12f, 0.15f, 0.25f, 0.78f};
 
 // The three bodies differ in their spacing; support tools read them as they are.
 constexpr const char* kBodyArabic = "***** Error Code 5 : DATA: %i   Q: %i  H:%s A ***** User: %i";
@@ -96,12 +100,22 @@ void Report::showScreenshot() {
   fitLabel(caption, size, size / 2.0f, own.width / kHandScale, 0.0f);
   // Centred under the hand, unless that runs past the picture's side (the
   // "wrong" button sits near the right edge): then moved in just enough.
-  const float half = caption->getContentSize().width * kHandScale / 2.0f;
+  const qw::Size text = caption->getContentSize();
+  const float backingRadius = text.height * kBackingRadiusShare;
+  const float half = (text.width / 2.0f + backingRadius * kBackingOverhang) * kHandScale;
   const float handX = hand->getPositionX();
   float shift = 0.0f;
   if (handX + half > own.width) shift = own.width - (handX + half);
   if (handX - half + shift < 0.0f) shift = half - handX;
-  caption->setPosition(handSize.width / 2.0f + shift / kHandScale, -handSize.height / 4.0f);
+  const qw::Vec2 at{handSize.width / 2.0f + shift / kHandScale, -handSize.height / 4.0f};
+  caption->setPosition(at);
+
+  // White letters alone vanish on the pale street of the screenshot: a dark
+  // pill under them reads on every world's picture.
+  qw::DrawNode* backing = qw::DrawNode::create();
+  const float reach = std::max(0.0f, text.width / 2.0f - backingRadius * (1.0f - kBackingOverhang));
+  backing->drawSegment({at.x - reach, at.y}, {at.x + reach, at.y}, backingRadius, kBackingColour);
+  hand->addChild(backing);
   hand->addChild(caption);
 }
 
