@@ -18,6 +18,7 @@
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
+#include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/Shop.h"
 #include "screens/MapScene.h"
@@ -55,6 +56,8 @@ constexpr qw::Color3B kLockedTint{100, 100, 150};
 // cards; this one keeps the look at 5.3 : 1.
 constexpr qw::Color3B kTextGrey{105, 108, 114};
 constexpr float kDotGrowSeconds = 0.35f;
+constexpr float kBuyTitleRightShare = 0.70f;  // of the buy button's width: where its gem begins
+constexpr float kBuyTitleShrink = 0.6f;       // the buy title shrinks this far before it wraps
 
 enum class Measure { Level, Stars, Videos, Plays, Correct, Skips, Freezes };
 struct Rule {
@@ -308,6 +311,12 @@ void CharacterShop::showPage(int page) {
       selectButton_->setTitleFontName(data.fontName);
       selectButton_->setTitleFontSize(arabic ? 35.0f : 25.0f);
       selectButton_->setTitlePositionDivisors(2.4f, 1.8f);
+      // The price and its text must stay left of the gem drawn on the button:
+      // the Arabic title (larger, five spaces) is shrunk to that room.
+      const float titleSize = arabic ? 35.0f : 25.0f;
+      const qw::Size button = selectButton_->getContentSize();
+      const float room = 2.0f * (button.width * kBuyTitleRightShare - button.width / 2.4f);
+      fitLabel(selectButton_->getTitleLabel(), titleSize, titleSize * kBuyTitleShrink, room, 0.0f);
       if (page >= kFirstEarned && page <= kLastEarned) {
         statusLabel_->setString(data.getTextName(format("Cha%i", page + 1)) +
                                 statusSuffix(page, CharacterProgress::read(store)));

@@ -123,6 +123,23 @@ TEST_F(CharacterShopTest, BoughtOnlyCharactersShowABuyButtonAndNoStatus) {
   }
 }
 
+// The buy button carries a gem on its right: the price and its word stay
+// left of it, the Arabic title too (larger, and five spaces wide).
+TEST_F(CharacterShopTest, BuyTitleStaysLeftOfTheGemInEveryLanguage) {
+  for (int language : {DataShared::kEnglish, DataShared::kTurkish, DataShared::kArabic}) {
+    loadContent(language);
+    CharacterShop* shop = enter();
+    turnTo(shop, 1);
+    qw::ui::Button* button = shop->getSelectButton();
+    ASSERT_EQ(button->getName(), "buy") << language;
+    const qw::Label* title = button->getTitleLabel();
+    const qw::Rect box = title->getBoundingBox();
+    EXPECT_LE(box.getMaxX(), button->getContentSize().width * 0.70f + 0.5f) << language;
+    EXPECT_GE(box.getMinX(), 0.0f) << language;
+    EXPECT_NE(title->getString().find("15"), std::string::npos) << language;
+  }
+}
+
 TEST_F(CharacterShopTest, ShowingAPageClearsItsNewFlag) {
   store().setBoolForKey(progress::characterUnlocked(3), true);
   store().setBoolForKey(progress::newCharacter(3), true);
