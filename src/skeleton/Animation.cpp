@@ -290,12 +290,12 @@ void Animation::applyConstraintsAndDeform(Skeleton& skeleton, float time, float 
     IkConstraintPose& pose = ik[static_cast<size_t>(timeline.constraint)];
     const IkConstraintData& setup = data.ikConstraints[static_cast<size_t>(timeline.constraint)];
     const float weight = above.empty() ? alpha : alpha * fadeFactor(ikKey(timeline.constraint), above);
-    float mix = 0.0f;
-    if (!timeline.curve.sample(time, &mix)) {
+    float keyed[2] = {0.0f, 0.0f};  // mix, softness (softness is not applied)
+    if (!timeline.curve.sample(time, keyed)) {
       pose.mix += (setup.mix - pose.mix) * weight;
       continue;
     }
-    pose.mix += (mix - pose.mix) * weight;
+    pose.mix += (keyed[0] - pose.mix) * weight;
     if (applyDiscrete && weight >= 0.5f) {
       const size_t key = keyAt(timeline.curve.times, time);
       pose.bendDirection = timeline.bendDirections[key];
