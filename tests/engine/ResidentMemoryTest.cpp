@@ -57,6 +57,9 @@ class ResidentMemory : public ::testing::TestWithParam<Backend> {
 
 TEST_P(ResidentMemory, TwoThousandFourHundredFramesStayWithinATenthOfThreeHundred) {
   const Backend& backend = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows by design";
+#endif
   test::ScopedEnvironment driver("SDL_VIDEODRIVER",
                                  backend.gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
   std::unique_ptr<SdlRenderer> renderer =
