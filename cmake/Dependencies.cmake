@@ -16,7 +16,8 @@ add_library(quizway_chipmunk INTERFACE)
 target_include_directories(quizway_chipmunk SYSTEM INTERFACE ${CHIPMUNK_INCLUDE_DIR})
 target_link_libraries(quizway_chipmunk INTERFACE ${CHIPMUNK_LIBRARY})
 
+# What the engine wraps. Linked PRIVATE: no layer above the engine sees these
+# headers (pugixml is here for the benchmarks' raw side only).
 set(QUIZWAY_PLATFORM_LIBS
   PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
-  PkgConfig::FRIBIDI PkgConfig::SQLITE3 pugixml::pugixml nlohmann_json::nlohmann_json
-  quizway_chipmunk)
+  PkgConfig::FRIBIDI PkgConfig::SQLITE3 nlohmann_json::nlohmann_json quizway_chipmunk)

@@ -1,13 +1,15 @@
-# quizway_library(NAME DEPS ...): one static library per folder of src/, built from
-# every .cpp in it, so adding a file needs no CMake edit. Headers are included as
-# "engine/Node.h", "levelkit/LHScene.h", and so on.
+# quizway_library(NAME DEPS ... PRIVATE_DEPS ...): one static library per folder of
+# src/, built from every .cpp in it, so adding a file needs no CMake edit. Headers
+# are included as "engine/Node.h", "levelkit/LHScene.h", and so on. DEPS are the
+# layers below (scripts/check-layers keeps them to the layer table); PRIVATE_DEPS
+# the third-party libraries this layer wraps, whose headers its users cannot see.
 function(quizway_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
   if(sources)
     add_library(quizway_${name} STATIC ${sources})
     target_include_directories(quizway_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(quizway_${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(quizway_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     quizway_target_defaults(quizway_${name})
   else()
     add_library(quizway_${name} INTERFACE)
