@@ -1,9 +1,9 @@
 #include "engine/ActionManager.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/Action.h"
+#include "engine/Assert.h"
 #include "engine/Node.h"
 
 namespace qw {
@@ -11,7 +11,7 @@ namespace qw {
 ActionManager::~ActionManager() = default;
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-  assert(action && target);
+  QW_ASSERT(action && target, "an action needs an action and a target");
   auto [it, inserted] = targets_.try_emplace(target);
   if (inserted) {
     it->second.paused = paused;

@@ -1,9 +1,9 @@
 #include "engine/EventDispatcher.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_map>
 
+#include "engine/Assert.h"
 #include "engine/Node.h"
 
 namespace qw {
@@ -35,7 +35,8 @@ EventListenerMouse* EventListenerMouse::create() {
 EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-  assert(listener && node && !listener->registered_);
+  QW_ASSERT(listener && node, "a scene-graph listener needs a listener and a node");
+  QW_ASSERT(!listener || !listener->registered_, "a listener registered twice");
   if (!listener || !node || listener->registered_) return;
   listener->node_ = node;
   listener->fixedPriority_ = 0;
@@ -47,7 +48,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-  assert(listener && !listener->registered_ && priority != 0);
+  QW_ASSERT(listener, "a null listener");
+  QW_ASSERT(!listener || !listener->registered_, "a listener registered twice");
+  QW_ASSERT(priority != 0, "fixed priority 0 is the scene graph's");
   if (!listener || listener->registered_) return;
   listener->node_ = nullptr;
   listener->fixedPriority_ = priority == 0 ? 1 : priority;

@@ -1,11 +1,11 @@
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
@@ -220,10 +220,14 @@ void Node::setCascadeColorEnabled(bool enabled) {
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
-  assert(child && "addChild with a null child");
-  assert(child->parent_ == nullptr && "a node can have only one parent");
-  assert(child != this && !child->isAncestorOf(this) && "adding a node to its own subtree");
-  if (!child || child->parent_ || child == this) return;
+  QW_ASSERT(child, "addChild with a null child");
+  if (!child) return;
+  // A parented ancestor also has a parent, but the parentless one (the root
+  // of this node's tree) is caught only by the walk up, and would close a cycle.
+  const bool ownSubtree = child == this || child->isAncestorOf(this);
+  QW_ASSERT(!ownSubtree, "adding a node to its own subtree");
+  QW_ASSERT(ownSubtree || child->parent_ == nullptr, "a node can have only one parent");
+  if (child->parent_ || ownSubtree) return;
   insertChild(child, localZOrder);
 }
 
@@ -375,7 +379,7 @@ void Node::cleanup() {
 // --- actions and scheduling --------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-  assert(action && "runAction with a null action");
+  QW_ASSERT(action, "runAction with a null action");
   if (!action) return nullptr;
   actionManager_->addAction(action, this, isPaused());
   return action;

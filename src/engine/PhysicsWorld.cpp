@@ -7,11 +7,11 @@ extern "C" void cpConstraintInit(cpConstraint* constraint, const cpConstraintCla
                                  cpBody* b);
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/Assert.h"
 #include "engine/Node.h"
 
 namespace qw {
@@ -110,7 +110,7 @@ PhysicsBody::PhysicsBody() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsBody::~PhysicsBody() {
   // The world retains its bodies, so a body dies outside any world.
-  assert(world_ == nullptr);
+  QW_ASSERT(world_ == nullptr, "a physics body freed while in a world");
   for (cpShape* shape : impl_->shapes) cpShapeFree(shape);
   if (impl_->body) cpBodyFree(impl_->body);
 }
@@ -460,7 +460,7 @@ PhysicsJoint::PhysicsJoint(PhysicsBody* a, PhysicsBody* b)
     : impl_(std::make_unique<Impl>()), bodyA_(a), bodyB_(b) {}
 
 PhysicsJoint::~PhysicsJoint() {
-  assert(world_ == nullptr);
+  QW_ASSERT(world_ == nullptr, "a physics joint freed while in a world");
   for (cpConstraint* part : impl_->parts) cpConstraintFree(part);
 }
 

@@ -12,11 +12,16 @@ Ref::~Ref() {
 }
 
 void Ref::release() {
-  assert(referenceCount_ > 0 && "release on a released object");
+  QW_ASSERT(referenceCount_ > 0, "release on a released object");
+  // Each pending autorelease is a reference the pool will give back at the
+  // end of the frame; releasing one of those now frees the object under it.
+  QW_ASSERT(referenceCount_ > autoreleasesPending_,
+            "one release too many: the autorelease pool still holds this object");
   if (--referenceCount_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {
+  ++autoreleasesPending_;
   AutoreleasePool::getInstance().addObject(this);
   return this;
 }
@@ -36,7 +41,10 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 void AutoreleasePool::clear() {
   std::vector<Ref*> releasing;
   releasing.swap(objects_);
-  for (Ref* object : releasing) object->release();
+  for (Ref* object : releasing) {
+    --object->autoreleasesPending_;
+    object->release();
+  }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -7,11 +7,12 @@
 // node, a RefPtr). WeakPtr is for "not owned" links: it reads as null once the
 // object is gone, so it can never dangle.
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "engine/Assert.h"
 
 namespace qw {
 
@@ -32,7 +33,7 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
 
   void retain() {
-    assert(referenceCount_ > 0 && "retain on a released object");
+    QW_ASSERT(referenceCount_ > 0, "retain on a released object");
     ++referenceCount_;
   }
   void release();
@@ -49,7 +50,9 @@ class Ref {
   friend class WeakPtr;
   detail::WeakControl* weakControl();
 
+  friend class AutoreleasePool;
   uint32_t referenceCount_ = 1;
+  uint32_t autoreleasesPending_ = 0;  // references the pool holds until it drains
   detail::WeakControl* weakControl_ = nullptr;
 };
 

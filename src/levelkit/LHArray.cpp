@@ -1,7 +1,6 @@
 #include "levelkit/LHArray.h"
 
-#include <cassert>
-
+#include "engine/Assert.h"
 #include "levelkit/LHDictionary.h"
 #include "levelkit/LHUtils.h"
 
@@ -16,7 +15,7 @@ LHArray LHArray::fromValue(const qw::Value* value) {
 }
 
 const qw::Value* LHArray::objectAtIndex(std::size_t index) const {
-  assert((vector_ == nullptr || index < vector_->size()) && "LHArray index outside the array");
+  QW_ASSERT(vector_ == nullptr || index < vector_->size(), "LHArray index outside the array");
   if (!vector_ || index >= vector_->size()) return nullptr;
   return &(*vector_)[index];
 }

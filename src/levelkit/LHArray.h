@@ -5,7 +5,7 @@
 //
 // A default-constructed view is "none" (a missing key); a value that is not an
 // array reads as an empty one. Indices are a programmer's matter: one past the
-// end asserts in debug builds and reads as empty text or none otherwise.
+// end asserts in the test builds and reads as empty text or none in a release.
 
 #include <cstddef>
 #include <string>

@@ -176,5 +176,19 @@ TEST_F(EventDispatcherTest, TouchLocationsTrackPreviousAndStart) {
   EXPECT_EQ(deltas, (std::vector<Vec2>{{5, 2}, {5, 8}, {10, 10}}));
 }
 
+using EventDispatcherDeathTest = EventDispatcherTest;
+
+TEST_F(EventDispatcherDeathTest, RegisteringAListenerTwiceStops) {
+  // A listener held twice would get every touch twice and be freed while the
+  // second entry still points at it.
+  Node* node = Node::create();
+  scene->addChild(node);
+  EventListenerTouchOneByOne* listener = listen(node, "a", true, true);
+  EXPECT_DEATH(dispatcher().addEventListenerWithSceneGraphPriority(listener, node),
+               "programmer error: a listener registered twice");
+  EXPECT_DEATH(dispatcher().addEventListenerWithFixedPriority(listener, 1),
+               "programmer error: a listener registered twice");
+}
+
 }  // namespace
 }  // namespace qw

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "support/AssertionRecorder.h"
 #include "support/EngineTestSupport.h"
 
 namespace qw {
@@ -139,6 +140,60 @@ TEST_F(NodeTest, RemovalWithCleanupReleasesTheChild) {
   scene->removeChildByName("missing");  // nothing happens
   child->removeFromParentAndCleanup(true);
   EXPECT_FALSE(child);
+}
+
+// Mistakes in building the tree stop the program in the test builds.
+using NodeDeathTest = NodeTest;
+
+TEST_F(NodeDeathTest, AddingANodeToASecondParentStops) {
+  Node* first = Node::create();
+  Node* second = Node::create();
+  Node* child = Node::create();
+  first->addChild(child);
+  EXPECT_DEATH(second->addChild(child), "programmer error: a node can have only one parent");
+}
+
+TEST_F(NodeDeathTest, AddingAnAncestorOrItselfAsAChildStops) {
+  // root (no parent) -> middle -> leaf: the root is the case that only the
+  // walk up the tree catches.
+  Node* root = Node::create();
+  Node* middle = Node::create();
+  Node* leaf = Node::create();
+  root->addChild(middle);
+  middle->addChild(leaf);
+  EXPECT_DEATH(leaf->addChild(root), "programmer error: adding a node to its own subtree");
+  EXPECT_DEATH(leaf->addChild(leaf), "programmer error: adding a node to its own subtree");
+  EXPECT_DEATH(leaf->addChild(middle), "programmer error: adding a node to its own subtree");
+}
+
+TEST_F(NodeTest, PastAFailedCheckTheTreeIsLeftAsItWas) {
+  // With the check off (a Release build) the guard behind it must still
+  // refuse: a parentless ancestor added below its own leaf would close a
+  // cycle that every walk up the tree then loops in.
+  Node* root = Node::create();
+  Node* middle = Node::create();
+  Node* leaf = Node::create();
+  root->addChild(middle);
+  middle->addChild(leaf);
+  Node* other = Node::create();
+  other->addChild(Node::create());
+  {
+    test::AssertionRecorder recorder;
+    leaf->addChild(root);
+    leaf->addChild(middle);
+    leaf->addChild(leaf);
+    other->addChild(leaf);
+    EXPECT_EQ(
+        recorder.messages(),
+        (std::vector<std::string>{"adding a node to its own subtree", "adding a node to its own subtree",
+                                  "adding a node to its own subtree", "a node can have only one parent"}));
+  }
+  EXPECT_EQ(root->getParent(), nullptr);
+  EXPECT_EQ(middle->getParent(), root);
+  EXPECT_EQ(leaf->getParent(), middle);
+  EXPECT_TRUE(leaf->getChildren().empty());
+  EXPECT_EQ(other->getChildren().size(), 1u);
+  EXPECT_EQ(leaf->getScene(), nullptr);  // the walk to the root ends
 }
 
 TEST(WeakPtrTest, ReadsNullOnceTheObjectIsGone) {
