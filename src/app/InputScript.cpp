@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/Director.h"
+#include "engine/FileRead.h"
 #include "engine/Scheduler.h"
 
 namespace quizway {
@@ -107,14 +107,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::optional<InputScript> script = parse(text.str(), error);
+  std::string text;
+  if (qw::readFileBytes(path, text, {.error = &error}) != qw::FileReadStatus::Ok) return std::nullopt;
+  std::optional<InputScript> script = parse(text, error);
   if (!script) error = path + ", " + error;
   return script;
 }

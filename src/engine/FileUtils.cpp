@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <system_error>
 
+#include "engine/FileRead.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
 
@@ -56,34 +56,6 @@ std::string defaultWritablePath(const std::string& applicationName) {
     return {};
   }
   return withTrailingSlash(homePath) + ".local/share/" + applicationName + "/";
-}
-
-template <typename Bytes>
-bool readWholeFile(const std::string& path, Bytes& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    log("FileUtils: cannot open '%s'", path.c_str());
-    return false;
-  }
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok && static_cast<unsigned long>(size) > FileUtils::kMaxFileBytes) {
-    log("FileUtils: '%s' is too large (%ld bytes)", path.c_str(), size);
-    ok = false;
-  } else if (ok) {
-    try {
-      bytes.resize(static_cast<std::size_t>(size));
-      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-      if (!ok) log("FileUtils: cannot read '%s'", path.c_str());
-    } catch (const std::bad_alloc&) {
-      log("FileUtils: '%s': out of memory while reading (%ld bytes)", path.c_str(), size);
-      ok = false;
-    }
-  }
-  std::fclose(file);
-  if (!ok) bytes.clear();
-  return ok;
 }
 
 }  // namespace
@@ -270,14 +242,14 @@ void FileUtils::setWritablePath(const std::string& path) {
 std::string FileUtils::getStringFromFile(const std::string& pathOrRelative) {
   std::string bytes;
   const std::string full = resolve(pathOrRelative, true);
-  if (!full.empty()) readWholeFile(full, bytes);
+  if (!full.empty()) readFileBytes(full, bytes, {.maxBytes = kMaxFileBytes});
   return bytes;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& pathOrRelative) {
   std::vector<std::uint8_t> bytes;
   const std::string full = resolve(pathOrRelative, true);
-  if (!full.empty()) readWholeFile(full, bytes);
+  if (!full.empty()) readFileBytes(full, bytes, {.maxBytes = kMaxFileBytes});
   return bytes;
 }
 

@@ -15,7 +15,9 @@
 //     never expanded; no external anything is ever fetched
 // [ ] no UTF-16 XML (every file of ours is UTF-8), no old-style text plists
 //
-// Leaves keep their text; see Value.h for the text of each kind.
+// Leaves keep their text; see Value.h for the text of each kind. The XML form
+// is read in PropertyListXml.cpp (our own reader: docs/property-lists.md says
+// why), the binary form in PropertyListBinary.cpp, writing in PropertyListWriter.cpp.
 
 #include <string>
 #include <string_view>

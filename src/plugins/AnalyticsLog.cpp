@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/FileRead.h"
 #include "engine/Log.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginOptions.h"
@@ -12,7 +14,7 @@ namespace qw::plugin {
 
 namespace {
 // Only the tail is read back: the last line is all that is needed.
-constexpr std::streamoff kTailBytes = 4096;
+constexpr std::size_t kTailBytes = 4096;
 
 std::string utcNow() {
   std::time_t now = std::time(nullptr);
@@ -48,11 +50,15 @@ bool AnalyticsLog::ensureOpen() {
 }
 
 int64_t AnalyticsLog::lastSessionInFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(std::max<std::streamoff>(0, size - kTailBytes));
+  // Only the tail: the newest session is in the last lines, and the log grows
+  // for as long as the game is played. A first line cut by the cap is not JSON
+  // and is skipped.
+  std::string tail;
+  std::string error;
+  if (qw::readFileBytes(path, tail, {.maxBytes = kTailBytes, .keepTail = true, .error = &error}) !=
+      qw::FileReadStatus::Ok)
+    return 0;
+  std::istringstream in(tail);
   std::string line;
   int64_t last = 0;
   while (std::getline(in, line)) {

@@ -1,9 +1,8 @@
 #include "plugins/PluginManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/FileRead.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "plugins/AnalyticsLog.h"
@@ -65,11 +64,19 @@ void PluginManager::loadSettingsOnce() {
 
 bool PluginManager::loadSettingsFile(const std::string& path) {
   settingsLoaded_ = true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // no settings: every plug-in present with its defaults
-  std::stringstream contents;
-  contents << in.rdbuf();
-  nlohmann::json root = nlohmann::json::parse(contents.str(), nullptr, false);
+  std::string contents;
+  std::string error;
+  switch (qw::readFileBytes(path, contents, {.error = &error})) {
+    case qw::FileReadStatus::Ok:
+      break;
+    case qw::FileReadStatus::Missing:
+      return true;  // no settings: every plug-in present with its defaults
+    case qw::FileReadStatus::TooLarge:
+    case qw::FileReadStatus::Unreadable:
+      qw::log("plug-in settings: %s; every plug-in keeps its defaults", error.c_str());
+      return false;
+  }
+  nlohmann::json root = nlohmann::json::parse(contents, nullptr, false);
   if (!root.is_object()) {
     qw::log("plug-in settings %s: not a JSON object; ignored", path.c_str());
     return false;
