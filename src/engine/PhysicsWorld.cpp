@@ -712,10 +712,27 @@ void PhysicsWorld::syncNodesFromBodies() {
   }
 }
 
+int PhysicsWorld::substepsFor(float dt) const {
+  if (!(dt > 0.0f) || !finite(dt)) return 1;
+  double parts = 1.0;
+  for (const RefPtr<PhysicsBody>& body : bodies_) {
+    if (!body->isBullet() || !body->isDynamic() || body->impl_->shapes.empty()) continue;
+    // Chipmunk caches a shape's box at steps: a body added since has none yet.
+    cpBB box = cpShapeCacheBB(body->impl_->shapes.front());
+    for (cpShape* shape : body->impl_->shapes) box = cpBBMerge(box, cpShapeCacheBB(shape));
+    const double half = 0.5 * std::min(box.r - box.l, box.t - box.b);
+    // The frame time is a float: a move of exactly ten half sides is ten parts.
+    const double travel = cpvlength(cpBodyGetVelocity(body->impl_->body)) * dt;
+    if (half > 0.0 && std::isfinite(travel)) parts = std::max(parts, std::ceil(travel / half * (1.0 - 1e-6)));
+  }
+  return static_cast<int>(std::min(parts, static_cast<double>(kMaxSubsteps)));
+}
+
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f) || !finite(dt)) return;
   syncBodiesFromNodes();
-  cpSpaceStep(impl_->space, static_cast<cpFloat>(dt));
+  const int parts = substepsFor(dt);
+  for (int i = 0; i < parts; ++i) cpSpaceStep(impl_->space, static_cast<cpFloat>(dt) / parts);
   simulatedTime_ += dt;
   syncNodesFromBodies();
 }

@@ -110,6 +110,11 @@ class PhysicsBody : public Ref {
   // Rotation off: an infinite moment, so nothing turns the body.
   void setRotationEnabled(bool enabled);
   [[nodiscard]] bool isRotationEnabled() const { return rotationEnabled_; }
+  // A fast body that must not pass through thin ones in one step. Chipmunk
+  // has no swept collision: a world holding a moving bullet steps in as many
+  // parts as keep each bullet's move per part within half its smallest side.
+  void setBullet(bool bullet) { bullet_ = bullet; }
+  [[nodiscard]] bool isBullet() const { return bullet_; }
   // Multiplies the world's gravity for this body (0: no gravity).
   void setGravityScale(float scale);
   [[nodiscard]] float getGravityScale() const { return gravityScale_; }
@@ -156,6 +161,7 @@ class PhysicsBody : public Ref {
   PhysicsFilter filter_;
   bool sensor_ = false;
   bool rotationEnabled_ = true;
+  bool bullet_ = false;
   float gravityScale_ = 1.0f;
   float linearDamping_ = 0.0f;
   float angularDamping_ = 0.0f;
@@ -254,8 +260,12 @@ class PhysicsWorld {
   void setGravity(Vec2 gravity);  // non-finite: ignored
 
   // Advances the simulation by dt seconds (nothing for dt <= 0 or non-finite),
-  // with the node syncing around it.
+  // with the node syncing around it; in parts when bullets move (see setBullet).
   void step(float dt);
+  // The parts the next step of dt seconds takes (1 without moving bullets,
+  // at most kMaxSubsteps).
+  [[nodiscard]] int substepsFor(float dt) const;
+  static constexpr int kMaxSubsteps = 16;
   // Chipmunk's step alone (benchmarks compare the two).
   void stepSpaceOnly(float dt);
   [[nodiscard]] double getSimulatedTime() const { return simulatedTime_; }

@@ -166,6 +166,8 @@ void LHPhysicsProtocol::loadPhysicsFromDictionary(LHDictionary dict, LHScene* sc
 
   if (type == 0) body->setType(qw::PhysicsBodyType::Static);
   if (type == 2) body->setType(qw::PhysicsBodyType::Dynamic);
+  // A key of our own: the world steps in parts while a bullet moves fast.
+  if (type == 2) body->setBullet(dict.boolForKey("bullet"));
 
   if (generic) {
     // A fixture that names neither keeps colliding with everything.

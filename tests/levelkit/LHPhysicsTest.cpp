@@ -252,6 +252,36 @@ TEST_F(LHPhysicsBodies, DampingGravityScaleAndStartVelocityApply) {
   EXPECT_NEAR(body(*scene, "damped")->getVelocity().x, 60.0f * std::exp(-1.0f), 0.5f);
 }
 
+// A ball 10 points wide moving 50 points a frame at a wall 4 points thick:
+// a plain body passes between two steps, a bullet's world steps in parts and
+// the ball stays on its side; the parts end once the ball is slow.
+TEST_F(LHPhysicsBodies, BulletsDoNotPassThroughThinBodies) {
+  for (const bool bullet : {false, true}) {
+    SCOPED_TRACE(bullet ? "bullet" : "plain body");
+    auto scene = play({bodyNode("wall", 250, 300, 2, 400, bodyOf(3, 0)),
+                       bodyNode("ball", 120, 300, 10, 10,
+                                bodyOf(1, 2,
+                                       {{"genericFixture", qw::ValueMap{}},
+                                        {"bullet", bullet},
+                                        {"gravityScale", 0},
+                                        {"angularDamping", 0.0},
+                                        {"linearDamping", 0.0},
+                                        {"linearVelocity", "{3000, 0}"}}))});
+    qw::PhysicsWorld* world = scene->getPhysicsWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->substepsFor(1.0f / 60.0f), bullet ? 10 : 1);
+    frames(10);
+    const float x = find(*scene, "ball")->getPositionX();
+    if (bullet) {
+      EXPECT_LT(x, 248.0f);
+      body(*scene, "ball")->setVelocity({0, 0});
+      EXPECT_EQ(world->substepsFor(1.0f / 60.0f), 1);
+    } else {
+      EXPECT_GT(x, 400.0f);
+    }
+  }
+}
+
 TEST_F(LHPhysicsBodies, CurvesSampleTwentyFivePointsAPieceAndShapesKeepTheirGeometry) {
   auto scene = play({straightCurve("open", 100, {}), straightCurve("closed", 100, {}, true),
                      rectangleShape("shape", 100, 100, 40, 20, {})});
