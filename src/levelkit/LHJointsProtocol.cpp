@@ -130,7 +130,8 @@ bool LHJointNode::lateLoading() {
   qw::PhysicsBody* bodyA = bodyOf(a);
   qw::PhysicsBody* bodyB = bodyOf(b);
   if (!bodyA || !bodyB) return false;
-  if (!realJointsEnabled()) {
+  const LHScene* scene = LHScene::findScene(this);
+  if (!(scene ? scene->usesRealJoints() : realJointsEnabled())) {
     qw::log("%s", unsupportedMessage());
     return true;
   }

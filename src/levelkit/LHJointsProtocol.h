@@ -3,9 +3,10 @@
 // once the tree exists), the anchors on them, and the engine joint.
 //
 // By default the seven rigid kinds only report, at late loading, that the
-// physics engine does not support them; with real joints enabled (a process
-// setting, the level viewer's --real-joints) each builds its Chipmunk
-// constraints instead. Ropes always build theirs.
+// physics engine does not support them; with real joints (the scene's
+// usesRealJoints, by default the process setting below, which the level
+// viewer's --real-joints turns on) each builds its Chipmunk constraints
+// instead. Ropes always build theirs.
 //
 // Anchors: "relativePosA" is measured from node A's anchor point, y downward,
 // unscaled; the local anchor is (x × scale x, −y × scale y) of node A, which

@@ -15,6 +15,7 @@
 #include "levelkit/LHBackUINode.h"
 #include "levelkit/LHCamera.h"
 #include "levelkit/LHGameWorldNode.h"
+#include "levelkit/LHJointsProtocol.h"
 #include "levelkit/LHNode.h"
 #include "levelkit/LHRopeJointNode.h"
 #include "levelkit/LHSubtree.h"
@@ -381,6 +382,8 @@ LHScene::NodeCreationFunction LHScene::createNodeObjectForSubclassWithName(
 void LHScene::didFinishedPlayingAnimation(LHAnimation* animation) { (void)animation; }
 void LHScene::didFinishedRepetitionOnAnimation(LHAnimation* animation) { (void)animation; }
 void LHScene::didCutRopeJoint(LHRopeJointNode* rope) { (void)rope; }
+
+bool LHScene::usesRealJoints() const { return LHJointsProtocol::realJointsEnabled(); }
 
 bool LHScene::onTouchBegan(qw::Touch* touch) {
   (void)touch;

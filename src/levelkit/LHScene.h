@@ -71,6 +71,11 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   virtual void didFinishedPlayingAnimation(LHAnimation* animation);
   virtual void didFinishedRepetitionOnAnimation(LHAnimation* animation);
   virtual void didCutRopeJoint(LHRopeJointNode* rope);
+  // Whether this scene's seven rigid joint kinds act as physics constraints
+  // instead of reporting that they are not supported. Asked at late loading,
+  // so a game scene overrides it; here it is the process setting
+  // (LHJointsProtocol::setRealJointsEnabled, the level viewer's --real-joints).
+  [[nodiscard]] virtual bool usesRealJoints() const;
 
   // --- what the level set up -------------------------------------------------------
   // "iphone6" after a successful load; empty text without devices.

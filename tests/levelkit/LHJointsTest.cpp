@@ -96,6 +96,36 @@ TEST_F(LHJoints, EachKindReportsOnceWhenBothNodesHaveBodiesAndConnectsNothing) {
   }
 }
 
+// A game scene that decides for itself, whatever the process setting says.
+class JointChoosingScene : public LHScene {
+ public:
+  static inline bool real = false;
+  static JointChoosingScene* create(const std::string& file) {
+    auto* scene = new JointChoosingScene();
+    if (scene->initWithContentOfFile(file)) {
+      scene->autorelease();
+      return scene;
+    }
+    scene->release();
+    return nullptr;
+  }
+  [[nodiscard]] bool usesRealJoints() const override { return real; }
+};
+
+TEST_F(LHJoints, TheScenesOwnSettingDecidesOverTheProcessSetting) {
+  for (const bool real : {true, false}) {
+    SCOPED_TRACE(real ? "the scene wants real joints" : "the scene wants reports");
+    LHJointsProtocol::setRealJointsEnabled(!real);
+    JointChoosingScene::real = real;
+    clearLog();
+    auto scene = play<JointChoosingScene>(pair(joint("LHRevoluteJoint", "joint", "UA", "UB")));
+    ASSERT_TRUE(scene);
+    frames(2);
+    EXPECT_EQ(scene->getPhysicsWorld()->getJoints().size(), real ? 1u : 0u);
+    EXPECT_EQ(count(message("Revolute")), real ? 0u : 1u);
+  }
+}
+
 TEST_F(LHJoints, NodesWithoutBodiesOrMissingUuidsReportNothing) {
   auto scene = play(pair(joint("LHRevoluteJoint", "joint", "UA", "UB"), false));
   frames(2);
