@@ -435,6 +435,8 @@ void GameScene::startRoundChange() {
        qw::CallFunc::create([this] { reloadData(); })}));
 
   roundChanging_ = true;
+  // No statement is on show while the car crosses, so no hint points at a button.
+  removeHand();
   carLabel_->setString(data.getTextName("NewRound"));
   const qw::Size sign = carSign_->getContentSize();
   fitLabel(carLabel_,
@@ -525,16 +527,20 @@ void GameScene::showStatement() {
   startClock();
 
   if (data.currentLevel == 1 || data.currentLevel == 11) {
-    if (hand_) {
-      hand_->removeFromParent();
-      hand_.reset();
-    }
-    stopActionByTag(kHandActionTag);
+    removeHand();
     auto* pending = qw::Sequence::create(
         {qw::DelayTime::create(kHandDelay), qw::CallFunc::create([this] { tutorialHand(); })});
     pending->setTag(kHandActionTag);
     runAction(pending);
   }
+}
+
+void GameScene::removeHand() {
+  if (hand_) {
+    hand_->removeFromParent();
+    hand_.reset();
+  }
+  stopActionByTag(kHandActionTag);
 }
 
 void GameScene::judge(bool saidRight) {

@@ -122,6 +122,8 @@ class GameScene : public LHScene, public DeathTimerHost {
   void showStatement();
   void startRoundChange();
   void fitStatementLines();
+  /// Takes the hint hand away and cancels a pending one.
+  void removeHand();
 
   bool touchDisabled_ = false;
   bool roundChanging_ = false;

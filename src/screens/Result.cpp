@@ -141,10 +141,11 @@ void Result::drift(qw::Node* node) {
   auto offset = [] {
     return qw::Vec2{static_cast<float>(nextRandom() % 10 + 1), static_cast<float>(nextRandom() % 10 + 1)};
   };
-  qw::Vec2 home = node->getPosition();
-  node->runAction(qw::RepeatForever::create(
-      qw::Sequence::create({qw::MoveTo::create(1.0f, home + offset()),
-                            qw::MoveTo::create(1.0f, home + offset()), qw::MoveTo::create(1.0f, home)})));
+  const qw::Vec2 home = node->getPosition();
+  const qw::Vec2 first = home + offset();
+  const qw::Vec2 second = first + offset();  // the second offset goes on from the first
+  node->runAction(qw::RepeatForever::create(qw::Sequence::create(
+      {qw::MoveTo::create(1.0f, first), qw::MoveTo::create(1.0f, second), qw::MoveTo::create(1.0f, home)})));
 }
 
 void Result::showGem() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Label.h"
+#include "engine/ProgressTimer.h"
 #include "panels/DeathTimer.h"
 #include "screens/PlayTestSupport.h"
 
@@ -139,6 +140,27 @@ TEST_F(DeathTimerTest, ClockRunOutAfterSixOffersOnceThenEnds) {
   Result* result = waitForResult();
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(result->hasReportButton());
+}
+
+TEST_F(DeathTimerTest, CountdownLastsOneHundredTwentyFiveFramesThenThePlayEndsAfterOnePointThreeSeconds) {
+  GameScene* game = playSixCorrect();
+  ASSERT_TRUE(waitForStatement(game));
+  bool truth = data().getAnswer(data().questionIndex);
+  tap(game->getButton(truth ? "Wrong" : "Right"));
+  ASSERT_TRUE(stepUntil([game] { return offer(game) != nullptr; }, 60));
+  auto* countdown =
+      dynamic_cast<qw::ProgressTimer*>(offerButton(game, "loadingParent")->getChildByName("countdown"));
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_FLOAT_EQ(countdown->getPercentage(), 100.0f);
+  step(124);
+  EXPECT_NEAR(countdown->getPercentage(), 0.8f, 1e-3f);
+  step();
+  EXPECT_EQ(countdown->getPercentage(), 0.0f);
+  EXPECT_FALSE(game->isGameEnded());
+  step(77);  // 1.3 s is 78 frames
+  EXPECT_FALSE(game->isGameEnded());
+  step();
+  EXPECT_TRUE(game->isGameEnded());
 }
 
 TEST_F(DeathTimerTest, LateVideoEventsAfterTheScreenIsGoneChangeNothing) {

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/MotionStreak.h"
 #include "engine/Sprite.h"
 #include "screens/PlayTestSupport.h"
+#include "skeleton/Animation.h"
+#include "skeleton/SkeletonAnimation.h"
 #include "support/LogCapture.h"
 
 namespace quizway::test {
@@ -208,6 +211,11 @@ TEST_P(GameSceneHand, HintHandPointsAtTheCorrectButtonOnLevelsOneAndEleven) {
   qw::Vec2 button = correct->convertToWorldSpaceAR({});
   EXPECT_NEAR(hand.x, button.x, 1.0f);
   EXPECT_NEAR(hand.y, button.y, 1.0f);
+  // A round change hides the statement, and the hand with it until the next one.
+  game->skipFunction();
+  EXPECT_EQ(game->getHand(), nullptr);
+  stepSeconds(2.9f);
+  EXPECT_EQ(game->getHand(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameSceneHand,
@@ -235,12 +243,6 @@ TEST_F(GameSceneTest, BadLevelNumbersAreClampedWithOneMessage) {
   EXPECT_EQ(count("\"Score\""), 1);
 }
 
-}  // namespace
-}  // namespace quizway::test
-
-namespace quizway::test {
-namespace {
-
 TEST_F(GameSceneTest, EmptyContentPlaysOnAndIsReportedOnce) {
   qw::test::LogCapture log;
   for (qw::ValueVector& category : data().categories) category.clear();
@@ -256,12 +258,6 @@ TEST_F(GameSceneTest, EmptyContentPlaysOnAndIsReportedOnce) {
   });
   EXPECT_EQ(count, 1);
 }
-
-}  // namespace
-}  // namespace quizway::test
-
-namespace quizway::test {
-namespace {
 
 class GameSceneTutorial : public PlayTest, public ::testing::WithParamInterface<int> {};
 
@@ -297,6 +293,173 @@ TEST_F(GameSceneTest, RoundChangeShakesTheScreenAndPutsItBack) {
   stepSeconds(1.0f);
   EXPECT_EQ(game->getPosition().x, home.x);
   EXPECT_EQ(game->getPosition().y, home.y);
+}
+
+struct VehicleCase {
+  int level;
+  const char* sound;
+};
+
+class GameSceneVehicle : public PlayTest, public ::testing::WithParamInterface<VehicleCase> {};
+
+TEST_P(GameSceneVehicle, RoundChangeDrivesTheWorldsVehicleAcrossTheStreetInThreeSeconds) {
+  GameScene* game = startLevel(GetParam().level);
+  ASSERT_TRUE(waitForStatement(game));
+  takeSounds();
+  game->skipFunction();
+  qw::Node* car = game->getCar();
+  const float street = game->getStreet()->getContentSize().width;
+  const float carWidth = car->getContentSize().width;
+  EXPECT_FLOAT_EQ(car->getPositionX(), -(street / 2.0f) - carWidth);
+  EXPECT_TRUE(contains(takeSounds(), GetParam().sound));
+  EXPECT_EQ(game->getCarLabel()->getString(), data().getTextName("NewRound"));
+  EXPECT_EQ(game->getLine1Label()->getScaleX(), 0.0f);
+  EXPECT_EQ(game->getLine2Label()->getScaleX(), 0.0f);
+  EXPECT_LT(game->clockLeft(), 0.0f);  // no clock while the car drives
+  step(179);
+  EXPECT_TRUE(game->isRoundChanging());
+  EXPECT_LT(car->getPositionX(), street + carWidth / 2.0f);
+  step();
+  EXPECT_FLOAT_EQ(car->getPositionX(), street + carWidth / 2.0f);
+  EXPECT_FALSE(game->isRoundChanging());
+  EXPECT_GT(game->clockLeft(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, GameSceneVehicle,
+                         ::testing::Values(VehicleCase{3, "sounds/car.wav"},
+                                           VehicleCase{30, "sounds/car.wav"},
+                                           VehicleCase{60, "sounds/trolley.wav"},
+                                           VehicleCase{80, "sounds/bike.wav"}));
+
+struct VoiceCase {
+  int language;
+  std::vector<std::string> right;  // the voices a correct "Right" may say
+  std::vector<std::string> wrong;  // and a correct "Wrong"
+};
+
+class GameSceneVoice : public PlayTest, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(GameSceneVoice, ACorrectJudgementIsSpokenAndDancedByItsButton) {
+  const VoiceCase& c = GetParam();
+  data().language = c.language;
+  data().loadData();
+  GameScene* game = startLevel(24);
+  bool heard[2] = {false, false};
+  for (int i = 0; i < 10 && !(heard[0] && heard[1]); ++i) {
+    ASSERT_TRUE(waitForStatement(game));
+    const bool truth = data().getAnswer(data().questionIndex);
+    takeSounds();
+    tap(game->getButton(truth ? "Right" : "Wrong"));
+    const std::vector<std::string> sounds = takeSounds();
+    const std::vector<std::string>& allowed = truth ? c.right : c.wrong;
+    const auto spoken = std::count_if(sounds.begin(), sounds.end(), [&allowed](const std::string& path) {
+      return contains(allowed, path);
+    });
+    EXPECT_EQ(spoken, 1) << "answer " << i + 1 << (truth ? " right" : " wrong");
+    ASSERT_NE(game->getCharacter()->getCurrent(0), nullptr);
+    EXPECT_EQ(game->getCharacter()->getCurrent(0)->animation->name, truth ? "yes" : "no");
+    heard[truth ? 0 : 1] = true;
+  }
+  EXPECT_TRUE(heard[0] && heard[1]) << "the level never asked both kinds of statement";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, GameSceneVoice,
+    ::testing::Values(VoiceCase{DataShared::kTurkish,
+                                {"sounds/Evet1.wav", "sounds/Evet2.wav", "sounds/Evet3.wav"},
+                                {"sounds/hayir1.wav", "sounds/hayir2.wav", "sounds/hayir3.wav",
+                                 "sounds/hayir4.wav"}},
+                      VoiceCase{DataShared::kEnglish, {"sounds/yesA.wav"}, {"sounds/no.wav"}},
+                      VoiceCase{DataShared::kArabic, {"sounds/yesA.wav"}, {"sounds/no.wav"}}));
+
+TEST_F(GameSceneTest, TrailFollowsTheFingerColouredByItsDirection) {
+  GameScene* game = startLevel(3);
+  ASSERT_TRUE(waitForStatement(game));
+  const qw::Vec2 start = game->getStreet()->convertToWorldSpace({20.0f, 20.0f});
+  struct Move {
+    qw::Vec2 by;
+    qw::Color3B colour;
+  };
+  const Move moves[] = {
+      {{0.0f, 120.0f}, {70, 123, 222}},    // up past 100
+      {{30.0f, -120.0f}, {157, 76, 209}},  // down past 100
+      {{-30.0f, 90.0f}, {242, 90, 117}},   // left of start + 40
+      {{80.0f, -90.0f}, {123, 211, 161}},  // right of start + 40
+      {{40.0f, 0.0f}, {255, 255, 255}},    // exactly + 40: as it began
+  };
+  for (const Move& move : moves) {
+    touch(qw::TouchPhase::Began, start);
+    step();
+    EXPECT_EQ(game->getTrail()->getColor(), (qw::Color3B{255, 255, 255}));
+    EXPECT_EQ(game->getTrail()->getPosition(), start);
+    touch(qw::TouchPhase::Moved, start + move.by);
+    step();
+    EXPECT_EQ(game->getTrail()->getColor(), move.colour) << move.by.x << ", " << move.by.y;
+    EXPECT_EQ(game->getTrail()->getPosition(), start + move.by);
+    touch(qw::TouchPhase::Ended, start);  // back where it began: no swipe
+    step();
+  }
+  EXPECT_FALSE(game->isRoundChanging());
+  EXPECT_FALSE(game->isFrozen());
+}
+
+// Every statement of the play a picture: all the content's picture questions
+// in every category.
+void onlyPictures(DataShared& data, const std::string& frameOverride = {}) {
+  qw::ValueVector pictures;
+  for (const qw::ValueVector& category : data.categories) {
+    for (const qw::Value& entry : category) {
+      qw::ValueMap record = entry.asValueMap();
+      if (record["Answer Line 1"].asString() != "{}") continue;
+      if (!frameOverride.empty()) record["Image"] = qw::Value(frameOverride);
+      pictures.emplace_back(record);
+    }
+  }
+  ASSERT_FALSE(pictures.empty());
+  for (qw::ValueVector& category : data.categories) category = pictures;
+}
+
+TEST_F(GameSceneTest, PictureStatementGrowsInTheStreetAndGoesWithIt) {
+  onlyPictures(data());
+  GameScene* game = startLevel(3);
+  ASSERT_TRUE(stepUntil([game] { return game->getQuestionPicture() != nullptr; }));
+  qw::Node* street = game->getStreet();
+  for (int statement = 0; statement < 3; ++statement) {
+    qw::Sprite* picture = game->getQuestionPicture();
+    ASSERT_NE(picture, nullptr) << statement;
+    EXPECT_EQ(picture->getParent(), street);
+    EXPECT_LT(picture->getScaleX(), 1.0f);
+    const float height = street->getContentSize().height;
+    const bool oneLine = data().getLine2(data().questionIndex).empty();
+    EXPECT_FLOAT_EQ(picture->getPositionX(), game->getLine1Label()->getPositionX());
+    EXPECT_FLOAT_EQ(picture->getPositionY(), oneLine ? height / 1.7f : height / 1.3f);
+    EXPECT_EQ(game->getLine1Label()->getScaleX(), 0.0f);
+    stepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 1.0f);
+    answer(game, true);
+    // The next statement's picture has replaced it: one in the street at a time.
+    EXPECT_EQ(std::count_if(street->getChildren().begin(), street->getChildren().end(),
+                            [](qw::Node* child) { return child->getName() == GameScene::kPictureName; }),
+              1);
+  }
+}
+
+TEST_F(GameSceneTest, MissingPictureFrameIsReportedOnceAndThePlayGoesOn) {
+  qw::test::LogCapture log;
+  onlyPictures(data(), "nowhere-to-be-found");
+  GameScene* game = startLevel(3);
+  for (int statement = 0; statement < 3; ++statement) {
+    ASSERT_TRUE(waitForStatement(game)) << statement;
+    EXPECT_EQ(game->getQuestionPicture(), nullptr);
+    EXPECT_GT(game->clockLeft(), 0.0f);
+    answer(game, true);
+  }
+  EXPECT_FALSE(game->isGameEnded());
+  EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                          [](const std::string& line) {
+                            return line.find("nowhere-to-be-found.png") != std::string::npos;
+                          }),
+            1);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "data/DataShared.h"
 #include "data/ProgressKeys.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
@@ -53,6 +55,9 @@ class PlayTest : public ::testing::Test {
       sheetsLoaded = true;
     }
     qw::Random::shared().seed(12345);
+    qw::AudioEngine& audio = qw::AudioEngine::getInstance();
+    audio.open(qw::AudioEngine::Output::Silent);
+    audio.clearPlayed();
     SDKShared::destroyInstance();
     resetContentReports();
     DataShared& data = DataShared::getInstance();
@@ -140,6 +145,20 @@ class PlayTest : public ::testing::Test {
     ASSERT_TRUE(waitForStatement(game));
     bool truth = data().getAnswer(data().questionIndex);
     tap(game->getButton(truth == correctly ? "Right" : "Wrong"));
+  }
+
+  /// The effects asked for since the last call, oldest first.
+  static std::vector<std::string> takeSounds() {
+    qw::AudioEngine& audio = qw::AudioEngine::getInstance();
+    std::vector<std::string> paths;
+    for (const qw::AudioEngine::Played& played : audio.getPlayed())
+      if (played.kind == qw::AudioEngine::Played::Kind::Effect) paths.push_back(played.path);
+    audio.clearPlayed();
+    return paths;
+  }
+
+  static bool contains(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
   }
 
   /// The continue offer's asset when one is up.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/Label.h"
 #include "screens/PlayTestSupport.h"
 
@@ -78,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"lost by a wrong answer", 4, 3, 0, false, false, 0.0, 3, 0, 0, 0, true},
         ResultCase{"lost by the clock", 4, 3, 0, false, true, 0.0, 3, 0, 0, 0, false},
         ResultCase{"level eleven lost", 11, 10, 0, false, false, 0.0, 10, 0, 0, 0, true},
-        ResultCase{"level eleven won", 11, 10, 0, true, false, 0.6, 11, 1, 3, 3, false}));
+        ResultCase{"level eleven won", 11, 10, 0, true, false, 0.6, 11, 1, 3, 3, false}),
+    [](const ::testing::TestParamInfo<ResultCase>& param) {
+      std::string name;
+      for (const char* c = param.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 TEST_F(PlayTest, ResultAsksForAnOwedVideoAfterEightTenthsOfASecond) {
   store().setBoolForKey(progress::kForceToWatchVideo, true);
