@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "engine/Label.h"
+#include "plugins/LocalGamesService.h"
+#include "plugins/PluginManager.h"
 #include "screens/PlayTestSupport.h"
+#include "services/EditionConfig.h"
 
 namespace quizway::test {
 namespace {
@@ -88,6 +92,82 @@ INSTANTIATE_TEST_SUITE_P(
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });
+
+class ResultLeaderboard : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    qw::plugin::PluginManager& plugins = qw::plugin::PluginManager::getInstance();
+    plugins.reset();
+    plugins.setPluginOptions("GooglePlayGames", {{"loginDelay", "0"}});
+    GooglePlayGamesHelper::destroyInstance();
+    EditionConfig::reload();
+  }
+  void TearDown() override {
+    GooglePlayGamesHelper::destroyInstance();
+    qw::plugin::PluginManager::getInstance().reset();
+    PlayTest::TearDown();
+  }
+  static qw::plugin::LocalGamesService* signIn() {
+    GooglePlayGamesHelper* games = GooglePlayGamesHelper::getInstance();
+    games->loadPlugin();
+    games->login();
+    auto* service = dynamic_cast<qw::plugin::LocalGamesService*>(
+        qw::plugin::PluginManager::getInstance().getLoadedPlugin("GooglePlayGames"));
+    if (service) service->waitForLogin();
+    step();
+    return service;
+  }
+  // Wins level 3 as a new level, fast enough for three stars, after two
+  // and three stars on levels 1 and 2.
+  static void winLevelThree() {
+    store().setIntegerForKey(progress::kYourLevel, 2);
+    store().setIntegerForKey(progress::starsForLevel(1), 2);
+    store().setIntegerForKey(progress::starsForLevel(2), 3);
+    data().currentLevel = 3;
+    data().newLevel();
+    data().levelWon = true;
+    data().correctCount = data().targetScore + 1;
+    data().bonusTime = static_cast<float>(data().timerMultiplier * 2.7 * 0.9 * data().correctCount);
+    qw::Director::getInstance().replaceScene(Result::createScene());
+    step(2);
+  }
+};
+
+TEST_F(ResultLeaderboard, TheStarTotalWithThisWinGoesToTheBoardOfTheLanguage) {
+  const std::string arabicBoard = EditionConfig::getInstance().getLeaderboardId(DataShared::kArabic);
+  const std::string otherBoard = EditionConfig::getInstance().getLeaderboardId(DataShared::kEnglish);
+  ASSERT_NE(arabicBoard, otherBoard);
+  qw::plugin::LocalGamesService* service = signIn();
+  ASSERT_NE(service, nullptr);
+  ASSERT_TRUE(GooglePlayGamesHelper::getInstance()->isLogined());
+
+  data().language = DataShared::kArabic;
+  winLevelThree();
+  std::vector<qw::plugin::LeaderboardRecord> boards = service->getLeaderboards();
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(boards[0].leaderboardId, arabicBoard);
+  EXPECT_DOUBLE_EQ(boards[0].bestScore, 2 + 3 + 3);  // this win's three stars count at once
+
+  data().language = DataShared::kTurkish;
+  winLevelThree();
+  boards = service->getLeaderboards();
+  ASSERT_EQ(boards.size(), 2u);
+  const bool otherSent = std::any_of(boards.begin(), boards.end(), [&otherBoard](const auto& board) {
+    return board.leaderboardId == otherBoard && board.bestScore == 2 + 3 + 3;
+  });
+  EXPECT_TRUE(otherSent);
+}
+
+TEST_F(ResultLeaderboard, NothingIsSentWithoutASignedInPlayer) {
+  GooglePlayGamesHelper::getInstance()->loadPlugin();  // loaded, never signed in
+  auto* service = dynamic_cast<qw::plugin::LocalGamesService*>(
+      qw::plugin::PluginManager::getInstance().getLoadedPlugin("GooglePlayGames"));
+  ASSERT_NE(service, nullptr);
+  winLevelThree();
+  EXPECT_TRUE(service->getLeaderboards().empty());
+  EXPECT_EQ(store().getIntegerForKey(progress::starsForLevel(3)), 3);
+}
 
 TEST_F(PlayTest, ResultAsksForAnOwedVideoAfterEightTenthsOfASecond) {
   store().setBoolForKey(progress::kForceToWatchVideo, true);
