@@ -462,5 +462,22 @@ TEST_F(GameSceneTest, MissingPictureFrameIsReportedOnceAndThePlayGoesOn) {
             1);
 }
 
+TEST_F(GameSceneTest, BackLeavesForTheMapWhenTouchesAreOnAndStoresNothingMore) {
+  GameScene* game = startLevel(3);
+  ASSERT_TRUE(waitForStatement(game));
+  game->skipFunction();  // touches are off while the car crosses
+  tap(game->getButton("Back"));
+  stepSeconds(0.5f);
+  EXPECT_EQ(running<GameScene>(), game);
+  ASSERT_TRUE(waitForStatement(game));
+  answer(game, true);
+  ASSERT_TRUE(waitForStatement(game));
+  tap(game->getButton("Back"));
+  EXPECT_TRUE(stepUntil([] { return running<MapScene>() != nullptr; }, 60));
+  EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 0);
+  EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), 0);
+  EXPECT_EQ(store().getIntegerForKey(progress::starsForLevel(3)), 0);
+}
+
 }  // namespace
 }  // namespace quizway::test

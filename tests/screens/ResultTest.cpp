@@ -169,6 +169,29 @@ TEST_F(ResultLeaderboard, NothingIsSentWithoutASignedInPlayer) {
   EXPECT_EQ(store().getIntegerForKey(progress::starsForLevel(3)), 3);
 }
 
+TEST_F(PlayTest, ResultButtonsLeadOnReplayNextLevelAndMap) {
+  struct Way {
+    const char* button;
+    int level;  // the level the game is on afterwards
+    bool toGame;
+  };
+  for (const Way& way : {Way{"restart", 6, true}, Way{"Next", 7, false}, Way{"back2", 6, false}}) {
+    data().currentLevel = 6;
+    data().newLevel();
+    data().levelWon = true;
+    data().correctCount = data().targetScore + 1;
+    Result* result = Result::createScene();
+    qw::Director::getInstance().replaceScene(result);
+    step();
+    stepSeconds(2.3f);  // "restart" has grown in
+    tap(result->getButton(way.button));
+    ASSERT_TRUE(stepUntil([] { return running<GameScene>() || running<MapScene>(); }, 60)) << way.button;
+    EXPECT_EQ(running<GameScene>() != nullptr, way.toGame) << way.button;
+    EXPECT_EQ(running<MapScene>() != nullptr, !way.toGame) << way.button;
+    EXPECT_EQ(data().currentLevel, way.level) << way.button;
+  }
+}
+
 TEST_F(PlayTest, ResultAsksForAnOwedVideoAfterEightTenthsOfASecond) {
   store().setBoolForKey(progress::kForceToWatchVideo, true);
   Result* result = Result::createScene();
