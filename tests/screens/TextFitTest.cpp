@@ -84,6 +84,29 @@ TEST_P(TextFit, EveryContentTextStaysInsideItsBox) {
   for (int note = 1; note <= 7; ++note)
     expectFits(data.getTextName("EndNote" + std::to_string(note)), explBox);
   expectFits(data.getTextName("TextQWrong"), explBox);
+  // The screens' own captions, in the room the screens give them on one line.
+  const qw::Size levelBox = nodeSize(result.get(), "highScore");
+  const qw::Size scoreBox = nodeSize(result.get(), "Score1");
+  const qw::Size report = nodeSize(result.get(), "ReportQ");
+  for (const char* key : {"score", "best"})  // either may take the large place
+    expectFits(data.getTextName(key), {key, levelBox.width / 3.0f, 9.0f, levelBox.width * 1.4f, 0.0f, false});
+  expectFits(data.getTextName("scoreNow"),
+             {"scoreNow", scoreBox.width / 7.0f, 9.0f, scoreBox.width * 1.2f, 0.0f, false});
+  expectFits(data.getTextName("lookQ"),
+             {"lookQ", 22.0f, 9.0f, report.width * 0.8f, report.height * 0.8f, false});
+  for (int world = 1; world <= 4; ++world) {
+    qw::RefPtr<LHScene> level(
+        LHScene::createWithContentOfFile("Published/GamePlay" + std::to_string(world) + ".lhplist"));
+    ASSERT_TRUE(level);
+    qw::Node* road = LHGetNodeProtocol(level->getGameWorldNode())->getChildNodeWithName("Street");
+    qw::Node* car = road ? LHGetNodeProtocol(road)->getChildNodeWithName("car") : nullptr;
+    qw::Node* sign = car ? LHGetNodeProtocol(car)->getChildNodeWithName("LabelCar") : nullptr;
+    ASSERT_NE(sign, nullptr) << world;
+    const qw::Size size = sign->getContentSize();
+    expectFits(data.getTextName("NewRound"),
+               {"car sign of world " + std::to_string(world), header.width / 7.0f, 12.0f, size.width * 0.92f,
+                size.height, false});
+  }
   // Comparison statements carry the relation word between two numbers.
   for (const char* word : {"larger", "smaller"}) expectFits("99 " + data.getTextName(word) + " ", lineBox);
   EXPECT_GT(checked, 500);
