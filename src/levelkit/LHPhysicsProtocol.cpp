@@ -165,6 +165,9 @@ void LHPhysicsProtocol::loadPhysicsFromDictionary(LHDictionary dict, LHScene* sc
   if (!body) return;
 
   if (type == 0) body->setType(qw::PhysicsBodyType::Static);
+  // The editor's 1 is a kinematic body: moved by its node or its velocity,
+  // never by gravity or collisions, and pushing dynamic bodies aside.
+  if (type == 1) body->setType(qw::PhysicsBodyType::Kinematic);
   if (type == 2) body->setType(qw::PhysicsBodyType::Dynamic);
   // A key of our own: the world steps in parts while a bullet moves fast.
   if (type == 2) body->setBullet(dict.boolForKey("bullet"));

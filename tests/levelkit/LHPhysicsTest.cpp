@@ -155,7 +155,7 @@ TEST_F(LHPhysicsBodies, SensorsAndMasksLetBodiesThroughOrNot) {
 TEST_F(LHPhysicsBodies, ShapesTakeTheirSizeFromContentSizeAndScale) {
   auto scene = play({bodyNode("box", 100.0f, 300.0f, 100.0f, 50.0f, bodyOf(0, 0), {{"scale", "{2, 1}"}}),
                      bodyNode("ball", 300.0f, 300.0f, 40.0f, 40.0f, bodyOf(1, 0), {{"scale", "{0.5, 0.5}"}}),
-                     bodyNode("default", 100.0f, 500.0f, 10.0f, 10.0f, bodyOf(0, 1)),
+                     bodyNode("kinematic", 100.0f, 500.0f, 10.0f, 10.0f, bodyOf(0, 1)),
                      bodyNode("fixed", 300.0f, 500.0f, 10.0f, 10.0f,
                               bodyOf(0, 0, {{"fixedRotation", true}, {"genericFixture", qw::ValueMap{}}}))});
   qw::PhysicsWorld& world = *scene->getPhysicsWorld();
@@ -166,7 +166,7 @@ TEST_F(LHPhysicsBodies, ShapesTakeTheirSizeFromContentSizeAndScale) {
   EXPECT_EQ(hits(100, 300 + 26), 0u);
   EXPECT_EQ(hits(300 + 9.5f, 300), 1u);  // radius 10
   EXPECT_EQ(hits(300 + 10.5f, 300), 0u);
-  EXPECT_TRUE(body(*scene, "default")->isDynamic());  // type 1 leaves the body as made
+  EXPECT_EQ(body(*scene, "kinematic")->getType(), qw::PhysicsBodyType::Kinematic);
   EXPECT_TRUE(body(*scene, "fixed")->isStatic());
 }
 
@@ -250,6 +250,24 @@ TEST_F(LHPhysicsBodies, DampingGravityScaleAndStartVelocityApply) {
   EXPECT_NEAR(find(*scene, "floating")->getPositionX(), 160.0f, 0.01f);
   // v' = -v: after one second about 1/e of the speed is left.
   EXPECT_NEAR(body(*scene, "damped")->getVelocity().x, 60.0f * std::exp(-1.0f), 0.5f);
+}
+
+// A kinematic platform keeps its height and speed under gravity and under
+// the box that lands on it; the box rests on its top.
+TEST_F(LHPhysicsBodies, AKinematicBodyMovesAtItsOwnSpeedAndCarriesWhatLandsOnIt) {
+  auto scene = play({bodyNode("platform", 150, 200, 200, 20,
+                              bodyOf(0, 1,
+                                     {{"genericFixture", qw::ValueMap{}},
+                                      {"angularDamping", 0.0},
+                                      {"linearDamping", 0.0},
+                                      {"linearVelocity", "{30, 0}"}})),
+                     bodyNode("box", 150, 260, 20, 20, bodyOf(0, 2))});
+  frames(60);
+  const qw::Node* platform = find(*scene, "platform");
+  EXPECT_NEAR(platform->getPositionY(), 200.0f, 1e-3f);
+  EXPECT_NEAR(platform->getPositionX(), 180.0f, 0.01f);
+  EXPECT_NEAR(find(*scene, "box")->getPositionY(), 220.0f, 0.6f);
+  EXPECT_GT(find(*scene, "box")->getPositionX(), 165.0f);  // friction takes it along
 }
 
 // A ball 10 points wide moving 50 points a frame at a wall 4 points thick:
