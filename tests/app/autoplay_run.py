@@ -3,10 +3,15 @@
 data folder, then reads what the play left behind: the settings store and
 the analytics log.
 
-    autoplay_run.py QUIZWAY_EXECUTABLE win|lose
+"script" wins the level without the bot: a first run of the bot tells which
+button each statement needs, and a second run on a fresh folder presses them
+from an input script alone, at its own pace.
+
+    autoplay_run.py QUIZWAY_EXECUTABLE win|lose|script
 """
 
 import json
+import re
 import sqlite3
 import subprocess
 import sys
@@ -14,21 +19,39 @@ import tempfile
 from pathlib import Path
 
 
+def play(exe, folder, options):
+    return subprocess.run(
+        [exe, "--headless", "--play", "1", "--seed", "11", "--lang", "en", "--data-dir", folder] + options,
+        capture_output=True, text=True, timeout=300,
+        env={"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "dummy", "PATH": "/usr/bin:/bin"})
+
+
 def main():
     exe, outcome = sys.argv[1], sys.argv[2]
-    accuracy = "1" if outcome == "win" else "0"
+    accuracy = "0" if outcome == "lose" else "1"
     with tempfile.TemporaryDirectory(prefix="quizway-autoplay-") as folder:
-        run = subprocess.run(
-            [exe, "--headless", "--play", "1", "--autoplay", "--bot-accuracy", accuracy, "--seed", "11",
-             "--lang", "en", "--data-dir", folder],
-            capture_output=True, text=True, timeout=300,
-            env={"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "dummy", "PATH": "/usr/bin:/bin"})
+        run = play(exe, folder, ["--autoplay", "--bot-accuracy", accuracy])
         output = run.stdout + run.stderr
         problems = []
         if run.returncode != 0:
             problems.append(f"exit code {run.returncode}")
         if "autoplay: result screen" not in output:
             problems.append("the bot never reached the result screen")
+        if outcome == "script" and not problems:
+            presses = re.findall(r"will press (Right|Wrong)", output)
+            folder = str(Path(folder) / "scripted")
+            Path(folder).mkdir()
+            script = Path(folder) / "presses.txt"
+            # Design points (375 x 667, y up) of the two buttons; one press
+            # every 40 frames from the first statement on, past each 0.3 s
+            # pause and the line's growth.
+            script.write_text("".join(f"{60 + 40 * i} tap {79 if button == 'Right' else 292} 100\n"
+                                      for i, button in enumerate(presses)))
+            run = play(exe, folder, ["--script", str(script), "--frames", str(60 + 40 * len(presses) + 120)])
+            output = run.stdout + run.stderr
+            if run.returncode != 0:
+                problems.append(f"scripted run: exit code {run.returncode}")
+            outcome = "win"
 
         store = {}
         database = Path(folder) / "settings.sqlite"
