@@ -95,7 +95,7 @@ class MapScene : public LHScene, public ShopHost {
 
  private:
   void buildLevels(int yourLevel);
-  void placeCharacter(qw::Node* map, int level);
+  void placeCharacter(qw::Node* anchor);
   void buildUIButtons();
   void addBadges(qw::ui::Button* characterShop);
   void showStarCounter();
