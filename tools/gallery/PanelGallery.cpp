@@ -56,10 +56,10 @@ int main(int argc, char** argv) {
   const std::string out = argv[4];
   if (language < 0) return fail(std::string("unknown language ") + argv[2]);
 
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("quizway-gallery-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
+  // A private folder of its own: a fixed name under /tmp could be made first by someone else.
+  std::string folder = (std::filesystem::temp_directory_path() / "quizway-gallery-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return fail("no private data folder under " + folder);
+  const std::filesystem::path data = folder;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   qw::FileUtils::getInstance()->addSearchPath(QUIZWAY_ASSETS_DIR);
   qw::FileUtils::getInstance()->setWritablePath(data.string() + "/");
