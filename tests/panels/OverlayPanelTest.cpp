@@ -40,14 +40,15 @@ class ProbePanel {
     }
   }
   void endChild() {
-    ++endChildren;
+    ++*endChildren;
     overlay.endChild();
   }
 
   OverlayPanel overlay;
   int touches = 0;
   int enterSounds = 0;
-  int endChildren = 0;
+  // Shared, so a test can still read it once the panel has been freed.
+  std::shared_ptr<int> endChildren = std::make_shared<int>(0);
   std::vector<std::string> hits;
 
  private:
@@ -205,14 +206,16 @@ TEST_F(OverlayPanelTest, APanelTakesEveryTouchUntilItIsRemoved) {
   // Input is handled before the frame's actions, so the tap's own frame is the
   // removal delay's first step: 78 frames in all.
   step(75);
-  EXPECT_EQ(panel->endChildren, 0);
+  const std::shared_ptr<int> ended = panel->endChildren;
+  EXPECT_EQ(*ended, 0);
   tapAt({5.0f, 5.0f});
   EXPECT_EQ(host->buttonTouches, 0);
-  EXPECT_EQ(panel->endChildren, 1);
+  EXPECT_EQ(*ended, 1);
   EXPECT_EQ(host->getUINode()->getChildByTag(OverlayPanel::kPanelTag), nullptr);
+  // Freed at the end of the frame that ran endChild, not before it returned.
+  EXPECT_TRUE(alive.expired()) << "the panel object outlived its removal";
 
   step();
-  EXPECT_TRUE(alive.expired()) << "the panel object outlived its removal";
   tapAt({5.0f, 5.0f});
   EXPECT_EQ(host->buttonTouches, 1);
 }
@@ -234,10 +237,11 @@ TEST_F(OverlayPanelTest, ClosingSlidesEveryChildOutAndFadesTheDim) {
   EXPECT_FLOAT_EQ(banner->getPositionX(), 2.0f * visible.width);
   EXPECT_FLOAT_EQ(banner->getPositionY(), y);
   qw::LayerColor* dim = panel->overlay.getDimLayer();
+  const std::shared_ptr<int> ended = panel->endChildren;
   step(42);
   EXPECT_EQ(dim->getOpacity(), 0);
   step(18);
-  EXPECT_EQ(panel->endChildren, 1);
+  EXPECT_EQ(*ended, 1);
 }
 
 TEST_F(OverlayPanelTest, ThePressFeedbackTintsTheButtonAndBack) {
