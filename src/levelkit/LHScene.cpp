@@ -26,7 +26,16 @@ namespace {
 
 // Every level is laid out for one reference device; the others are scaled to it.
 constexpr float kReferenceRatio = 1.2f;
+constexpr double kReferenceScale = 1.2;
 constexpr const char* kReferenceSuffix = "iphone6";
+// Device ratios whose layouts are drawn at the reference ratio: the device's
+// size is scaled by kReferenceScale / divisor. Ratios match exactly, as the
+// level files write them.
+struct RatioDrawnAtReference {
+  float ratio;
+  double divisor;
+};
+constexpr RatioDrawnAtReference kRatiosDrawnAtReference[] = {{2.0f, 2.0}, {1.8f, 1.8}, {1.0f, 1.0}};
 constexpr float kGravityScale = 100.0f;       // editor gravity units to points/s²
 constexpr float kBoundaryBorderWidth = 1.0f;  // points
 constexpr float kPinchMinimumMove = 2.0f;     // points per event on both axes
@@ -117,24 +126,12 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) try {
 
   qw::Size workingSize = device->getSize();
   float workingRatio = device->getRatio();
-  // Reference-layout adjustment: each test sees the ratio the previous one left.
-  if (device->getRatio() == 2.0f) {
+  for (const RatioDrawnAtReference& entry : kRatiosDrawnAtReference) {
+    if (device->getRatio() != entry.ratio) continue;
     device->setRatio(kReferenceRatio);
-    device->setSuffix(kReferenceSuffix);
     workingRatio = kReferenceRatio;
-    workingSize = scaledSize(workingSize, 2.0, 1.2);
-  }
-  if (device->getRatio() == 1.8f) {
-    device->setRatio(kReferenceRatio);
-    device->setSuffix(kReferenceSuffix);
-    workingRatio = kReferenceRatio;
-    workingSize = scaledSize(workingSize, 1.8, 1.2);
-  }
-  if (device->getRatio() == 1.0f) {
-    device->setRatio(kReferenceRatio);
-    device->setSuffix(kReferenceSuffix);
-    workingRatio = kReferenceRatio;
-    workingSize = scaledSize(workingSize, 1.0, 1.2);
+    workingSize = scaledSize(workingSize, entry.divisor, kReferenceScale);
+    break;  // the reference ratio is in no entry: only the first match applies
   }
   device->setSuffix(kReferenceSuffix);
 
