@@ -45,12 +45,7 @@ class ServicesTest : public qw::plugin::test::PluginTest {
     destroyWrappers();
     PluginTest::TearDown();
   }
-  static void destroyWrappers() {
-    SDKShared::destroyInstance();
-    AdsHelper::destroyInstance();
-    GooglePlayGamesHelper::destroyInstance();
-    SDKShared::setScreenCapture({});
-  }
+  static void destroyWrappers() { qw::test::resetServices(); }
 
   /// Start-up as the game does it, then the frames the plug-ins need to
   /// announce their videos and finish loading.

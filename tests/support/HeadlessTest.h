@@ -57,15 +57,23 @@
 
 namespace qw::test {
 
+#if QUIZWAY_TESTS_LINK_SERVICES
+/// The game's service wrappers gone, so the next use starts them afresh
+/// (fixtures that restart the services within a case call this too).
+inline void resetServices() {
+  quizway::SDKShared::destroyInstance();
+  quizway::SDKShared::setScreenCapture({});
+  quizway::AdsHelper::destroyInstance();
+  quizway::GooglePlayGamesHelper::destroyInstance();
+}
+#endif
+
 /// Puts every process-wide object back as at start, game layers first (they
 /// hold engine objects). The writable folder and search paths are left to the
 /// caller.
 inline void resetSingletons() {
 #if QUIZWAY_TESTS_LINK_SERVICES
-  quizway::SDKShared::destroyInstance();
-  quizway::SDKShared::setScreenCapture({});
-  quizway::AdsHelper::destroyInstance();
-  quizway::GooglePlayGamesHelper::destroyInstance();
+  resetServices();
   quizway::EditionConfig::destroyInstance();
 #endif
 #if QUIZWAY_TESTS_LINK_DATA

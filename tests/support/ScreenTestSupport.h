@@ -109,12 +109,7 @@ class ScreenTest : public qw::test::SceneTest {
     DataShared::getInstance().useEngineServices();
   }
 
-  static void destroyServices() {
-    SDKShared::destroyInstance();
-    AdsHelper::destroyInstance();
-    GooglePlayGamesHelper::destroyInstance();
-    SDKShared::setScreenCapture({});
-  }
+  static void destroyServices() { qw::test::resetServices(); }
 
   /// The services as start-up brings them up, so screens' analytics land in
   /// the analytics log.
