@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,16 +225,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameSceneHand,
 
 TEST_F(GameSceneTest, BadLevelNumbersAreClampedWithOneMessage) {
   qw::test::LogCapture log;
-  for (float bad : {std::nanf(""), -1.0f, 0.0f, 1e30f}) {
+  struct Bad {
+    float timer;
+    qw::Value score;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Bad cases[] = {{std::nanf(""), qw::Value(-5)}, {inf, qw::Value(0)},
+                       {-inf, qw::Value(2000000000)},  {-1.0f, qw::Value(std::nanf(""))},
+                       {0.0f, qw::Value(1e30)},        {1e30f, qw::Value("plenty")}};
+  for (const Bad& bad : cases) {
     qw::ValueMap level = data().levels[2].asValueMap();
-    level["Timer Multiplier"] = qw::Value(bad);
-    level["Score"] = qw::Value(-5);
+    level["Timer Multiplier"] = qw::Value(bad.timer);
+    level["Score"] = bad.score;
     data().levels[2] = qw::Value(level);
     GameScene* game = startLevel(3);
-    EXPECT_TRUE(std::isfinite(game->getClockDuration()));
-    EXPECT_GT(game->getClockDuration(), 1.0f);
-    EXPECT_LT(game->getClockDuration(), 60.0f);
-    EXPECT_GT(data().targetScore, 0);
+    EXPECT_TRUE(std::isfinite(game->getClockDuration())) << bad.timer;
+    EXPECT_GT(game->getClockDuration(), 1.0f) << bad.timer;
+    EXPECT_LT(game->getClockDuration(), 60.0f) << bad.timer;
+    EXPECT_GE(data().targetScore, kMinScore) << bad.score.asString();
+    EXPECT_LE(data().targetScore, kMaxScore) << bad.score.asString();
   }
   auto count = [&log](const std::string& part) {
     return std::count_if(log.lines.begin(), log.lines.end(),
