@@ -12,6 +12,9 @@ ActionManager::~ActionManager() = default;
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   QW_ASSERT(action && target, "an action needs an action and a target");
+  // One action object runs on one node at a time: a second entry would step
+  // it twice a frame, and the first to finish would stop it under the other.
+  QW_ASSERT(!action || action->getTarget() == nullptr, "an action that is already running (run a clone)");
   auto [it, inserted] = targets_.try_emplace(target);
   if (inserted) {
     it->second.paused = paused;

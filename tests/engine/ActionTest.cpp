@@ -204,5 +204,22 @@ TEST_F(ActionTest, EasedMoveEndsOnTarget) {
   EXPECT_TRUE(node->getPosition().fuzzyEquals({100, 50}, 1e-3f));
 }
 
+using ActionDeathTest = ActionTest;
+
+TEST_F(ActionDeathTest, RunningARunningActionAgainStops) {
+  Node* first = Node::create();
+  Node* second = Node::create();
+  scene->addChild(first);
+  scene->addChild(second);
+  MoveBy* move = MoveBy::create(1.0f, {10, 0});
+  first->runAction(move);
+  EXPECT_DEATH(second->runAction(move), "programmer error: an action that is already running");
+  EXPECT_DEATH(first->runAction(move), "programmer error: an action that is already running");
+  step(61);  // finished, it may run again
+  second->runAction(move);
+  step(61);
+  EXPECT_FLOAT_EQ(second->getPositionX(), 10.0f);
+}
+
 }  // namespace
 }  // namespace qw
