@@ -211,7 +211,7 @@ TEST_F(ActionDeathTest, RunningARunningActionAgainStops) {
   Node* second = Node::create();
   scene->addChild(first);
   scene->addChild(second);
-  MoveBy* move = MoveBy::create(1.0f, {10, 0});
+  RefPtr<MoveBy> move = MoveBy::create(1.0f, {10, 0});  // kept past its first run
   first->runAction(move);
   EXPECT_DEATH(second->runAction(move), "programmer error: an action that is already running");
   EXPECT_DEATH(first->runAction(move), "programmer error: an action that is already running");
