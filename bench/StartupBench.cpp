@@ -9,6 +9,13 @@
 //                the loading screen (content load included) and that frame;
 //                the content load alone; medians of 5 fresh starts are not
 //                possible in one process, so this is the cold first start
+//   head-to-head the game binary against bench_minimal_start (a plain SDL
+//                program loading the same images, MinimalStart.cpp), each
+//                from exec to exit, alternating, median of 5: with one frame
+//                (the images the loading screen's first frame had decoded in
+//                process) and with 600 frames (the images decoded by then),
+//                the latter also by peak resident memory (the kernel's
+//                maximum resident set of the child)
 //   frames       every frame of a run of 4.3 s of loading screen, the fade
 //                and 4.3 s of map, each run from empty picture caches as a
 //                new process would: the longest frame of the change (from
@@ -24,11 +31,13 @@
 //
 // Usage: bench_startup [runs]   (frame runs, default 3)
 
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +81,125 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+struct ProcessRun {
+  double ms = 0.0;
+  double peakMb = 0.0;  // the child's own resident high-water mark
+};
+
+// VmHWM of a process, in MB.
+double peakResidentMb(pid_t pid) {
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!file) return 0.0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, file))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  std::fclose(file);
+  return static_cast<double>(kilobytes) / 1024.0;
+}
+
+// Runs `program` with `args` (standard output and errors thrown away). The
+// peak is read at the child's exit stop: the rusage of a forked child would
+// count this (large) process's pages as of the fork.
+ProcessRun runProcess(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execv(program.c_str(), argv.data());
+    std::_Exit(127);
+  }
+  ProcessRun run;
+  int status = 0;
+  ::waitpid(pid, &status, 0);  // stopped at the exec
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+  ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    long signal = 0;
+    if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      run.peakMb = peakResidentMb(pid);
+    } else {
+      signal = WSTOPSIG(status);  // the child's own signals go through
+    }
+    ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(signal));
+  }
+  run.ms = msBetween(start, Clock::now());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_startup: %s failed (status %d)\n", program.c_str(), status);
+    std::exit(1);
+  }
+  return run;
+}
+
+// The image files under the assets folder that the texture cache holds now
+// (its keys are the names asked for: relative to the assets folder, or full
+// paths for skeleton atlas pages).
+std::vector<std::string> decodedImages() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> images;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(QUIZWAY_ASSETS_DIR)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".png" && extension != ".jpg")) continue;
+    const std::string relative = fs::relative(entry.path(), QUIZWAY_ASSETS_DIR).generic_string();
+    const qw::TextureCache& cache = qw::TextureCache::getInstance();
+    if (cache.getTextureForKey(relative) || cache.getTextureForKey(entry.path().string()))
+      images.push_back(entry.path().string());
+  }
+  return images;
+}
+
+// The game against the minimal program over `frames` frames, alternating;
+// medians of `runs` each.
+void headToHead(int frames, const std::vector<std::string>& images, const std::string& dataDir, int runs) {
+  std::vector<std::string> minimalArgs = {std::to_string(frames)};
+  minimalArgs.insert(minimalArgs.end(), images.begin(), images.end());
+  const std::vector<std::string> gameArgs = {"--headless", "--frames", std::to_string(frames), "--data-dir",
+                                             dataDir};
+  std::vector<double> gameMs, minimalMs, gameMb, minimalMb;
+  for (int i = 0; i < runs; ++i) {
+    const bool gameFirst = i % 2 == 0;
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == gameFirst) {
+        const ProcessRun run = runProcess(QUIZWAY_GAME_BINARY, gameArgs);
+        gameMs.push_back(run.ms);
+        gameMb.push_back(run.peakMb);
+      } else {
+        const ProcessRun run = runProcess(QUIZWAY_MINIMAL_BINARY, minimalArgs);
+        minimalMs.push_back(run.ms);
+        minimalMb.push_back(run.peakMb);
+      }
+    }
+  }
+  const double g = median(gameMs), m = median(minimalMs);
+  const double gMb = median(gameMb), mMb = median(minimalMb);
+  std::printf(
+      "%d frame(s), exec to exit (median of %d): game %.1f ms, minimal SDL program with the same %zu "
+      "images %.1f ms, ratio %.2f\n",
+      frames, runs, g, images.size(), m, g / m);
+  std::printf("%d frame(s), peak resident memory: game %.1f MB, minimal program %.1f MB, ratio %.2f\n",
+              frames, gMb, mMb, gMb / mMb);
+}
+
+// The images a run from empty caches has decoded after `frames` frames.
+std::vector<std::string> imagesDecodedBy(int frames) {
+  qw::TextureCache::getInstance().removeAllTextures();
+  qw::SpriteFrameCache::getInstance().removeSpriteFrames();
+  qw::skel::SkeletonAnimation::purgeDataCache();
+  qw::Director& director = qw::Director::getInstance();
+  director.runWithScene(quizway::applicationDidFinishLaunching());
+  for (int frame = 0; frame < frames; ++frame) director.mainLoop();
+  std::vector<std::string> images = decodedImages();
+  director.reset();
+  return images;
 }
 
 // Wall time of one run of the game binary, in ms.
@@ -218,6 +346,7 @@ int main(int argc, char** argv) {
   director.runWithScene(loading);
   director.mainLoop();
   const Clock::time_point firstFrame = Clock::now();
+  const std::vector<std::string> firstFrameImages = decodedImages();
   director.reset();
 
   // The content load on its own, warm (files cached by the system).
@@ -243,6 +372,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) processes.push_back(timeProcess((dataDir / "process").string()));
   std::printf("game process, exec to exit after one frame (best of 5): %.1f ms\n",
               *std::min_element(processes.begin(), processes.end()));
+
+  constexpr int kLongRunFrames = 600;
+  const std::vector<std::string> longRunImages = imagesDecodedBy(kLongRunFrames);
+  headToHead(1, firstFrameImages, (dataDir / "process").string(), 5);
+  headToHead(kLongRunFrames, longRunImages, (dataDir / "process").string(), 5);
 
   for (const char* kind : {"first run", "later run"}) {
     for (int run = 0; run < runs; ++run) {

@@ -9,6 +9,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/SdlSupport.h"
 
 namespace qw {
 
@@ -31,22 +32,8 @@ Image::Image(int width, int height, Color4B fill) : width_(std::max(0, width)), 
 }
 
 Image Image::decode(const std::vector<uint8_t>& bytes, std::string_view name) {
-  if (bytes.empty()) {
-    log("Image: %.*s is empty or missing", static_cast<int>(name.size()), name.data());
-    return {};
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!loaded) {
-    log("Image: cannot decode %.*s: %s", static_cast<int>(name.size()), name.data(), IMG_GetError());
-    return {};
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    log("Image: cannot convert %.*s: %s", static_cast<int>(name.size()), name.data(), SDL_GetError());
-    return {};
-  }
+  SDL_Surface* rgba = sdl::decodeSurface(bytes, name);
+  if (!rgba) return {};
   Image image(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   const auto* src = static_cast<const uint8_t*>(rgba->pixels);
@@ -59,6 +46,31 @@ Image Image::decode(const std::vector<uint8_t>& bytes, std::string_view name) {
   SDL_FreeSurface(rgba);
   return image;
 }
+
+namespace sdl {
+
+SDL_Surface* decodeSurface(const std::vector<uint8_t>& bytes, std::string_view name) {
+  if (bytes.empty()) {
+    log("Image: %.*s is empty or missing", static_cast<int>(name.size()), name.data());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    log("Image: cannot decode %.*s: %s", static_cast<int>(name.size()), name.data(), IMG_GetError());
+    return nullptr;
+  }
+  // PNGs with alpha decode as RGBA32 already: converting would copy the
+  // whole picture once more for nothing.
+  if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba)
+    log("Image: cannot convert %.*s: %s", static_cast<int>(name.size()), name.data(), SDL_GetError());
+  return rgba;
+}
+
+}  // namespace sdl
 
 Image Image::load(const std::string& pathOrRelative) {
   return decode(FileUtils::getInstance()->getDataFromFile(pathOrRelative), pathOrRelative);

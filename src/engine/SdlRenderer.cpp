@@ -109,7 +109,7 @@ struct SdlRenderer::Impl {
   void drawQuad(const DrawCommand& c);
   bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
   bool rasteriseTriangles(const DrawCommand& c, const Vertex* vertices, size_t count);
-  bool ownSource(const Texture* texture, raster::Source& source) const;
+  bool ownSource(const Texture* texture, raster::Source& source);
   void drawTriangles(const DrawCommand& c, const DrawList& list);
   void pushClip(const Rect& world);
   void popClip();
@@ -223,7 +223,7 @@ SdlRenderer::Backend SdlRenderer::getBackend() const { return impl_->backend; }
 void SdlRenderer::setSmoothSampling(bool smooth) {
   if (impl_->smooth == smooth) return;
   impl_->smooth = smooth;
-  sdl::releaseGpuTextures(impl_->renderer);  // uploaded again with the new sampling
+  sdl::setSmoothSampling(impl_->renderer, smooth);
 }
 
 bool SdlRenderer::isSmoothSampling() const { return impl_->smooth; }
@@ -473,19 +473,22 @@ bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2
     return false;
   raster::Source source;
   if (c.texture) {
-    const SDL_Surface* pixels = c.texture->native().surface;
-    if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels)) return false;
     if (smooth && c.texture->getFilter() == Texture::Filter::Linear)
       return false;  // ours samples nearest only
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    if (!sdl::softwarePixels(*c.texture, renderer, smooth, pixels, pitch)) return false;
+    const int wide = c.texture->getPixelsWide();
+    const int high = c.texture->getPixelsHigh();
     float w = c.rotated ? c.textureRect.size.height : c.textureRect.size.width;
     float h = c.rotated ? c.textureRect.size.width : c.textureRect.size.height;
     // The same whole-pixel source rectangle as the copies, kept inside the picture.
-    int x0 = std::clamp(static_cast<int>(std::lround(c.textureRect.origin.x)), 0, pixels->w);
-    int y0 = std::clamp(static_cast<int>(std::lround(c.textureRect.origin.y)), 0, pixels->h);
-    int x1 = std::clamp(x0 + static_cast<int>(std::lround(w)), 0, pixels->w);
-    int y1 = std::clamp(y0 + static_cast<int>(std::lround(h)), 0, pixels->h);
+    int x0 = std::clamp(static_cast<int>(std::lround(c.textureRect.origin.x)), 0, wide);
+    int y0 = std::clamp(static_cast<int>(std::lround(c.textureRect.origin.y)), 0, high);
+    int x1 = std::clamp(x0 + static_cast<int>(std::lround(w)), 0, wide);
+    int y1 = std::clamp(y0 + static_cast<int>(std::lround(h)), 0, high);
     if (x1 <= x0 || y1 <= y0) return true;  // nothing to show
-    source = {static_cast<const uint8_t*>(pixels->pixels), pixels->pitch, x0, y0, x1 - x0, y1 - y0};
+    source = {pixels, pitch, x0, y0, x1 - x0, y1 - y0};
   }
   raster::Blend blend = raster::Blend::Alpha;  // premultiplied too, as SDL's software blending does
   if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
@@ -503,16 +506,17 @@ bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2
 
 // Whether our own fill can sample this texture (or colour, for none), and
 // the whole picture as its source.
-bool SdlRenderer::Impl::ownSource(const Texture* texture, raster::Source& source) const {
+bool SdlRenderer::Impl::ownSource(const Texture* texture, raster::Source& source) {
   if (backend != Backend::Software || !ownShearedFill || !surface ||
       surface->format->format != SDL_PIXELFORMAT_RGB888)
     return false;
   source = {};
   if (!texture) return true;
-  const SDL_Surface* pixels = texture->native().surface;
-  if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(pixels)) return false;
   if (smooth && texture->getFilter() == Texture::Filter::Linear) return false;  // ours samples nearest only
-  source = {static_cast<const uint8_t*>(pixels->pixels), pixels->pitch, 0, 0, pixels->w, pixels->h};
+  const uint8_t* pixels = nullptr;
+  int pitch = 0;
+  if (!sdl::softwarePixels(*texture, renderer, smooth, pixels, pitch)) return false;
+  source = {pixels, pitch, 0, 0, texture->getPixelsWide(), texture->getPixelsHigh()};
   return true;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// A picture the renderer can draw: pixels kept in memory, uploaded to the
-// back-end on first use (and again after the back-end changes).
+// A picture the renderer can draw, uploaded to the back-end on first use.
 //
-// [X] from an Image (decoded file, label raster) or raw RGBA pixels
+// [X] from an Image (label raster, made art): its pixels stay in memory, so it
+//     can be uploaded again after the back-end changes
+// [X] from a file's bytes (what the texture cache loads): decoded straight
+//     into the surface that is uploaded, and that copy freed once the back-end
+//     holds its own (each sheet is in memory once, not twice); decoded again
+//     from the file when the upload is lost (a new back-end) or pixels are read
 // [X] size in pixels, and in points through the director's content scale factor
 // [X] linear or nearest filtering; repeat wrapping, honoured by triangle lists
 //     (coordinates outside 0..1 tile; quads always clamp)
@@ -12,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Image.h"
@@ -27,6 +32,11 @@ class Texture : public Ref {
   /// Null when the image is empty.
   [[nodiscard]] static Texture* createWithImage(const Image& image, std::string_view name = {});
   bool init(const Image& image, std::string_view name);
+  /// Decodes `bytes` (PNG or JPEG) read from `path`; null with a message when
+  /// they are not a picture. `path` is where the pixels are read again from.
+  [[nodiscard]] static Texture* createWithFileData(const std::vector<uint8_t>& bytes,
+                                                   const std::string& path);
+  bool init(const std::vector<uint8_t>& bytes, const std::string& path);
 
   [[nodiscard]] int getPixelsWide() const { return width_; }
   [[nodiscard]] int getPixelsHigh() const { return height_; }
@@ -44,8 +54,13 @@ class Texture : public Ref {
   [[nodiscard]] Wrap getWrap() const { return wrap_; }
   [[nodiscard]] bool isRepeat() const { return wrap_ == Wrap::Repeat; }
 
-  /// Straight-alpha colour of one pixel (rows top first).
+  /// Straight-alpha colour of one pixel (rows top first); decodes the file
+  /// again when its pixels were let go.
   [[nodiscard]] Color4B getPixel(int x, int y) const;
+  /// Whether the decoded pixels are held here (besides the back-end's copy).
+  [[nodiscard]] bool holdsPixels() const;
+  /// True when the pixels can be let go once uploaded (they come from a file).
+  [[nodiscard]] bool isReloadable() const { return reloadable_; }
 
   struct Native;  // the back-end's side; see SdlSupport.h
   [[nodiscard]] Native& native() const { return *native_; }
@@ -62,6 +77,7 @@ class Texture : public Ref {
   std::string name_;
   Filter filter_ = Filter::Linear;
   Wrap wrap_ = Wrap::Clamp;
+  bool reloadable_ = false;
 };
 
 }  // namespace qw

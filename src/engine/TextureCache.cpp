@@ -20,7 +20,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (reportedMissing_.insert(path).second) log("TextureCache: image %s not found", path.c_str());
     return nullptr;
   }
-  Texture* texture = Texture::createWithImage(Image::decode(bytes, path), path);
+  Texture* texture = Texture::createWithFileData(bytes, path);
   if (!texture) {
     reportedMissing_.insert(path);
     return nullptr;

@@ -1,0 +1,163 @@
+// A texture read from a file holds its decoded pixels only until the back-end
+// has its own copy, and reads them from the file again when that copy is lost
+// (another back-end) or when someone asks for a pixel. Pictures made in memory
+// (labels) keep theirs: nothing could bring them back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+#include "support/HeadlessTest.h"
+#include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
+
+namespace qw {
+namespace {
+
+constexpr int kSize = 160;
+
+// Every pixel tells where it is, so a shifted or wrong copy shows.
+Image codedPicture() {
+  Image image(24, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x)
+      image.setPixel(x, y, {static_cast<uint8_t>(40 + x * 8), static_cast<uint8_t>(40 + y * 12), 200, 255});
+  return image;
+}
+
+struct Backend {
+  const char* name;
+  bool gl;
+};
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
+class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    test::HeadlessTest::SetUp();
+    folder_ = dataDir() + "pictures";
+    std::filesystem::create_directories(folder_);
+    ASSERT_TRUE(codedPicture().save(folder_ + "/coded.png"));
+    FileUtils::getInstance()->addSearchPath(folder_);
+  }
+  void TearDown() override {
+    Director::getInstance().setRenderer(nullptr);
+    test::HeadlessTest::TearDown();
+  }
+
+  // A fresh back-end of the case's kind as the director's; null to skip.
+  SdlRenderer* useNewBackend() {
+    std::unique_ptr<SdlRenderer> renderer = GetParam().gl ? SdlRenderer::createOffscreenGL(kSize, kSize)
+                                                          : SdlRenderer::createSoftware(kSize, kSize);
+    SdlRenderer* raw = renderer.get();
+    Director::getInstance().setRenderer(std::move(renderer));
+    Director::getInstance().setDesignResolutionSize(kSize, kSize);
+    Director::getInstance().setContentScaleFactor(1.0f);
+    return raw;
+  }
+
+  // The picture upright with its bottom-left at (20, 20) and skewed about
+  // (110, 110): copies and, on
+  // the software back-end, our own fill from SDL's copy of the pixels.
+  static Scene* showTwice(Texture* texture) {
+    Scene* scene = runScene();
+    Sprite* upright = Sprite::createWithTexture(texture);
+    upright->setPosition({32, 28});
+    scene->addChild(upright);
+    Sprite* skewed = Sprite::createWithTexture(texture);
+    skewed->setPosition({110, 110});
+    skewed->setSkewX(25.0f);
+    scene->addChild(skewed);
+    return scene;
+  }
+
+  std::string folder_;
+};
+
+TEST_P(TextureFromFile, LetsItsPixelsGoOnceDrawnAndDrawsTheSameOnTheNextBackend) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (GetParam().gl)
+    GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
+#endif
+  test::ScopedEnvironment driver("SDL_VIDEODRIVER",
+                                 GetParam().gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
+  SdlRenderer* first = useNewBackend();
+  if (!first) GTEST_SKIP() << "no such back-end here";
+  Texture* texture = TextureCache::getInstance().addImage("coded.png");
+  ASSERT_TRUE(texture);
+  texture->setFilter(Texture::Filter::Nearest);
+  EXPECT_TRUE(texture->holdsPixels()) << "nothing has taken a copy yet";
+  RefPtr<Texture> made = Texture::createWithImage(codedPicture(), "made");
+  Sprite* madeSprite = Sprite::createWithTexture(made.get());
+
+  madeSprite->setPosition({130, 20});
+  showTwice(texture)->addChild(madeSprite);
+  step();
+  const Image before = first->readPixels();
+  EXPECT_FALSE(texture->holdsPixels()) << "the back-end holds the only copy";
+  EXPECT_TRUE(made->holdsPixels()) << "a made picture has no file to come back from";
+  // The upright copy's top-left corner is at pixel (20, 160 - 36).
+  EXPECT_EQ(before.getPixel(20 + 5, 124 + 3), codedPicture().getPixel(5, 3));
+
+  // A pixel asked for comes from the file again.
+  EXPECT_EQ(texture->getPixel(7, 9), codedPicture().getPixel(7, 9));
+
+  // The next back-end (a lost context comes to the same) draws the same frame.
+  SdlRenderer* second = useNewBackend();
+  ASSERT_TRUE(second);
+  step();
+  const Image after = second->readPixels();
+  long differing = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) differing += before.getPixel(x, y) == after.getPixel(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+  EXPECT_FALSE(texture->holdsPixels());
+}
+
+TEST_P(TextureFromFile, AFileGoneBeforeTheNextBackendDrawsNothingWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (GetParam().gl)
+    GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
+#endif
+  test::ScopedEnvironment driver("SDL_VIDEODRIVER",
+                                 GetParam().gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
+  if (!useNewBackend()) GTEST_SKIP() << "no such back-end here";
+  Texture* texture = TextureCache::getInstance().addImage("coded.png");
+  ASSERT_TRUE(texture);
+  showTwice(texture);
+  step();
+  ASSERT_FALSE(texture->holdsPixels());
+
+  std::filesystem::remove(folder_ + "/coded.png");
+  test::LogCapture log;
+  SdlRenderer* second = useNewBackend();
+  ASSERT_TRUE(second);
+  step(2);
+  const Image frame = second->readPixels();
+  long lit = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) lit += frame.getPixel(x, y).b > 40 ? 1 : 0;
+  EXPECT_EQ(lit, 0) << "nothing of the picture is left to draw";
+  EXPECT_TRUE(log.contains("coded.png")) << "the message names the file";
+  EXPECT_EQ(texture->getPixel(3, 3), (Color4B{0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextureFromFile,
+                         ::testing::Values(Backend{"Software", false}, Backend{"OpenGL", true}),
+                         [](const ::testing::TestParamInfo<Backend>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace qw
