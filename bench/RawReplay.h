@@ -17,11 +17,14 @@
 // record() turns a list into SDL calls off the clock; frame() replays them.
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Director.h"
@@ -32,6 +35,51 @@
 #include "engine/Texture.h"
 
 namespace bench {
+
+// A whole frame of `renderer` read back (its queued work done first).
+inline qw::Image readFrame(SDL_Renderer* renderer, int width, int height) {
+  qw::Image image(width, height);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), width * 4);
+  return image;
+}
+
+// Pixels whose colour differs between two frames of one size (0: the same picture).
+inline long differingPixels(const qw::Image& a, const qw::Image& b) {
+  if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+    return static_cast<long>(a.getWidth()) * a.getHeight();
+  long count = 0;
+  for (int y = 0; y < a.getHeight(); ++y)
+    for (int x = 0; x < a.getWidth(); ++x) {
+      const qw::Color4B p = a.getPixel(x, y);
+      const qw::Color4B q = b.getPixel(x, y);
+      if (p.r != q.r || p.g != q.g || p.b != q.b) ++count;
+    }
+  return count;
+}
+
+// Bytes of the decoded pictures a list draws from (each texture once), as
+// the back-end holds them.
+inline double decodedBytes(const qw::DrawList& list) {
+  std::unordered_set<const qw::Texture*> seen;
+  double bytes = 0.0;
+  for (const qw::DrawCommand& c : list.commands())
+    if (c.texture && seen.insert(c.texture).second)
+      bytes += 4.0 * c.texture->getPixelsWide() * c.texture->getPixelsHigh();
+  return bytes;
+}
+
+// This process's resident set now, in MB (both sides of a head-to-head are
+// in it: read it for the figure, not for a ratio).
+inline double residentMb() {
+  std::FILE* file = std::fopen("/proc/self/statm", "r");
+  if (!file) return 0.0;
+  long pages = 0;
+  long resident = 0;
+  const int read = std::fscanf(file, "%ld %ld", &pages, &resident);
+  std::fclose(file);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0
+                   : 0.0;
+}
 
 class RawReplay {
  public:

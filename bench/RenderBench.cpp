@@ -18,6 +18,8 @@
 // Counters: medians in milliseconds and their ratio; quads, triangle lists and
 // quad pixels (thousands) of one frame as the raw side drew them; and
 // differing_pixels between the two sides' last frames (0: the same picture).
+// decoded_MB: the pictures the frame draws from as decoded; resident_MB: the
+// whole benchmark process's resident set at the end (both sides' copies).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -182,23 +184,6 @@ std::unique_ptr<qw::SdlRenderer> makeOurs(bool gl, RawSide& raw) {
   return ours;
 }
 
-qw::Image readFrame(SDL_Renderer* renderer) {
-  qw::Image image(kWidth, kHeight);
-  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), kWidth * 4);
-  return image;
-}
-
-long differingPixels(const qw::Image& a, const qw::Image& b) {
-  long count = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const qw::Color4B p = a.getPixel(x, y);
-      const qw::Color4B q = b.getPixel(x, y);
-      if (p.r != q.r || p.g != q.g || p.b != q.b) ++count;
-    }
-  return count;
-}
-
 // `build` makes and runs the scene once our renderer is the director's.
 template <class Build>
 void compare(benchmark::State& state, bool gl, Build build) {
@@ -242,8 +227,10 @@ void compare(benchmark::State& state, bool gl, Build build) {
   state.counters["quads"] = static_cast<double>(replay.counts().quads);
   state.counters["triangle_lists"] = static_cast<double>(replay.counts().triangleLists);
   state.counters["quad_kpixels"] = replay.counts().pixels / 1000.0;
-  state.counters["differing_pixels"] =
-      static_cast<double>(differingPixels(engine->readPixels(), readFrame(raw.renderer)));
+  state.counters["decoded_MB"] = bench::decodedBytes(engine->getDrawList()) / 1048576.0;
+  state.counters["resident_MB"] = bench::residentMb();
+  state.counters["differing_pixels"] = static_cast<double>(
+      bench::differingPixels(engine->readPixels(), bench::readFrame(raw.renderer, kWidth, kHeight)));
   director.reset();
   director.setRenderer(nullptr);
 }
