@@ -101,13 +101,7 @@ class JointChoosingScene : public LHScene {
  public:
   static inline bool real = false;
   static JointChoosingScene* create(const std::string& file) {
-    auto* scene = new JointChoosingScene();
-    if (scene->initWithContentOfFile(file)) {
-      scene->autorelease();
-      return scene;
-    }
-    scene->release();
-    return nullptr;
+    return createSceneOfType<JointChoosingScene>(file);
   }
   [[nodiscard]] bool usesRealJoints() const override { return real; }
 };

@@ -250,13 +250,7 @@ class LateJoint : public LHNode, public LHJointsProtocol {
 class SubclassScene : public LHScene {
  public:
   static SubclassScene* create(const std::string& file) {
-    auto* scene = new SubclassScene();
-    if (scene->initWithContentOfFile(file)) {
-      scene->autorelease();
-      return scene;
-    }
-    scene->release();
-    return nullptr;
+    return levelkit::test::createSceneOfType<SubclassScene>(file);
   }
   NodeCreationFunction createNodeObjectForSubclassWithName(const std::string& subclassTypeName,
                                                            const std::string& lhTypeName) override {

@@ -23,13 +23,7 @@ using namespace levelkit::test;
 class CutRecordingScene : public LHScene {
  public:
   static CutRecordingScene* create(const std::string& file) {
-    auto* scene = new CutRecordingScene();
-    if (scene->initWithContentOfFile(file)) {
-      scene->autorelease();
-      return scene;
-    }
-    scene->release();
-    return nullptr;
+    return createSceneOfType<CutRecordingScene>(file);
   }
   void didCutRopeJoint(LHRopeJointNode* rope) override { cuts.push_back(rope); }
   std::vector<LHRopeJointNode*> cuts;

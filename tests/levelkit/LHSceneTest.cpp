@@ -316,13 +316,7 @@ TEST_F(LHSceneLoading, EditorBodyInfoKeepsTheFirstValuePerSprite) {
 class RecordingScene : public LHScene {
  public:
   static RecordingScene* create(const std::string& file) {
-    auto* scene = new RecordingScene();
-    if (scene->initWithContentOfFile(file)) {
-      scene->autorelease();
-      return scene;
-    }
-    scene->release();
-    return nullptr;
+    return levelkit::test::createSceneOfType<RecordingScene>(file);
   }
   bool onTouchBegan(qw::Touch* touch) override {
     events.push_back("began " + where(touch));

@@ -36,6 +36,19 @@ inline qw::ValueMap level(qw::ValueVector children = {}) {
                       {"children", std::move(children)}};
 }
 
+// Loads a level into a game's scene class, as LHScene::createWithContentOfFile
+// does for the kit's own: autoreleased, or null when the level does not load.
+template <class SceneType>
+SceneType* createSceneOfType(const std::string& file) {
+  auto* scene = new SceneType();
+  if (scene->initWithContentOfFile(file)) {
+    scene->autorelease();
+    return scene;
+  }
+  scene->release();
+  return nullptr;
+}
+
 inline qw::ValueMap node(std::string_view type, std::string_view name, qw::ValueMap extra = {},
                          qw::ValueVector children = {}) {
   extra.insert_or_assign("nodeType", std::string(type));

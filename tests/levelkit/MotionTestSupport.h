@@ -58,15 +58,7 @@ inline qw::ValueMap withAnimations(qw::ValueMap nodeDict, qw::ValueVector animat
 // which frame of the director.
 class MotionScene : public LHScene {
  public:
-  static MotionScene* create(const std::string& file) {
-    auto* scene = new MotionScene();
-    if (scene->initWithContentOfFile(file)) {
-      scene->autorelease();
-      return scene;
-    }
-    scene->release();
-    return nullptr;
-  }
+  static MotionScene* create(const std::string& file) { return createSceneOfType<MotionScene>(file); }
   void didFinishedRepetitionOnAnimation(LHAnimation* animation) override {
     repetitions.emplace_back(animation->name(), qw::Director::getInstance().getTotalFrames());
   }
