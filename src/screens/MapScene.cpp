@@ -384,9 +384,10 @@ void MapScene::lockLevel(qw::Ref* sender, qw::ui::TouchEventType type) {
 
 void MapScene::unlockLevelNow() {
   qw::SettingsStore& store = *qw::SettingsStore::getInstance();
-  const int yourLevel = store.getIntegerForKey(progress::kYourLevel);
-  // Only a level that the map offers can be bought: never past 85.
-  if (yourLevel < 0 || yourLevel + 2 > kLevelCount) return;
+  // The level bought is the one the map offered: a negative stored count
+  // shows as a fresh map, whose offer is level 2; never past 85.
+  const int yourLevel = std::max(0, store.getIntegerForKey(progress::kYourLevel));
+  if (yourLevel + 2 > kLevelCount) return;
   const int gems = store.getIntegerForKey(progress::kGems);
   if (gems < kUnlockPrice) {
     Shop::open(this, true);

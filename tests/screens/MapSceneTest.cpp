@@ -254,6 +254,22 @@ const MapCase kMapCases[] = {
        ASSERT_NE(rebuilt, nullptr);
        EXPECT_NE(dynamic_cast<qw::ui::Button*>(rebuilt->getLevelNode(7)), nullptr);  // the next offer
      }},
+    {"UnlockOverANegativeStoreBuysTheOfferedLevel",
+     [](qw::SettingsStore& s) {
+       s.setIntegerForKey(progress::kYourLevel, -4);
+       s.setIntegerForKey(progress::kGems, 20);
+     },
+     [](MapSceneTest& t, MapScene* map) {
+       t.tap(map->getLevelNode(2));  // a fresh map's offer
+       t.stepUntil([map] { return MapSceneTest::panelUp(map, "Message"); }, 10);
+       t.stepSeconds(1.3);
+       t.tap("mOk");
+       t.stepSeconds(0.5);
+     },
+     [](MapScene*, qw::SettingsStore& s) {
+       EXPECT_EQ(s.getIntegerForKey(progress::kGems), 0);
+       EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), 1);
+     }},
     {"UnlockOneGemShortOpensTheShop",
      [](qw::SettingsStore& s) {
        s.setIntegerForKey(progress::kYourLevel, 4);
