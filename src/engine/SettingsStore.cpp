@@ -1,10 +1,14 @@
 #include "engine/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -14,6 +18,24 @@
 
 namespace qw {
 namespace {
+
+// With QUIZWAY_STORE_TRACE=1 every write says on stderr when it starts and
+// when it is committed, unbuffered, so a process killed at any moment leaves
+// a true account of what it had committed (the kill test checks it).
+void trace(const char* what, std::string_view key, bool isReal, int64_t integer, double real) {
+  static const bool enabled = [] {
+    const char* flag = std::getenv("QUIZWAY_STORE_TRACE");
+    return flag && flag[0] == '1';
+  }();
+  if (!enabled) return;
+  char line[512];
+  const int keyBytes = static_cast<int>(std::min<std::size_t>(key.size(), 256));
+  const int length = isReal ? std::snprintf(line, sizeof line, "store: %s %.*s real %.17g\n", what, keyBytes,
+                                            key.data(), real)
+                            : std::snprintf(line, sizeof line, "store: %s %.*s integer %" PRId64 "\n", what,
+                                            keyBytes, key.data(), integer);
+  if (length > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(std::min<int>(length, 511)));
+}
 
 constexpr const char* kFileName = "settings.sqlite";
 constexpr int kBusyTimeoutMs = 200;  // only a second copy of the game could hold the lock
@@ -74,12 +96,31 @@ void SettingsStore::reset() {
   noticeWasShown_ = false;
 }
 
-SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, bool readOnly,
-                                                 std::string& reason) {
+SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, bool readOnly, std::string& reason,
+                                                 bool immutable) {
   const bool inMemory = path == kMemory;
   sqlite3* database = nullptr;
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int code = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  std::string name = path;
+  if (immutable) {
+    // Without its shared-memory file a log-mode database opens read-only only
+    // as an unchanging file; the name becomes a URI, so its own '%', '?' and
+    // '#' are escaped.
+    name = "file:";
+    for (const char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        name += '%';
+        name += kHex[static_cast<unsigned char>(c) >> 4];
+        name += kHex[static_cast<unsigned char>(c) & 15];
+      } else {
+        name += c;
+      }
+    }
+    name += "?immutable=1";
+    flags |= SQLITE_OPEN_URI;
+  }
+  int code = sqlite3_open_v2(name.c_str(), &database, flags, nullptr);
   if (code != SQLITE_OK) {
     reason = errorText(database, code);
     sqlite3_close_v2(database);
@@ -253,13 +294,25 @@ bool SettingsStore::open(const std::string& path) {
     if (result == OpenResult::Ok && persistent_) setIntegerForKey(kDamagedNoticeKey, 1);
     if (result == OpenResult::Ok) raise(Notice::Damaged, damage);
   }
+  // A file that cannot be written may still be read: the player's progress
+  // shows, and is kept as it was.
+  auto openToRead = [&] {
+    std::string why;
+    OpenResult read = tryOpen(path, true, why);
+    if (read != OpenResult::Ok && path != kMemory) read = tryOpen(path, true, why, true);
+    return read;
+  };
   if (result == OpenResult::Newer) {
     const std::string newer = reason;
-    result = tryOpen(path, true, reason);
+    result = openToRead();
     if (result == OpenResult::Ok) {
       log("SettingsStore: '%s' was %s; it is used read-only", path.c_str(), newer.c_str());
       raise(Notice::NewerVersion, newer);
     }
+  }
+  if (result == OpenResult::Failed && path != kMemory) {
+    std::error_code missing;
+    if (std::filesystem::exists(path, missing) && openToRead() == OpenResult::Ok) result = OpenResult::Ok;
   }
   if (result == OpenResult::Ok) {
     if (!persistent_ && notice_ == Notice::None && path != kMemory) {
@@ -310,7 +363,9 @@ void SettingsStore::write(std::string_view key, const Stored& value) {
   } else {
     sqlite3_bind_int64(upsert_, 2, value.integer);
   }
+  trace("write", key, value.isReal, value.integer, value.real);
   const int code = sqlite3_step(upsert_);
+  if (code == SQLITE_DONE && persistent_) trace("commit", key, value.isReal, value.integer, value.real);
   if (code != SQLITE_DONE) {
     const std::string printable(key);
     log("SettingsStore: cannot write '%s': %s", printable.c_str(), sqlite3_errmsg(database_));

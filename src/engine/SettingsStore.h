@@ -105,7 +105,7 @@ class SettingsStore {
   };
 
   enum class OpenResult { Ok, Damaged, Failed, Newer };
-  OpenResult tryOpen(const std::string& path, bool readOnly, std::string& reason);
+  OpenResult tryOpen(const std::string& path, bool readOnly, std::string& reason, bool immutable = false);
   void raise(Notice notice, const std::string& reason);
   bool setAside(const std::string& path, const std::string& reason);
   void ensureOpen();

@@ -410,10 +410,13 @@ int checkUnwritableStore(const std::string& folder, const std::string& path) {
 }
 
 TEST_F(SettingsStoreTest, UnwritableStoreIsFoundAtOpenAndPlayGoesOn) {
-  enum class Lock { File, Folder };
-  for (const Lock lock : {Lock::File, Lock::Folder}) {
-    SCOPED_TRACE(lock == Lock::File ? "read-only file" : "read-only folder");
-    const std::string folder = directory_ + (lock == Lock::File ? "/file" : "/folder");
+  // The game's own files are in log mode; in a read-only folder such a file
+  // has no shared-memory file and opens only as an unchanging one.
+  enum class Lock { File, Folder, FolderInLogMode };
+  for (const Lock lock : {Lock::File, Lock::Folder, Lock::FolderInLogMode}) {
+    const char* name = lock == Lock::File ? "file" : lock == Lock::Folder ? "folder" : "folder-log";
+    SCOPED_TRACE(name);
+    const std::string folder = directory_ + "/" + name;
     const std::string path = folder + "/settings.sqlite";
     fs::create_directories(folder);
     {
@@ -421,11 +424,13 @@ TEST_F(SettingsStoreTest, UnwritableStoreIsFoundAtOpenAndPlayGoesOn) {
       ASSERT_TRUE(store.open(path));
       store.setIntegerForKey("Gems_number", 5);
     }
-    // Back to a plain journal so the read-only folder need not hold the log.
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(database, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(database);
+    if (lock != Lock::FolderInLogMode) {
+      // Back to a plain journal so the read-only folder need not hold the log.
+      sqlite3* database = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(database, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(database);
+    }
     fs::permissions(directory_, fs::perms::all);
     if (lock == Lock::File) {
       fs::permissions(folder, fs::perms::all);
