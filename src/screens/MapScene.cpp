@@ -24,6 +24,7 @@
 #include "panels/Message.h"
 #include "panels/OverlayPanel.h"
 #include "panels/Shop.h"
+#include "panels/StoreNotice.h"
 #include "screens/CharacterShop.h"
 #include "screens/GameScene.h"
 #include "screens/ScreenConventions.h"
@@ -320,6 +321,7 @@ void MapScene::onEnter() {
   const int stored = std::clamp(store.getIntegerForKey(progress::kYourLevel), 0, kLevelCount);
   scheduleOnce([this, stored](float) { snapToPosition(stored + 1, scrollView_); }, kSnapDelay, "snap");
   showStarCounter();
+  showStoreNotice(this);
 }
 
 void MapScene::onExit() {
