@@ -148,7 +148,7 @@ void AudioEngine::open(Output output) {
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
   Mix_AllocateChannels(kChannels);
   mixer_ = std::make_unique<Mixer>();
-  Mix_VolumeMusic(mixVolume(musicVolume_));
+  Mix_VolumeMusic(mixVolume(audibleMusic()));
 }
 
 void AudioEngine::close() {
@@ -162,6 +162,7 @@ void AudioEngine::reset() {
   close();
   effectsVolume_ = 1.0f;
   musicVolume_ = 1.0f;
+  muted_ = false;
   nextId_ = 1;
   played_.clear();
 }
@@ -198,7 +199,7 @@ void AudioEngine::unloadEffect(const std::string& path) {
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
   ensureOpen();
-  played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain, effectsVolume_});
+  played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain, audibleEffects()});
   unsigned id = nextId_++;
   if (!mixer_) return id;
   Mix_Chunk* chunk = mixer_->pitched(path, pitch);
@@ -208,7 +209,7 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
   std::erase_if(mixer_->channels, [channel](const auto& entry) { return entry.second == channel; });
   mixer_->channels[id] = channel;
   mixer_->channelGain[channel] = gain;
-  Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
+  Mix_Volume(channel, mixVolume(audibleEffects() * gain));
   float p = std::clamp(pan, -1.0f, 1.0f);
   auto left = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
   auto right = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
@@ -242,7 +243,16 @@ void AudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
   if (!mixer_) return;
   for (const auto& [channel, gain] : mixer_->channelGain)
-    Mix_Volume(channel, mixVolume(effectsVolume_ * gain));
+    Mix_Volume(channel, mixVolume(audibleEffects() * gain));
+}
+
+void AudioEngine::setMuted(bool muted) {
+  if (muted_ == muted) return;
+  muted_ = muted;
+  if (!mixer_) return;
+  Mix_VolumeMusic(mixVolume(audibleMusic()));
+  for (const auto& [channel, gain] : mixer_->channelGain)
+    Mix_Volume(channel, mixVolume(audibleEffects() * gain));
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
@@ -252,7 +262,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   ensureOpen();
-  played_.push_back({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f, musicVolume_});
+  played_.push_back({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f, audibleMusic()});
   musicPlaying_ = true;
   musicPaused_ = false;
   if (!mixer_) return;
@@ -261,7 +271,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     musicPlaying_ = false;
     return;
   }
-  Mix_VolumeMusic(mixVolume(musicVolume_));
+  Mix_VolumeMusic(mixVolume(audibleMusic()));
   Mix_PlayMusic(music, loop ? -1 : 1);
 }
 
@@ -285,7 +295,7 @@ void AudioEngine::resumeBackgroundMusic() {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (mixer_) Mix_VolumeMusic(mixVolume(musicVolume_));
+  if (mixer_) Mix_VolumeMusic(mixVolume(audibleMusic()));
 }
 
 }  // namespace qw

@@ -6,6 +6,7 @@
 // [X] background music: preload, play (looping by default), stop, pause,
 //     resume, "is playing"
 // [X] effect and music volumes 0..1, applied to what is playing at once
+// [X] mute: silences music and effects without forgetting their volumes
 // [X] output through SDL2_mixer, or silent (headless runs, no sound card);
 //     both keep the list of what was asked to play, which tests read
 // [X] files through the search paths; a missing file plays nothing (once
@@ -32,7 +33,7 @@ class AudioEngine {
     float pitch;
     float pan;
     float gain;
-    float volume;  // the effect or music volume when it started
+    float volume;  // the effect or music volume heard when it started (0 muted)
   };
 
   static AudioEngine& getInstance();
@@ -56,6 +57,10 @@ class AudioEngine {
   void setEffectsVolume(float volume);
   [[nodiscard]] float getEffectsVolume() const { return effectsVolume_; }
 
+  /// Music and effects at 0 while muted; the volumes are kept for unmuting.
+  void setMuted(bool muted);
+  [[nodiscard]] bool isMuted() const { return muted_; }
+
   void preloadBackgroundMusic(const std::string& path);
   void playBackgroundMusic(const std::string& path, bool loop = true);
   void stopBackgroundMusic();
@@ -75,6 +80,8 @@ class AudioEngine {
   AudioEngine();
   ~AudioEngine();
   void ensureOpen();
+  [[nodiscard]] float audibleEffects() const { return muted_ ? 0.0f : effectsVolume_; }
+  [[nodiscard]] float audibleMusic() const { return muted_ ? 0.0f : musicVolume_; }
 
   struct Mixer;
   std::unique_ptr<Mixer> mixer_;  // null while silent
@@ -83,6 +90,7 @@ class AudioEngine {
   float musicVolume_ = 1.0f;
   bool musicPlaying_ = false;
   bool musicPaused_ = false;
+  bool muted_ = false;
   unsigned nextId_ = 1;
   std::vector<Played> played_;
 };

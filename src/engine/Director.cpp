@@ -77,6 +77,7 @@ void Director::reset() {
     old->cleanup();
   }
   input_.clear();
+  inputObserver_ = nullptr;
   activeTouches_.clear();
   eventDispatcher_.setEnabled(true);
   paused_ = false;
@@ -108,6 +109,7 @@ void Director::mainLoop() {
   if (nextScene_) setNextScene();
   if (renderer_ && runningScene_) renderer_->renderFrame(*runningScene_, clearColor_);
   AutoreleasePool::getInstance().clear();
+  lastFrameWork_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
 }
 
 void Director::stepFrames(int frames) {
@@ -185,9 +187,19 @@ void Director::queueMouseScroll(float scrollX, float scrollY, Vec2 location) {
   input_.push_back(in);
 }
 
+void Director::queueFocus(bool focused) {
+  QueuedInput in{};
+  in.kind = QueuedInput::Kind::Focus;
+  in.pressed = focused;
+  input_.push_back(in);
+}
+
 void Director::dispatchQueuedInput() {
   std::vector<QueuedInput> queued;
   queued.swap(input_);
+  if (inputObserver_) {
+    for (const QueuedInput& in : queued) inputObserver_(in);
+  }
   for (std::size_t i = 0; i < queued.size();) {
     const QueuedInput& in = queued[i];
     if (in.kind == QueuedInput::Kind::Touch && in.phase == TouchPhase::Moved) {
@@ -201,6 +213,9 @@ void Director::dispatchQueuedInput() {
         break;
       case QueuedInput::Kind::Scroll:
         eventDispatcher_.dispatchMouseScroll(in.scrollX, in.scrollY, in.location);
+        break;
+      case QueuedInput::Kind::Focus:
+        eventDispatcher_.dispatchFocus(in.pressed);
         break;
       case QueuedInput::Kind::Touch: {
         auto it = std::find_if(activeTouches_.begin(), activeTouches_.end(),

@@ -8,6 +8,7 @@
 // application is in the background nothing is scheduled or drawn.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ class Director {
   [[nodiscard]] double getDeltaTime() const { return deltaTime_; }
   /// Seconds of scheduled time so far (virtual with a fixed time step).
   [[nodiscard]] double getTotalTime() const { return totalTime_; }
+  /// Wall-clock seconds the last frame took to dispatch, update and draw
+  /// (the frame's own work, without the wait for the next frame).
+  [[nodiscard]] double getLastFrameWorkSeconds() const { return lastFrameWork_; }
   /// Background: stops the loop's scheduling and drawing; resume restarts it.
   void pause();
   void resume();
@@ -88,6 +92,21 @@ class Director {
   void setClearColor(const Color4B& color) { clearColor_ = color; }
 
   // --- input ------------------------------------------------------------------
+  /// One queued input event, as the listeners will get it.
+  struct QueuedInput {
+    enum class Kind { Touch, Key, Scroll, Focus } kind;
+    TouchPhase phase;
+    int id;
+    Vec2 location;
+    KeyCode key;
+    bool pressed;  // a key's press, or the window's focus gained
+    float scrollX;
+    float scrollY;
+  };
+  /// Sees every queued event in the order it is dispatched, just before (a
+  /// recording of the run); one at a time, empty to stop.
+  using InputObserver = std::function<void(const QueuedInput&)>;
+
   /// Input is queued and dispatched at the start of the next frame. Points are
   /// in design coordinates. Moves of different fingers queued one after
   /// another (the fingers that moved in one frame) are dispatched as one
@@ -95,6 +114,8 @@ class Director {
   void queueTouch(TouchPhase phase, int id, Vec2 location);
   void queueKey(KeyCode key, bool pressed);
   void queueMouseScroll(float scrollX, float scrollY, Vec2 location);
+  void queueFocus(bool focused);
+  void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
   /// Dispatches queued input now (mainLoop does this first).
   void dispatchQueuedInput();
 
@@ -102,17 +123,6 @@ class Director {
   Director();
   void setNextScene();
   void updateViewport();
-
-  struct QueuedInput {
-    enum class Kind { Touch, Key, Scroll } kind;
-    TouchPhase phase;
-    int id;
-    Vec2 location;
-    KeyCode key;
-    bool pressed;
-    float scrollX;
-    float scrollY;
-  };
 
   /// Dispatches the moves of distinct fingers starting at `first` as one
   /// event; answers the index of the first entry not taken.
@@ -133,6 +143,7 @@ class Director {
   uint64_t totalFrames_ = 0;
   double totalTime_ = 0.0;
   double deltaTime_ = 1.0 / 60.0;
+  double lastFrameWork_ = 0.0;
   bool paused_ = false;
   bool ending_ = false;
 
@@ -143,6 +154,7 @@ class Director {
   float contentScaleFactor_ = 1.0f;
 
   std::vector<QueuedInput> input_;
+  InputObserver inputObserver_;
   std::vector<Touch> activeTouches_;
 };
 

@@ -26,6 +26,12 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
   return listener;
 }
 
+EventListenerFocus* EventListenerFocus::create() {
+  auto* listener = new EventListenerFocus();
+  listener->autorelease();
+  return listener;
+}
+
 EventListenerMouse* EventListenerMouse::create() {
   auto* listener = new EventListenerMouse();
   listener->autorelease();
@@ -253,6 +259,17 @@ void EventDispatcher::dispatchMouseScroll(float scrollX, float scrollY, Vec2 loc
   for (const auto& base : ordered(EventListener::Type::Mouse)) {
     auto* listener = static_cast<EventListenerMouse*>(base.get());
     if (isActive(*listener) && listener->onMouseScroll) listener->onMouseScroll(scrollX, scrollY, location);
+  }
+  --dispatching_;
+  purge();
+}
+
+void EventDispatcher::dispatchFocus(bool focused) {
+  // Not input: a focus loss during a screen change must still pause the play.
+  ++dispatching_;
+  for (const auto& base : ordered(EventListener::Type::Focus)) {
+    auto* listener = static_cast<EventListenerFocus*>(base.get());
+    if (isActive(*listener) && listener->onFocusChanged) listener->onFocusChanged(focused);
   }
   --dispatching_;
   purge();

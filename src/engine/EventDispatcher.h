@@ -41,6 +41,7 @@ class EventDispatcher {
   void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
   void dispatchKey(KeyCode key, bool pressed);
   void dispatchMouseScroll(float scrollX, float scrollY, Vec2 location);
+  void dispatchFocus(bool focused);
 
   [[nodiscard]] size_t getListenerCount() const;
 

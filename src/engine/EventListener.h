@@ -15,7 +15,7 @@ class Node;
 
 class EventListener : public Ref {
  public:
-  enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Mouse };
+  enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Mouse, Focus };
 
   [[nodiscard]] Type getType() const { return type_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -90,6 +90,18 @@ class EventListenerMouse : public EventListener {
 
  private:
   EventListenerMouse() : EventListener(Type::Mouse) {}
+};
+
+/// The window gaining or losing the keyboard focus (another window came to
+/// the front, or this one came back).
+class EventListenerFocus : public EventListener {
+ public:
+  static EventListenerFocus* create();
+
+  std::function<void(bool focused)> onFocusChanged;
+
+ private:
+  EventListenerFocus() : EventListener(Type::Focus) {}
 };
 
 }  // namespace qw

@@ -1,5 +1,6 @@
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -20,6 +21,27 @@ struct Platform::Impl {
   bool quit = false;
   std::unordered_map<SDL_FingerID, int> fingers;
   int nextFinger = 1;
+  bool fullscreen = false;
+  bool swallowEnterUp = false;  // the Enter of an Alt+Enter must not reach the game on release
+  WindowGeometry windowed;      // the last place and size out of full screen
+
+  void rememberWindowed() {
+    if (!window || fullscreen) return;
+    Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+  }
+
+  void setFullscreen(bool on) {
+    if (!window || on == fullscreen) return;
+    if (on) rememberWindowed();
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      log("Platform: cannot switch full screen: %s", SDL_GetError());
+      return;
+    }
+    fullscreen = on;
+  }
 
   [[nodiscard]] bool rendererAlive() const {
     return renderer && Director::getInstance().getRenderer() == static_cast<Renderer*>(renderer);
@@ -75,9 +97,34 @@ KeyCode keyOf(SDL_Keycode key) {
       return KeyCode::Up;
     case SDLK_DOWN:
       return KeyCode::Down;
+    case SDLK_f:
+      return KeyCode::F;
+    case SDLK_j:
+      return KeyCode::J;
+    case SDLK_m:
+      return KeyCode::M;
+    case SDLK_F3:
+      return KeyCode::F3;
     default:
       return KeyCode::Unknown;
   }
+}
+
+// A window is placed where it was only when some display shows a good part
+// of its title bar; a display unplugged since would otherwise hide it.
+bool showsEnough(int x, int y, int width) {
+  constexpr int kVisible = 64;  // desktop points of the window's top that must be on a display
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
+    SDL_Rect top{x, y, width, kVisible};
+    SDL_Rect overlap;
+    if (SDL_IntersectRect(&top, &bounds, &overlap) && overlap.w >= std::min(kVisible, width) &&
+        overlap.h >= kVisible / 2)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,6 +148,16 @@ void Platform::Impl::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (rendererAlive()) renderer->updateFrameSize();
+          rememberWindowed();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          rememberWindowed();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          director.queueFocus(false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          director.queueFocus(true);
           break;
         default:
           break;
@@ -155,7 +212,18 @@ void Platform::Impl::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;
-      KeyCode key = keyOf(e.key.keysym.sym);
+      const SDL_Keycode sym = e.key.keysym.sym;
+      const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+      if (e.type == SDL_KEYDOWN && (sym == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT)))) {
+        setFullscreen(!fullscreen);
+        if (enter) swallowEnterUp = true;
+        break;
+      }
+      if (e.type == SDL_KEYUP && enter && swallowEnterUp) {
+        swallowEnterUp = false;
+        break;
+      }
+      KeyCode key = keyOf(sym);
       if (key != KeyCode::Unknown) director.queueKey(key, e.type == SDL_KEYDOWN);
       break;
     }
@@ -181,12 +249,29 @@ bool Platform::openWindow(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = options.width;
+  int height = options.height;
+  if (options.geometry) {
+    const WindowGeometry& g = *options.geometry;
+    width = std::max(g.width, kMinimumWindowWidth);
+    height = std::max(g.height, kMinimumWindowHeight);
+    if (showsEnough(g.x, g.y, width)) {
+      x = g.x;
+      y = g.y;
+    } else {
+      log("Platform: the remembered window place %d, %d is off every display; centring it", g.x, g.y);
+    }
+  }
+  impl_->window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!impl_->window) {
     log("Platform: cannot open a window: %s", SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(impl_->window, kMinimumWindowWidth, kMinimumWindowHeight);
+  impl_->rememberWindowed();
+  if (options.geometry && options.geometry->fullscreen) impl_->setFullscreen(true);
   std::unique_ptr<SdlRenderer> renderer = sdl::createWindowRenderer(impl_->window);
   if (!renderer) {
     SDL_DestroyWindow(impl_->window);
@@ -209,6 +294,16 @@ bool Platform::openHeadless(HeadlessRenderer kind, int width, int height) {
 }
 
 bool Platform::hasWindow() const { return impl_->window != nullptr; }
+
+std::optional<Platform::WindowGeometry> Platform::getWindowGeometry() const {
+  if (!impl_->window) return std::nullopt;
+  impl_->rememberWindowed();
+  WindowGeometry geometry = impl_->windowed;
+  geometry.fullscreen = impl_->fullscreen;
+  return geometry;
+}
+
+void Platform::setFullscreen(bool fullscreen) { impl_->setFullscreen(fullscreen); }
 
 SdlRenderer* Platform::getRenderer() const { return impl_->rendererAlive() ? impl_->renderer : nullptr; }
 

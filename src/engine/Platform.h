@@ -11,12 +11,20 @@
 // [X] Escape, Backspace and AC Back as the back key; Home and AC Home as the
 //     home key; the wheel as mouse scroll at the pointer
 // [X] minimising or hiding the window pauses the director (the background);
-//     restoring or showing it resumes
+//     restoring or showing it resumes; losing and regaining the keyboard
+//     focus reach focus listeners
+// [X] F11 and Alt+Enter switch full screen (the desktop's resolution) on and
+//     off; neither reaches the game
+// [X] a window placed and sized as asked (a remembered geometry), moved back
+//     to the centre when no display shows enough of it; the windowed geometry
+//     can be read back, also while full screen
+// [X] F, J, M and F3 as keys of their own, besides Enter, Space and arrows
 // [X] frame pacing at the director's animation interval in a window; headless
 //     runs as fast as it can with the fixed time step
 // [ ] no text input, no gamepads, no clipboard
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qw {
@@ -27,12 +35,25 @@ class Platform {
  public:
   enum class HeadlessRenderer { Software, OpenGL };
 
+  /// A window's place and size in desktop points, and its full-screen state.
+  struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 450;
+    int height = 800;
+    bool fullscreen = false;
+  };
+
   struct WindowOptions {
     std::string title;  // the application's
     int width = 450;    // window points
     int height = 800;
     bool resizable = true;
+    std::optional<WindowGeometry> geometry;  // a remembered one; centred at width x height when none
   };
+
+  static constexpr int kMinimumWindowWidth = 180;  // below this no label of the game is readable
+  static constexpr int kMinimumWindowHeight = 320;
 
   static constexpr int kMouseTouchId = 0;
 
@@ -47,6 +68,10 @@ class Platform {
   /// Gives an off-screen renderer of `width` x `height` pixels to the director.
   bool openHeadless(HeadlessRenderer kind, int width, int height);
   [[nodiscard]] bool hasWindow() const;
+  /// The window's last windowed place and size and whether it is full
+  /// screen now; none without a window.
+  [[nodiscard]] std::optional<WindowGeometry> getWindowGeometry() const;
+  void setFullscreen(bool fullscreen);
   /// The renderer made here, while the director still uses it.
   [[nodiscard]] SdlRenderer* getRenderer() const;
 

@@ -30,6 +30,10 @@ enum class KeyCode {
   Right,
   Up,
   Down,
+  F,  // letters and function keys the desktop player uses
+  J,
+  M,
+  F3,
 };
 
 }  // namespace qw

@@ -20,6 +20,7 @@ class AudioEngineTest : public ::testing::Test {
     audio.clearPlayed();
   }
   void TearDown() override {
+    audio.setMuted(false);
     audio.setEffectsVolume(1.0f);
     audio.setBackgroundMusicVolume(1.0f);
     audio.close();
@@ -70,6 +71,23 @@ TEST_F(AudioEngineTest, VolumesAreClampedToZeroToOne) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), c.kept);
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), c.kept);
   }
+}
+
+TEST_F(AudioEngineTest, MuteSilencesBothAndKeepsTheVolumes) {
+  audio.setEffectsVolume(0.7f);
+  audio.setBackgroundMusicVolume(0.4f);
+  audio.setMuted(true);
+  audio.playEffect("sounds/pressOn.wav");
+  audio.playBackgroundMusic("sounds/music.mp3");
+  ASSERT_EQ(audio.getPlayed().size(), 2u);
+  EXPECT_FLOAT_EQ(audio.getPlayed()[0].volume, 0.0f);
+  EXPECT_FLOAT_EQ(audio.getPlayed()[1].volume, 0.0f);
+  // The volumes the settings screen shows are untouched, and come back.
+  EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.7f);
+  EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.4f);
+  audio.setMuted(false);
+  audio.playEffect("sounds/pressOn.wav");
+  EXPECT_FLOAT_EQ(audio.getPlayed()[2].volume, 0.7f);
 }
 
 TEST_F(AudioEngineTest, MixerOutputOnTheDummyDriverStillListsMissingFiles) {

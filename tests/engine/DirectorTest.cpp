@@ -101,6 +101,34 @@ TEST_F(DirectorTest, TouchesDuringATransitionAreIgnored) {
   Director::getInstance().getEventDispatcher()->removeEventListener(listener);
 }
 
+TEST_F(DirectorTest, FocusReachesItsListenersEvenDuringATransitionAndTheObserverSeesEverything) {
+  Director& director = Director::getInstance();
+  std::vector<bool> focus;
+  auto* listener = EventListenerFocus::create();
+  listener->onFocusChanged = [&](bool focused) { focus.push_back(focused); };
+  director.getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+  std::vector<Director::QueuedInput::Kind> seen;
+  director.setInputObserver([&](const Director::QueuedInput& in) { seen.push_back(in.kind); });
+
+  director.replaceSceneWithFade(Scene::create(), 0.2f);
+  step(1);
+  // Input is dropped during the fade, but losing the window is no input:
+  // a play must still pause.
+  director.queueTouch(TouchPhase::Began, 1, {1, 1});
+  director.queueFocus(false);
+  director.queueKey(KeyCode::Space, true);
+  step(1);
+  EXPECT_EQ(focus, (std::vector<bool>{false}));
+  // A recording must see what was dropped too: its replay drops it the same way.
+  using Kind = Director::QueuedInput::Kind;
+  EXPECT_EQ(seen, (std::vector<Kind>{Kind::Touch, Kind::Focus, Kind::Key}));
+  director.queueFocus(true);
+  step(1);
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+  director.setInputObserver(nullptr);
+  director.getEventDispatcher()->removeEventListener(listener);
+}
+
 TEST_F(DirectorTest, MovesOfOneFrameAreOneEventAndKeepTheirOrderAgainstEnds) {
   std::vector<std::string> events;
   auto* all = EventListenerTouchAllAtOnce::create();

@@ -107,6 +107,16 @@ void Widget::cancelTouchFromAncestor() {
   setHighlighted(false);
 }
 
+bool Widget::pressFromKey(bool down) {
+  if (!down && !keyDown_) return false;
+  if (down && (!touchEnabled_ || !isRunning() || !isReachable())) return false;
+  RefPtr<Widget> self(this);
+  keyDown_ = down;
+  setHighlighted(down);
+  dispatchTouchEvent(down ? TouchEventType::Began : TouchEventType::Ended);
+  return true;
+}
+
 void Widget::dispatchTouchEvent(TouchEventType type) {
   // The callback may remove this widget from the tree; keep it alive meanwhile.
   RefPtr<Widget> self(this);

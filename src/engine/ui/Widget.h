@@ -38,6 +38,11 @@ class Widget : public Node {
   /// A disabled widget takes no touches and shows its disabled look.
   void setEnabled(bool enabled);
   [[nodiscard]] bool isEnabled() const { return enabled_; }
+  /// A press from the keyboard, as a finger held on the widget would make it:
+  /// down shows the pressed look and reports Began, up reports Ended. Ignored
+  /// (false) when a finger could not press it now: touch off, disabled,
+  /// hidden or not in a running scene; an up without its down is ignored too.
+  bool pressFromKey(bool down);
   void setHighlighted(bool highlighted);
   [[nodiscard]] bool isHighlighted() const { return highlighted_; }
   void setSwallowTouches(bool swallow);
@@ -106,6 +111,7 @@ class Widget : public Node {
   bool propagateTouches_ = true;
   bool takenOver_ = false;
   bool clipping_ = false;
+  bool keyDown_ = false;
 };
 
 }  // namespace qw::ui

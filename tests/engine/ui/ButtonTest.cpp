@@ -41,6 +41,38 @@ TEST_F(ButtonTest, TapReportsBeganThenEnded) {
   EXPECT_TRUE(button->getRendererNormal()->isVisible());
 }
 
+TEST_F(ButtonTest, AKeyPressesAsAFingerWouldAndOnlyWhenOneCould) {
+  Button* button = makeButton();
+  EXPECT_FALSE(button->pressFromKey(false));  // an up without its down
+  EXPECT_TRUE(button->pressFromKey(true));
+  EXPECT_TRUE(button->isHighlighted());
+  EXPECT_TRUE(button->getRendererClicked()->isVisible());
+  EXPECT_TRUE(button->pressFromKey(false));
+  EXPECT_FALSE(button->isHighlighted());
+  EXPECT_EQ(events, (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended}));
+  EXPECT_EQ(clicks, 1);
+
+  // Where a finger could not press it, neither can a key.
+  struct Case {
+    const char* what;
+    void (*make)(Button*);
+    void (*undo)(Button*);
+  };
+  for (Case c :
+       {Case{"disabled", [](Button* b) { b->setEnabled(false); }, [](Button* b) { b->setEnabled(true); }},
+        Case{"hidden", [](Button* b) { b->setVisible(false); }, [](Button* b) { b->setVisible(true); }},
+        Case{"touch off", [](Button* b) { b->setTouchEnabled(false); },
+             [](Button* b) { b->setTouchEnabled(true); }},
+        Case{"parent hidden", [](Button* b) { b->getParent()->setVisible(false); },
+             [](Button* b) { b->getParent()->setVisible(true); }}}) {
+    c.make(button);
+    EXPECT_FALSE(button->pressFromKey(true)) << c.what;
+    EXPECT_FALSE(button->pressFromKey(false)) << c.what;
+    c.undo(button);
+  }
+  EXPECT_EQ(events.size(), 2u);
+}
+
 TEST_F(ButtonTest, DraggingOffAndReleasingReportsCancelled) {
   Button* button = makeButton();
   touch(TouchPhase::Began, {150, 240});
