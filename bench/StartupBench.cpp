@@ -181,10 +181,12 @@ void headToHead(int frames, const std::vector<std::string>& images, const std::s
   }
   const double g = median(gameMs), m = median(minimalMs);
   const double gMb = median(gameMb), mMb = median(minimalMb);
-  std::printf(
-      "%d frame(s), exec to exit (median of %d): game %.1f ms, minimal SDL program with the same %zu "
-      "images %.1f ms, ratio %.2f\n",
-      frames, runs, g, images.size(), m, g / m);
+  // Over many frames the two draw different pictures: only the start compares in time.
+  if (frames == 1)
+    std::printf(
+        "%d frame(s), exec to exit (median of %d): game %.1f ms, minimal SDL program with the same %zu "
+        "images %.1f ms, ratio %.2f\n",
+        frames, runs, g, images.size(), m, g / m);
   std::printf("%d frame(s), peak resident memory: game %.1f MB, minimal program %.1f MB, ratio %.2f\n",
               frames, gMb, mMb, gMb / mMb);
 }
