@@ -53,6 +53,18 @@ def correct_no():
     return chime(["B5", "F#5"], 0.09, 0.5)
 
 
+def judge_right():
+    """Any correct judgement: a quick bright ding, two notes up."""
+    return chime(["C6", "G6"], 0.06, 0.3, "triangle", 0.18)
+
+
+def judge_wrong():
+    """Any wrong judgement: a short low double buzz, unlike every chime."""
+    def buzz(freq):
+        return lowpass(decayed(tone(freq, 0.16, "square"), 0.12), 1200)
+    return mix(0.36, (0, buzz(110), 0.6), (0.17, buzz(98), 0.6))
+
+
 def win():
     """A won level: a little fanfare."""
     parts = []
@@ -166,4 +178,6 @@ EFFECTS = {
     "bike": bike,
     "correctYes": correct_yes,   # mixed under the English "yes"/"no" voices
     "correctNo": correct_no,
+    "judgeRight": judge_right,   # with the tick or cross over the statement
+    "judgeWrong": judge_wrong,
 }

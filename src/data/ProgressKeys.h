@@ -44,6 +44,7 @@ inline constexpr const char* kCharacterShopOpened = "isCharacterUnloched";
 inline constexpr const char* kFirstRunDone = "firstTimeRunningLoad";
 inline constexpr const char* kMusicVolume = "musicVolume";
 inline constexpr const char* kEffectsVolume = "effectsVolume";
+inline constexpr const char* kMuted = "muted";  // the desktop's M key: music and effects silenced
 inline constexpr const char* kLanguage = "GameLangENTR";
 inline constexpr const char* kMapIntroSeen = "gameFirstRunMapIntro";
 inline constexpr const char* kAdsLaunched = "gameADsLunched";

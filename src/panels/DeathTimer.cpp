@@ -61,6 +61,7 @@ quizway::OverlayStyle DeathTimer::style() {
   style.enterSound = false;
   style.pressSound = false;
   style.buttonLookup = quizway::OverlayStyle::ButtonLookup::WholeScene;
+  style.enterButton = kPayButton;
   return style;
 }
 

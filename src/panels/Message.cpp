@@ -38,6 +38,7 @@ OverlayStyle Message::style() {
   style.assetName = kAssetName;
   style.assetFile = kAssetFile;
   style.heightDivisor = kHeightDivisor;
+  style.enterButton = kOkButton;
   return style;
 }
 

@@ -37,6 +37,7 @@ OverlayStyle MessageTut::style(int variant) {
   style.assetName = "MessageT" + std::to_string(variant);
   style.assetFile = style.assetName + ".lhasset";
   style.heightDivisor = kHeightDivisor;
+  style.enterButton = kOkButton;
   return style;
 }
 

@@ -93,6 +93,7 @@ OverlayPanel::OverlayPanel(LHScene* host, OverlayStyle style) : style_(std::move
   qw::LayerColor* dim = qw::LayerColor::create(qw::Color4B{kDimColor.r, kDimColor.g, kDimColor.b, 0},
                                                visible.width, visible.height);
   dim->runAction(qw::FadeTo::create(kDimFadeSeconds, kDimOpacity));
+  dim->setName(kDimLayerName);
   ui->addChild(dim, kDimZOrder);
   dim_ = dim;
   closing_ = false;
@@ -116,6 +117,12 @@ OverlayPanel::OverlayPanel(LHScene* host, OverlayStyle style) : style_(std::move
 }
 
 OverlayPanel::~OverlayPanel() = default;
+
+bool OverlayPanel::isShownOver(LHScene* host) {
+  if (!host) return false;
+  qw::Node* ui = host->getUINode();
+  return (ui ? ui : host)->getChildByName(kDimLayerName) != nullptr;
+}
 
 void OverlayPanel::slideChildrenIn(float width) {
   LHAsset* asset = asset_.get();
@@ -147,7 +154,24 @@ void OverlayPanel::start(std::shared_ptr<void> owner, Hooks hooks) {
     return true;
   };
   listener->onTouchEnded = [](qw::Touch*) {};
-  qw::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, asset);
+  qw::EventDispatcher* dispatcher = qw::Director::getInstance().getEventDispatcher();
+  dispatcher->addEventListenerWithSceneGraphPriority(listener, asset);
+
+  if (!style_.enterButton.empty()) {
+    // Enter goes through the same hit test as a finger on the button's centre,
+    // so the panel's own rules (price, closing) decide as they do for a touch.
+    qw::EventListenerKeyboard* keys = qw::EventListenerKeyboard::create();
+    std::weak_ptr<void> weak = owner;
+    keys->onKeyReleased = [this, weak](qw::KeyCode key) {
+      if (key != qw::KeyCode::Enter || closing_ || !weak.lock() || !hooks_.touchDown) return;
+      qw::Node* button = findInAsset(style_.enterButton);
+      if (!button || !button->getParent()) return;
+      const qw::Rect box = button->getBoundingBox();
+      hooks_.touchDown(button->getParent()->convertToWorldSpace(
+          {box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f}));
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, asset);
+  }
 
   if (style_.enterSound) {
     std::weak_ptr<void> weak = owner;

@@ -8,7 +8,8 @@
 // left or right (0.2 s or 1.2 s, ease back out) to where the file put it; tag
 // 21; z 3 at (W/2, H/k). start() then adds a swallowing one-by-one listener at
 // the asset's scene-graph priority (every touch-down is claimed and handed to
-// the panel, hit or not) and the enterSound hook 0.5 s later.
+// the panel, hit or not), a key listener that turns a release of Enter into a
+// touch-down on the style's enterButton, and the enterSound hook 0.5 s later.
 // Closing: the closing flag (touches ignored from then on), every child slides
 // out (ease back in), the dim layer fades out over 1 s, and 1.3 s later the
 // host scene (not the asset, so the call survives the panel's nodes) runs
@@ -65,6 +66,7 @@ struct OverlayStyle {
   bool pressSound = true;         // "sounds/pressOn.wav" on a button hit
   ButtonLookup buttonLookup = ButtonLookup::WholeScene;
   bool tintButtonChildren = false;  // the press tint also runs on the button's children
+  std::string enterButton;          // the button the Enter key presses; empty: Enter does nothing
 };
 
 class OverlayPanel {
@@ -78,6 +80,7 @@ class OverlayPanel {
   static constexpr float kEnterSoundDelay = 0.5f;
   static constexpr float kRemovalDelay = 1.3f;  // closeLayer to endChild
   static constexpr const char* kPressSound = "sounds/pressOn.wav";
+  static constexpr const char* kDimLayerName = "overlayDim";
 
   /// What the helper calls back into the panel that holds it.
   struct Hooks {
@@ -95,6 +98,9 @@ class OverlayPanel {
   OverlayPanel& operator=(const OverlayPanel&) = delete;
 
   [[nodiscard]] bool isOpen() const { return open_; }
+  /// Whether a panel is up over `host` (open or still closing): its screen's
+  /// keys then wait, as its touches do.
+  [[nodiscard]] static bool isShownOver(LHScene* host);
   /// The listener and the enterSound hook; `owner` is the panel object, kept
   /// alive by them as described above. Call once, after the panel's content.
   void start(std::shared_ptr<void> owner, Hooks hooks);

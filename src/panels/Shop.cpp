@@ -33,6 +33,7 @@ OverlayStyle shopStyle() {
   style.heightDivisor = kAssetHeightDivisor;
   style.buttonLookup = OverlayStyle::ButtonLookup::ChildrenOfParent;
   style.tintButtonChildren = true;
+  style.enterButton = Shop::kExit;
   return style;
 }
 

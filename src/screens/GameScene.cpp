@@ -25,7 +25,9 @@
 #include "panels/LabelFit.h"
 #include "panels/MessageTut.h"
 #include "panels/Shake.h"
+#include "screens/JudgementMark.h"
 #include "screens/MapScene.h"
+#include "screens/PlayKeys.h"
 #include "screens/Result.h"
 #include "screens/ScreenConventions.h"
 #include "services/SDKShared.h"
@@ -367,6 +369,7 @@ bool GameScene::buildScreen() {
     runAction(qw::Sequence::create(
         {qw::DelayTime::create(kFirstStatementDelay), qw::CallFunc::create([this] { reloadData(); })}));
   }
+  quizway::PlayKeys::attach(this);
   return true;
 }
 
@@ -547,6 +550,7 @@ void GameScene::judge(bool saidRight) {
   DataShared& data = DataShared::getInstance();
   if (gameEnded_) return;
   bool correct = data.getAnswer(data.questionIndex) == saidRight;
+  showJudgementMark(correct);
   if (correct) {
     qw::SettingsStore& settings = store();
     settings.setIntegerForKey(progress::kCorrectCounter,
@@ -573,6 +577,14 @@ void GameScene::judge(bool saidRight) {
     runAction(qw::Sequence::create(
         {qw::DelayTime::create(kTouchPauseSeconds), qw::CallFunc::create([this] { gameOver(); })}));
   }
+}
+
+void GameScene::showJudgementMark(bool correct) {
+  // Over the statement as the player judged it, before the next one is drawn.
+  const qw::Size streetSize = street_->getContentSize();
+  quizway::JudgementMark::show(
+      street_, {streetSize.width / 2.0f, streetSize.height / 2.0f},
+      correct ? quizway::JudgementMark::Kind::Tick : quizway::JudgementMark::Kind::Cross);
 }
 
 void GameScene::okFunction() { judge(true); }

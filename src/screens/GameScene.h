@@ -119,6 +119,7 @@ class GameScene : public LHScene, public DeathTimerHost {
   void startClock();
   void stopClock();
   void judge(bool saidRight);
+  void showJudgementMark(bool correct);
   void showStatement();
   void startRoundChange();
   void fitStatementLines();

@@ -49,7 +49,8 @@ void registerBackKey(qw::Node* screen, std::function<void()> onBack) {
       qw::log("%s", kHomeKeyLogLine);
       return;
     }
-    if (onBack) onBack();
+    // Only the back key: Enter, Space, the arrows and letters have jobs of their own.
+    if (key == qw::KeyCode::Back && onBack) onBack();
   };
   qw::Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
 }

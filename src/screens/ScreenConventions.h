@@ -66,7 +66,7 @@ template <class Screen>
 }
 
 /// For onEnter: a keyboard listener on `screen` whose key release logs the
-/// home key and runs `onBack` for any other key (the back key in practice).
+/// home key and runs `onBack` for the back key; other keys pass it by.
 void registerBackKey(qw::Node* screen, std::function<void()> onBack);
 
 /// For onExit: removes every event listener registered for `screen` itself.

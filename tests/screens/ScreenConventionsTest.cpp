@@ -136,6 +136,14 @@ TEST_F(ScreenConventionsTest, TheBackKeyLeavesForTheMapAndTheHomeKeyOnlyLogs) {
   EXPECT_EQ(screen->backs, 0);
   EXPECT_EQ(running(), screen);
   EXPECT_TRUE(log.contains(kHomeKeyLogLine));
+  // Keys with jobs of their own (a panel's Enter, the pause, the mute) are no back key.
+  for (qw::KeyCode key :
+       {qw::KeyCode::Enter, qw::KeyCode::Space, qw::KeyCode::Left, qw::KeyCode::M, qw::KeyCode::F3}) {
+    pressKey(key);
+    step();
+  }
+  EXPECT_EQ(screen->backs, 0);
+  EXPECT_EQ(running(), screen);
 
   pressBack();
   EXPECT_EQ(screen->backs, 1);

@@ -59,7 +59,7 @@ THEMES = {
 # Every text key a screen looks up; each language must define all of them.
 GAME_TEXT_KEYS = (
     # game scene
-    "NewRound", "SI5-2", "SI6-2", "larger", "smaller",
+    "NewRound", "SI5-2", "SI6-2", "larger", "smaller", "Paused", "PausedHint",
     # result screen
     "lookQ", "score", "best", "scoreNow", "share", "invite", "TextQWrong",
     *(f"EndNote{n}" for n in range(1, 8)),
