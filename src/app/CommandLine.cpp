@@ -30,6 +30,7 @@ std::string commandLineUsage() {
          "  --skin NAME         with --view of a skeleton: the skin to wear\n"
          "  --animation NAME    with --view of a skeleton: the animation to loop\n"
          "  --script FILE       scripted touches and keys, one per line\n"
+         "  --record FILE       write every input of the run as a --script file\n"
          "  --renderer NAME     headless drawing: software (default) or gl\n"
          "  --no-plugin NAME    run as if the plug-in NAME were absent (repeatable)\n"
          "  --play N            start level N at once, after the loading screen's loads\n"
@@ -123,6 +124,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--shots needs a folder"};
     } else if (arg == "--script") {
       if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
+    } else if (arg == "--record") {
+      if (!value(options.record) || options.record.empty()) return {std::nullopt, "--record needs a file"};
     } else {
       return {std::nullopt, "unknown option " + arg};
     }

@@ -21,6 +21,7 @@ struct CommandLine {
   std::string view;                          // any file the engine reads, shown or printed
   std::string atlas, skin, animation;        // --view of a skeleton: its atlas, skin and animation
   std::string script;                        // scripted touches and keys
+  std::string record;                        // every input of the run written as a script
   std::string renderer = "software";         // headless back-end: "software" or "gl"
   std::vector<std::string> disabledPlugins;  // --no-plugin NAME, repeatable
   int play = 0;                              // --play N: start level N at once (0: the normal start)

@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/AutoPlay.h"
 #include "app/AutoPlayMap.h"
 #include "app/CommandLine.h"
+#include "app/DesktopHabits.h"
 #include "app/FileViewer.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/LevelViewer.h"
 #include "app/PlayStart.h"
@@ -34,6 +37,37 @@ constexpr int kDefaultHeadlessFrames = 600;         // ten seconds of game time
 constexpr int kLongestBotRunFrames = 60 * 60 * 30;  // half an hour of game time
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
+
+// The command line that replays a recording of this run, less the frame count
+// (the recording's last line gives it).
+std::string replayHint(const CommandLine& options, uint32_t seed, bool storeCopied) {
+  std::string hint = "quizway --headless --script " + options.record + " --seed " + std::to_string(seed);
+  if (!options.language.empty()) hint += " --lang " + options.language;
+  if (options.play > 0) hint += " --play " + std::to_string(options.play);
+  if (!options.level.empty()) hint += " --level " + options.level;
+  hint += " --frames N";
+  if (storeCopied)
+    hint += " --data-dir DIR, DIR holding " + options.record + ".settings.sqlite as settings.sqlite";
+  return hint;
+}
+
+// The store as the run found it, beside the recording: the replay must start
+// from the same progress. Before anything opens the store, so the file is whole.
+bool copyStoreForRecording(const std::string& dataDir, const std::string& record) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path store = fs::path(dataDir) / "settings.sqlite";
+  if (!fs::is_regular_file(store, error)) return false;
+  fs::copy_file(store, record + ".settings.sqlite", fs::copy_options::overwrite_existing, error);
+  if (error) {
+    qw::log("quizway: cannot copy the store beside the recording: %s", error.message().c_str());
+    return false;
+  }
+  const fs::path journal = fs::path(dataDir) / "settings.sqlite-wal";
+  if (fs::is_regular_file(journal, error))
+    fs::copy_file(journal, record + ".settings.sqlite-wal", fs::copy_options::overwrite_existing, error);
+  return true;
+}
 }  // namespace
 
 int runGame(const std::vector<std::string>& args, const std::string& defaultAssetsDir) {
@@ -72,6 +106,17 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   for (const std::string& name : options.disabledPlugins)
     qw::plugin::PluginManager::getInstance().setDisabled(name);
 
+  std::optional<InputRecorder> recorder;
+  if (!options.record.empty()) {
+    const bool copied = copyStoreForRecording(files.getWritablePath(), options.record);
+    std::string error;
+    recorder.emplace();
+    if (!recorder->open(options.record, replayHint(options, seed, copied), error)) {
+      std::fprintf(stderr, "quizway: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   std::optional<InputScript> script;
   if (!options.script.empty()) {
     std::string error;
@@ -95,6 +140,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   bool headless = options.headless;
   qw::Platform::WindowOptions window;
   window.title = kWindowTitle;
+  window.geometry = DesktopHabits::loadWindow(files.getWritablePath());
   if (!headless && !platform.openWindow(window)) {
     std::fprintf(stderr, "quizway: no display to open a window on; running headless\n");
     headless = true;
@@ -111,9 +157,13 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     if (!opened) std::fprintf(stderr, "quizway: nothing to draw with; frames run undrawn\n");
   }
   // Headless: every frame is exactly 1/60 s and no sound card is touched.
-  director.setFixedTimeStep(headless);
+  // So is a recorded run in a window: its replay steps 1/60 s a frame too.
+  director.setFixedTimeStep(headless || recorder);
   qw::AudioEngine::getInstance().open(headless ? qw::AudioEngine::Output::Silent
                                                : qw::AudioEngine::Output::Auto);
+  DesktopHabits::applyRememberedMute();
+  DesktopHabits habits;
+  habits.start();
 
   qw::Scene* first = nullptr;
   if (!options.view.empty()) {
@@ -150,6 +200,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     }
   }
   director.runWithScene(first ? first : qw::Scene::create());
+  if (recorder) recorder->start();
   if (script) script->start();
   std::optional<AutoPlay> bot;
   std::optional<Tour> tour;
@@ -191,6 +242,10 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   }
   if (script) script->stop();
   if (bot) bot->stop();
+  if (recorder) recorder->stop();
+  habits.stop();
+  if (std::optional<qw::Platform::WindowGeometry> geometry = platform.getWindowGeometry())
+    DesktopHabits::saveWindow(files.getWritablePath(), *geometry);
   director.reset();
   platform.close();
   qw::AudioEngine::getInstance().close();

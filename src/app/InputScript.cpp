@@ -17,13 +17,34 @@ const char* kScriptKey = "quizway.inputScript";
 // low enough that the frame after it, where a tap lifts, cannot wrap to 0.
 constexpr uint64_t kLastFrame = 4'294'967'295;
 
-// "nan" and "inf" read as numbers but name no place on the screen.
+struct NamedKey {
+  const char* name;
+  qw::KeyCode key;
+};
+constexpr NamedKey kKeyNames[] = {
+    {"back", qw::KeyCode::Back},   {"home", qw::KeyCode::Home}, {"enter", qw::KeyCode::Enter},
+    {"space", qw::KeyCode::Space}, {"left", qw::KeyCode::Left}, {"right", qw::KeyCode::Right},
+    {"up", qw::KeyCode::Up},       {"down", qw::KeyCode::Down}, {"f", qw::KeyCode::F},
+    {"j", qw::KeyCode::J},         {"m", qw::KeyCode::M},       {"f3", qw::KeyCode::F3},
+};
+
+// A word that is no finite number ("nan" and "inf" read as numbers but
+// name no place on the screen) is left in the stream, for the next reader or
+// the check for unexpected words.
 bool readFloat(std::istringstream& in, float& out) {
+  const std::streampos before = in.tellg();
   std::string word;
   if (!(in >> word)) return false;
   const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  float value = 0.0f;
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec == std::errc() && ptr == end && std::isfinite(value)) {
+    out = value;
+    return true;
+  }
+  in.clear();
+  in.seekg(before);
+  return false;
 }
 }  // namespace
 
@@ -53,7 +74,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
     ScriptEvent event;
     event.frame = frame;
-    if (command == "tap" || command == "down" || command == "move" || command == "up") {
+    if (command == "tap" || command == "down" || command == "move" || command == "up" ||
+        command == "cancel") {
       if (!readFloat(in, event.location.x) || !readFloat(in, event.location.y)) {
         return fail(command + " needs X and Y in design points, finite numbers");
       }
@@ -72,30 +94,49 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       } else {
         event.phase = command == "down"   ? qw::TouchPhase::Began
                       : command == "move" ? qw::TouchPhase::Moved
-                                          : qw::TouchPhase::Ended;
+                      : command == "up"   ? qw::TouchPhase::Ended
+                                          : qw::TouchPhase::Cancelled;
       }
     } else if (command == "key") {
       std::string name;
       in >> name;
-      if (name == "back") {
-        event.key = qw::KeyCode::Back;
-      } else if (name == "home") {
-        event.key = qw::KeyCode::Home;
-      } else {
-        return fail("key takes back or home, found \"" + name + "\"");
+      std::optional<qw::KeyCode> key = keyFromName(name);
+      if (!key) {
+        return fail("key takes back, home, enter, space, left, right, up, down, f, j, m or f3, found \"" +
+                    name + "\"");
       }
+      event.key = *key;
       event.kind = ScriptEvent::Kind::Key;
+      std::string stroke;
+      if (in >> stroke) {
+        if (stroke == "down") {
+          event.stroke = ScriptEvent::KeyStroke::Press;
+        } else if (stroke == "up") {
+          event.stroke = ScriptEvent::KeyStroke::Release;
+        } else {
+          return fail("a key is pressed (down) or released (up), found \"" + stroke + "\"");
+        }
+      }
     } else if (command == "wheel") {
       event.kind = ScriptEvent::Kind::Wheel;
       if (!readFloat(in, event.scrollY)) return fail("wheel needs the steps DY, a finite number");
-      std::string dx;
-      if (in >> dx) {
-        std::istringstream dxIn(dx);
-        if (!readFloat(dxIn, event.scrollX))
-          return fail("wheel steps DX must be a finite number, found \"" + dx + "\"");
-      }
+      std::vector<float> more;  // DX, then the pointer's X and Y
+      for (float value = 0.0f; more.size() < 3 && readFloat(in, value);) more.push_back(value);
+      std::string word;
+      if (more.empty() && in >> word)
+        return fail("wheel steps DX must be a finite number, found \"" + word + "\"");
+      if (more.size() == 2) return fail("wheel takes the pointer as X and Y in design points after DX");
+      if (!more.empty()) event.scrollX = more[0];
+      if (more.size() == 3) event.location = {more[1], more[2]};
+    } else if (command == "focus") {
+      event.kind = ScriptEvent::Kind::Focus;
+      std::string state;
+      in >> state;
+      if (state != "lost" && state != "gained")
+        return fail("focus is lost or gained, found \"" + state + "\"");
+      event.focused = state == "gained";
     } else {
-      return fail("unknown event \"" + command + "\" (tap, down, move, up, key, wheel)");
+      return fail("unknown event \"" + command + "\" (tap, down, move, up, cancel, key, wheel, focus)");
     }
     std::string extra;
     if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
@@ -104,6 +145,20 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return script;
+}
+
+const char* InputScript::keyName(qw::KeyCode key) {
+  for (const NamedKey& named : kKeyNames) {
+    if (named.key == key) return named.name;
+  }
+  return nullptr;
+}
+
+std::optional<qw::KeyCode> InputScript::keyFromName(const std::string& name) {
+  for (const NamedKey& named : kKeyNames) {
+    if (name == named.name) return named.key;
+  }
+  return std::nullopt;
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
@@ -123,11 +178,14 @@ void InputScript::queueDue(uint64_t nextFrame) {
         director.queueTouch(e.phase, e.touchId, e.location);
         break;
       case ScriptEvent::Kind::Key:
-        director.queueKey(e.key, true);
-        director.queueKey(e.key, false);
+        if (e.stroke != ScriptEvent::KeyStroke::Release) director.queueKey(e.key, true);
+        if (e.stroke != ScriptEvent::KeyStroke::Press) director.queueKey(e.key, false);
         break;
       case ScriptEvent::Kind::Wheel:
-        director.queueMouseScroll(e.scrollX, e.scrollY, {});
+        director.queueMouseScroll(e.scrollX, e.scrollY, e.location);
+        break;
+      case ScriptEvent::Kind::Focus:
+        director.queueFocus(e.focused);
         break;
     }
   }

@@ -5,12 +5,16 @@
 // One event per line; "#" starts a comment; coordinates are design points
 // (375 x 667, y up). An event of frame N reaches the game at the start of
 // frame N (frames count from 1):
-//   N tap X Y           touch down at frame N, up at frame N + 1
-//   N down X Y [ID]     touch down (finger ID, default 0)
+//   N tap X Y              touch down at frame N, up at frame N + 1
+//   N down X Y [ID]        touch down (finger ID, default 0)
 //   N move X Y [ID]
 //   N up X Y [ID]
-//   N key back|home     key pressed and released
-//   N wheel DY [DX]     mouse wheel steps
+//   N cancel X Y [ID]      the touch taken away (the system's, not a lift)
+//   N key NAME [down|up]   pressed and released, or only pressed / released;
+//                          NAME: back home enter space left right up down
+//                          f j m f3
+//   N wheel DY [DX [X Y]]  mouse wheel steps, at X Y (default 0 0)
+//   N focus lost|gained    the window's keyboard focus
 
 #include <cstdint>
 #include <optional>
@@ -23,13 +27,16 @@
 namespace quizway {
 
 struct ScriptEvent {
-  enum class Kind { Touch, Key, Wheel };
+  enum class Kind { Touch, Key, Wheel, Focus };
+  enum class KeyStroke { PressAndRelease, Press, Release };
   uint64_t frame = 1;
   Kind kind = Kind::Touch;
   qw::TouchPhase phase = qw::TouchPhase::Began;
   int touchId = 0;
   qw::Vec2 location;
   qw::KeyCode key = qw::KeyCode::Unknown;
+  KeyStroke stroke = KeyStroke::PressAndRelease;
+  bool focused = false;
   float scrollX = 0.0f;
   float scrollY = 0.0f;
 };
@@ -42,6 +49,11 @@ class InputScript {
   [[nodiscard]] static std::optional<InputScript> load(const std::string& path, std::string& error);
 
   [[nodiscard]] const std::vector<ScriptEvent>& events() const { return events_; }
+
+  /// The script's name of a key ("left", "f3", ...), or none for a key a
+  /// script cannot name.
+  [[nodiscard]] static const char* keyName(qw::KeyCode key);
+  [[nodiscard]] static std::optional<qw::KeyCode> keyFromName(const std::string& name);
 
   /// Feeds the events to the director frame by frame from the next frame on.
   void start();

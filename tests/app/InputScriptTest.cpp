@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameMain.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "support/EngineTestSupport.h"
 #include "support/TempFolder.h"
@@ -23,14 +24,18 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
        {Case{"0 tap 1 2", "line 1: expected a frame number"}, Case{"x tap 1 2", "line 1: expected"},
         Case{"# fine\n5", "line 2: a frame number needs an event"},
         Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
-        Case{"3 key escape", "line 1: key takes back or home"}, Case{"3 jump", "line 1: unknown event"},
+        Case{"3 key escape", "line 1: key takes back, home, enter"}, Case{"3 jump", "line 1: unknown event"},
         Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"},
         // Numbers that name no place, and frames so late that a tap's lift wraps to frame 0.
         Case{"1 key back\n3 tap nan 2", "line 2: tap needs X and Y"},
         Case{"3 move 1 -inf", "line 1: move needs"}, Case{"3 down 1e39 2", "line 1: down needs"},
         Case{"4 wheel inf", "line 1: wheel needs"}, Case{"4 wheel 1 nan", "line 1: wheel steps DX"},
         Case{"18446744073709551615 tap 1 2", "line 1: expected a frame number"},
-        Case{"4294967296 key home", "line 1: expected a frame number"}}) {
+        Case{"4294967296 key home", "line 1: expected a frame number"},
+        Case{"3 key space sideways", "line 1: a key is pressed (down) or released (up)"},
+        Case{"3 focus away", "line 1: focus is lost or gained"},
+        Case{"3 wheel 1 2 3", "line 1: wheel takes the pointer"},
+        Case{"3 wheel 1 2 3 x", "line 1: unexpected \"x\""}}) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
@@ -60,6 +65,78 @@ TEST(InputScriptParse, TapsBecomeADownAndAnUpOnTheNextFrame) {
   ASSERT_EQ(late->events().size(), 2u);
   EXPECT_EQ(late->events()[1].frame, 4294967296u);
   EXPECT_EQ(late->events()[1].phase, qw::TouchPhase::Ended);
+}
+
+TEST(InputScriptParse, RecordedLinesReadBackAsTheEventsTheyRecord) {
+  using Kind = qw::Director::QueuedInput::Kind;
+  auto touch = [](qw::TouchPhase phase, int id, qw::Vec2 at) {
+    qw::Director::QueuedInput in{};
+    in.kind = Kind::Touch;
+    in.phase = phase;
+    in.id = id;
+    in.location = at;
+    return in;
+  };
+  auto key = [](qw::KeyCode code, bool pressed) {
+    qw::Director::QueuedInput in{};
+    in.kind = Kind::Key;
+    in.key = code;
+    in.pressed = pressed;
+    return in;
+  };
+  qw::Director::QueuedInput wheel{};
+  wheel.kind = Kind::Scroll;
+  wheel.scrollX = -0.5f;
+  wheel.scrollY = 3.0f;
+  wheel.location = {12.25f, 600.125f};
+  qw::Director::QueuedInput focus{};
+  focus.kind = Kind::Focus;
+  // Points that have no short decimal form must come back to the same bits.
+  const std::vector<qw::Director::QueuedInput> events = {
+      touch(qw::TouchPhase::Began, 0, {1.0f / 3.0f, 666.99994f}),
+      touch(qw::TouchPhase::Moved, 2, {0.1f, 1e-7f}),
+      touch(qw::TouchPhase::Ended, 7, {374.99997f, 0.0f}),
+      touch(qw::TouchPhase::Cancelled, 1, {5, 6}),
+      key(qw::KeyCode::Left, true),
+      key(qw::KeyCode::F3, false),
+      wheel,
+      focus};
+  std::string text;
+  for (size_t i = 0; i < events.size(); ++i) text += InputRecorder::lineFor(i + 1, events[i]) + "\n";
+  std::string error;
+  auto script = InputScript::parse(text, error);
+  ASSERT_TRUE(script) << error << "\n" << text;
+  ASSERT_EQ(script->events().size(), events.size()) << text;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const ScriptEvent& read = script->events()[i];
+    const qw::Director::QueuedInput& wrote = events[i];
+    SCOPED_TRACE(text);
+    EXPECT_EQ(read.frame, i + 1);
+    switch (wrote.kind) {
+      case Kind::Touch:
+        EXPECT_EQ(read.kind, ScriptEvent::Kind::Touch);
+        EXPECT_EQ(read.phase, wrote.phase);
+        EXPECT_EQ(read.touchId, wrote.id);
+        EXPECT_EQ(read.location, wrote.location);  // bit for bit
+        break;
+      case Kind::Key:
+        EXPECT_EQ(read.key, wrote.key);
+        EXPECT_EQ(read.stroke,
+                  wrote.pressed ? ScriptEvent::KeyStroke::Press : ScriptEvent::KeyStroke::Release);
+        break;
+      case Kind::Scroll:
+        EXPECT_EQ(read.scrollX, wrote.scrollX);
+        EXPECT_EQ(read.scrollY, wrote.scrollY);
+        EXPECT_EQ(read.location, wrote.location);
+        break;
+      case Kind::Focus:
+        EXPECT_EQ(read.kind, ScriptEvent::Kind::Focus);
+        EXPECT_FALSE(read.focused);
+        break;
+    }
+  }
+  // A key a script cannot name is left out rather than written wrong.
+  EXPECT_EQ(InputRecorder::lineFor(1, key(qw::KeyCode::Unknown, true)), "");
 }
 
 using InputScriptRun = qw::test::SceneTest;
