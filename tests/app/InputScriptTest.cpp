@@ -35,7 +35,7 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
         Case{"3 key space sideways", "line 1: a key is pressed (down) or released (up)"},
         Case{"3 focus away", "line 1: focus is lost or gained"},
         Case{"3 wheel 1 2 3", "line 1: wheel takes the pointer"},
-        Case{"3 wheel 1 2 3 x", "line 1: unexpected \"x\""}}) {
+        Case{"3 wheel 1 2 3 4 x", "line 1: unexpected \"x\""}}) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
