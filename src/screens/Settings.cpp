@@ -56,8 +56,9 @@ bool Settings::initWithContentOfFile(const std::string& fileName) {
                                                      {kHomeButton, &Settings::goToMainMenu}};
   for (const auto& [name, handler] : buttons) {
     if (qw::ui::Button* button = makeLevelButton(world, name)) {
-      button->addTouchEventListener(
-          [this, handler](qw::Ref* sender, qw::ui::TouchEventType type) { (this->*handler)(sender, type); });
+      button->addTouchEventListener([this, handler = handler](qw::Ref* sender, qw::ui::TouchEventType type) {
+        (this->*handler)(sender, type);
+      });
     }
   }
 
