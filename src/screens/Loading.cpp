@@ -44,6 +44,7 @@ constexpr float kSplashFadeSeconds = 1.0f;
 // there made it about twenty-five times as long as a usual frame.
 constexpr float kPictureDecodeInterval = 0.25f;
 constexpr const char* kPictureDecodeKey = "decodeMapPictures";
+constexpr const char* kFlushKey = "flushStore";
 constexpr const char* kCharacterAtlas = "/main character.atlas";  // in "Spine/<device suffix>"
 
 int& languageOverride() {
@@ -160,10 +161,24 @@ void Loading::loadContent() {
   data.loadData();
 }
 
+void Loading::onExit() {
+  flushStore();
+  LHScene::onExit();
+}
+
+void Loading::flushStore() {
+  if (!flushPending_) return;
+  flushPending_ = false;
+  unschedule(kFlushKey);
+  qw::SettingsStore::getInstance()->flush();
+}
+
 void Loading::goToMainMenu() {
-  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
-  store.setBoolForKey(progress::kAdsLaunched, true);
-  store.flush();
+  qw::SettingsStore::getInstance()->setBoolForKey(progress::kAdsLaunched, true);
+  // The write to disk takes as long as the map's build (or longer): it gets
+  // the fade's next frame to itself.
+  flushPending_ = true;
+  scheduleOnce([this](float) { flushStore(); }, 0.0f, kFlushKey);
   for (int sheet : kMenuSheets) addSpriteSheet(sheet, getCurrentDeviceSuffix());
   qw::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
   changeScene(MapScene::createScene());

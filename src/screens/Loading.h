@@ -30,6 +30,8 @@ class Loading : public LHScene {
 
   /// Hands over to the map: the launched flag, the remaining sprite sheets,
   /// the music, and the map through the usual fade. Run by the screen's timer.
+  /// The store is flushed in the next frame of the fade (or when the screen
+  /// leaves first), so the map's build and the disk write do not share a frame.
   void goToMainMenu();
 
   /// The content language of this run whatever the store and the device say
@@ -44,6 +46,7 @@ class Loading : public LHScene {
   [[nodiscard]] qw::Sprite* getSplash() const { return splash_.get(); }
 
   void onEnter() override;
+  void onExit() override;
 
   /// The pictures decoded during the splash, in their order: the menu sheets
   /// and the character's atlas pages, as the texture cache names them.
@@ -54,6 +57,7 @@ class Loading : public LHScene {
  private:
   void decodeNextMapPicture();
 
+  void flushStore();
   void seedStore();
   void showLogo();
   void showSplash();
@@ -64,6 +68,7 @@ class Loading : public LHScene {
   std::vector<std::string> mapPictures_;
   bool mapPicturesListed_ = false;
   size_t mapPicturesDecoded_ = 0;
+  bool flushPending_ = false;
 };
 
 }  // namespace quizway

@@ -8,7 +8,9 @@
 
 #include "data/HeartsTimer.h"
 #include "data/ProgressKeys.h"
+#include "engine/Director.h"
 #include "engine/PropertyList.h"
+#include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "screens/Loading.h"
@@ -91,6 +93,37 @@ TEST_F(LoadingTest, TheMapTakesOverFourPointThreeSecondsAfterTheScreenStarts) {
 
   step(kFadeFrames);
   EXPECT_NE(dynamic_cast<MapScene*>(running()), nullptr);
+}
+
+// What the store's database file holds without its write-ahead log: what a
+// flush has written through.
+bool flushedLaunchedFlag() {
+  const std::filesystem::path file = qw::SettingsStore::getInstance()->getPath();
+  const std::filesystem::path copy = file.parent_path() / "flushed-copy.sqlite";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  qw::SettingsStore flushed;
+  const bool launched = flushed.open(copy.string()) && flushed.getBoolForKey(progress::kAdsLaunched);
+  flushed.close();
+  std::filesystem::remove(copy);
+  return launched;
+}
+
+TEST_F(LoadingTest, TheLaunchedFlagIsFlushedInTheFrameAfterTheHandOver) {
+  ASSERT_TRUE(show(Loading::createScene()));
+  step(kSplashFrames);
+  ASSERT_TRUE(isFading());
+  EXPECT_TRUE(store().getBoolForKey(progress::kAdsLaunched));
+  EXPECT_FALSE(flushedLaunchedFlag());  // the map's build has its frame to itself
+  step();
+  EXPECT_TRUE(flushedLaunchedFlag());
+}
+
+TEST_F(LoadingTest, AScreenTornDownInTheHandOverFrameStillFlushesTheLaunchedFlag) {
+  ASSERT_TRUE(show(Loading::createScene()));
+  step(kSplashFrames);
+  ASSERT_FALSE(flushedLaunchedFlag());
+  qw::Director::getInstance().reset();
+  EXPECT_TRUE(flushedLaunchedFlag());
 }
 
 TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnlyAtTheHandOver) {
