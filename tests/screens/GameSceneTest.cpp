@@ -60,6 +60,22 @@ TEST_F(GameSceneTest, ScriptedWinOfLevelOne) {
   EXPECT_EQ(store().getIntegerForKey(progress::kCorrectCounter), target + 1);
 }
 
+TEST_F(GameSceneTest, ATargetReachedOnARoundsLastAnswerIsWonWhenTheCarArrives) {
+  GameScene* game = startLevel(3);
+  ASSERT_EQ(data().targetScore % 5, 1) << "needs a target one past a round's end";
+  for (int i = 0; i < data().targetScore; ++i) answer(game, true);
+  // The target's answer starts a round change: no further answer is asked.
+  EXPECT_TRUE(game->isRoundChanging());
+  EXPECT_FALSE(game->isGameEnded());
+  stepSeconds(GameScene::kCarSeconds);
+  EXPECT_TRUE(game->isGameEnded());
+  EXPECT_TRUE(data().levelWon);
+  EXPECT_EQ(data().correctCount, data().targetScore);
+  Result* result = waitForResult();
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result->getButton("Next"), nullptr);
+}
+
 TEST_F(GameSceneTest, WrongAnswerEarlyEndsWithoutOffer) {
   GameScene* game = startLevel(3);
   answer(game, true);
