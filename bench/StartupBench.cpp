@@ -20,8 +20,9 @@
 //                and 4.3 s of map, each run from empty picture caches as a
 //                new process would: the longest frame of the change (from
 //                the goToMainMenu frame to the end of the fade) against the
-//                median frame of the run and the median frame of the map;
-//                first runs (a fresh store) and later runs (the store a
+//                median frame of the run and the median frame of the map,
+//                with the hand-over frame and the one after it (the store's
+//                flush) on their own; first runs (a fresh store) and later runs (the store a
 //                first run left)
 //   changes      every later change the game makes, from the map on: the
 //                frame in which the next screen is built and the fade starts
@@ -226,6 +227,8 @@ struct FrameRun {
   double median = 0.0;
   double mapMedian = 0.0;
   int longestFrame = 0;
+  double handOver = 0.0;  // the goToMainMenu frame: the flag's write, the sheets, the map's build
+  double afterIt = 0.0;   // the next one, which has the store's flush
 };
 
 void timeChanges();
@@ -258,6 +261,8 @@ FrameRun timeFrames(bool thenTour) {
     std::exit(1);
   }
   run.mapMedian = median(std::vector<double>(frames.begin() + changeEnd + 1, frames.end()));
+  run.handOver = frames[static_cast<size_t>(changeStart)];
+  run.afterIt = frames[static_cast<size_t>(changeStart + 1)];
   for (int frame = changeStart; frame <= changeEnd; ++frame) {
     if (frames[static_cast<size_t>(frame)] > run.longestChange) {
       run.longestChange = frames[static_cast<size_t>(frame)];
@@ -392,9 +397,10 @@ int main(int argc, char** argv) {
       const FrameRun frames = timeFrames(last);
       std::printf(
           "%s %d: longest change frame %.2f ms (frame %d); median frame %.2f ms (ratio %.2f), of the map "
-          "%.2f ms (ratio %.2f)\n",
+          "%.2f ms (ratio %.2f); hand-over frame %.2f ms, the next %.2f ms\n",
           kind, run + 1, frames.longestChange, frames.longestFrame, frames.median,
-          frames.longestChange / frames.median, frames.mapMedian, frames.longestChange / frames.mapMedian);
+          frames.longestChange / frames.median, frames.mapMedian, frames.longestChange / frames.mapMedian,
+          frames.handOver, frames.afterIt);
     }
   }
   platform.close();
