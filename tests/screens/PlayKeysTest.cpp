@@ -193,6 +193,15 @@ TEST_F(PlayKeysTest, EnterPaysTheContinueOfferWhenThereAreGems) {
   press(judgeKey(false));
   ASSERT_TRUE(stepUntil([game] { return offer(game) != nullptr; }, 60));
   step(10);
+  // A pause holds the offer's countdown too, and Enter waits under it.
+  press(qw::KeyCode::Space);
+  ASSERT_TRUE(PauseOverlay::isPaused(game));
+  press(qw::KeyCode::Enter);
+  step(300);  // past the countdown's 125 frames
+  EXPECT_EQ(store().getIntegerForKey(progress::kGems), gems);
+  EXPECT_FALSE(game->isGameEnded());
+  ASSERT_NE(offer(game), nullptr);
+  press(qw::KeyCode::Space);
   press(qw::KeyCode::Enter);
   EXPECT_EQ(store().getIntegerForKey(progress::kGems), gems - 2);
   EXPECT_TRUE(waitForStatement(game));
