@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/Director.h"
@@ -137,6 +138,48 @@ TEST_F(PlatformTest, BackAndHomeKeys) {
   EXPECT_EQ(log, (std::vector<std::string>{back, back, back, home}));
 }
 
+TEST_F(PlatformTest, DesktopKeysAndTheFullScreenChordsThatNeverReachTheGame) {
+  auto key = [](Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    push(e);
+  };
+  std::vector<std::string> released;
+  auto* ups = EventListenerKeyboard::create();
+  ups->onKeyReleased = [&](KeyCode k) { released.push_back(std::to_string(static_cast<int>(k))); };
+  Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(ups, scene);
+  for (SDL_Keycode sym : {SDLK_f, SDLK_j, SDLK_m, SDLK_F3, SDLK_SPACE}) key(SDL_KEYDOWN, sym);
+  key(SDL_KEYDOWN, SDLK_F11);
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  key(SDL_KEYUP, SDLK_RETURN);  // the Enter of the chord, let go after Alt
+  key(SDL_KEYDOWN, SDLK_RETURN);
+  key(SDL_KEYUP, SDLK_RETURN);
+  pumpAndDispatch();
+  auto name = [](KeyCode k) { return "key " + std::to_string(static_cast<int>(k)); };
+  EXPECT_EQ(log, (std::vector<std::string>{name(KeyCode::F), name(KeyCode::J), name(KeyCode::M),
+                                           name(KeyCode::F3), name(KeyCode::Space), name(KeyCode::Enter)}));
+  EXPECT_EQ(released, (std::vector<std::string>{std::to_string(static_cast<int>(KeyCode::Enter))}));
+  EXPECT_FALSE(platform.getWindowGeometry());  // headless: no window to remember
+}
+
+TEST_F(PlatformTest, FocusLostAndGainedReachFocusListeners) {
+  std::vector<bool> focus;
+  auto* listener = EventListenerFocus::create();
+  listener->onFocusChanged = [&](bool focused) { focus.push_back(focused); };
+  Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(e);
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(e);
+  pumpAndDispatch();
+  EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(Director::getInstance().isPaused());  // the game decides what a lost focus pauses
+}
+
 TEST_F(PlatformTest, MinimiseIsTheBackgroundAndRestoreTheForeground) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -158,6 +201,35 @@ TEST_F(PlatformTest, QuitEndsThePump) {
   e.type = SDL_QUIT;
   push(e);
   EXPECT_FALSE(platform.pumpEvents());
+}
+
+// Needs a display: skipped in the headless test run (the test program picks
+// the dummy video driver); run under Xvfb with SDL_VIDEODRIVER=x11 to see it.
+TEST(PlatformWindow, ARememberedGeometryIsWhereTheWindowOpensAndFullScreenKeepsIt) {
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+  Director::getInstance().reset();
+  Platform platform;
+  Platform::WindowOptions options;
+  options.title = "geometry";
+  options.geometry = Platform::WindowGeometry{40, 30, 300, 500, false};
+  if (!platform.openWindow(options)) GTEST_SKIP() << "no window could be opened (SDL_VIDEODRIVER=x11?)";
+  std::optional<Platform::WindowGeometry> opened = platform.getWindowGeometry();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->width, 300);
+  EXPECT_EQ(opened->height, 500);
+  EXPECT_FALSE(opened->fullscreen);
+  platform.setFullscreen(true);
+  platform.pumpEvents();
+  std::optional<Platform::WindowGeometry> full = platform.getWindowGeometry();
+  ASSERT_TRUE(full);
+  EXPECT_TRUE(full->fullscreen);
+  // The size to come back to, not the screen's.
+  EXPECT_EQ(full->width, 300);
+  EXPECT_EQ(full->height, 500);
+  platform.setFullscreen(false);
+  EXPECT_FALSE(platform.getWindowGeometry()->fullscreen);
+  Director::getInstance().reset();
+  platform.close();
 }
 
 }  // namespace
