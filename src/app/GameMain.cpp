@@ -95,7 +95,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   qw::FileUtils& files = *qw::FileUtils::getInstance();
   files.setApplicationName(kApplicationName);
   files.addSearchPath(assetsDir);
-  qw::log("quizway: assets from %s", assetsDir.c_str());
+  // Says where an installed game found its files; the viewers stay silent on a good file.
+  if (startsTheGame) qw::log("quizway: assets from %s", assetsDir.c_str());
   if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
   const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
   qw::Random::shared().seed(seed);
