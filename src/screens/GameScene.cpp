@@ -580,11 +580,13 @@ void GameScene::judge(bool saidRight) {
 }
 
 void GameScene::showJudgementMark(bool correct) {
-  // Over the statement as the player judged it, before the next one is drawn.
+  // On the street over the answer count, not over the lines: the next
+  // statement is already there and its clock is running.
   const qw::Size streetSize = street_->getContentSize();
+  const qw::Vec2 at = progressLabel_ ? progressLabel_->getPosition()
+                                     : qw::Vec2{streetSize.width / 2.0f, streetSize.height / 6.0f};
   quizway::JudgementMark::show(
-      street_, {streetSize.width / 2.0f, streetSize.height / 2.0f},
-      correct ? quizway::JudgementMark::Kind::Tick : quizway::JudgementMark::Kind::Cross);
+      street_, at, correct ? quizway::JudgementMark::Kind::Tick : quizway::JudgementMark::Kind::Cross);
 }
 
 void GameScene::okFunction() { judge(true); }

@@ -1,5 +1,5 @@
 #pragma once
-// A tick or a cross drawn over the statement for a moment after a judgement,
+// A tick or a cross drawn on the street for a moment after a judgement,
 // with a sound of its own, so right and wrong are told apart by shape and by
 // ear as well as by colour (for colour-blind players, and for anyone looking
 // at the buttons instead of the street).
