@@ -59,11 +59,11 @@ for name in "${targets[@]}"; do
   log="$build/$name.log"
   set +e
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" UBSAN_OPTIONS="print_stacktrace=1" \
-    "$build/$name" "${options[@]}" "$work" "$seeds" >"$log" 2>&1
+    "$build/fuzz/$name" "${options[@]}" "$work" "$seeds" >"$log" 2>&1
   code=$?
   set -e
   # What grew the coverage goes back into the seed corpus kept in the repository.
-  "$build/$name" -merge=1 "$seeds" "$work" >>"$log" 2>&1 || true
+  "$build/fuzz/$name" -merge=1 "$seeds" "$work" >>"$log" 2>&1 || true
   done_runs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | tail -1 | grep -Eo '[0-9]+$' || true)"
   [ -n "$done_runs" ] || done_runs="$(grep -Eo '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)"
   coverage="$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)"
