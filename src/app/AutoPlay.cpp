@@ -168,6 +168,13 @@ bool AutoPlay::stepGame(qw::Scene* scene) {
   auto* game = dynamic_cast<GameScene*>(scene);
   if (!game) return false;
   if (game->isGameEnded()) return true;
+  // A replay is a new game scene whose statements count from 1 again.
+  if (game_.get() != game) {
+    game_ = game;
+    statement_ = 0;
+    answered_ = false;
+    offerHandled_ = 0;
+  }
 
   // The tutorial panel: read it, then play.
   if (qw::Node* ok = static_cast<LHNodeProtocol*>(game)->getChildNodeWithName("mOkADs1")) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 
 namespace qw {
 class Node;
@@ -89,7 +90,8 @@ class AutoPlay {
   std::string waitKey_;
   double waitStart_ = 0.0;
   // The game's statement in hand: when it appeared and what the bot will do.
-  int statement_ = 0;  // the game's statement number in hand
+  qw::WeakPtr<qw::Scene> game_;  // the play the numbers below belong to
+  int statement_ = 0;            // the game's statement number in hand
   double answerAt_ = 0.0;
   bool answerRight_ = true;
   bool answered_ = false;

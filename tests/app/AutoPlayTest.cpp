@@ -68,5 +68,20 @@ TEST_F(AutoPlayTest, AnswersRightAtAPersonsPaceByTouchesAlone) {
   EXPECT_EQ(bot.getAnswers(), 8);
 }
 
+TEST_F(AutoPlayTest, PlaysAReplayThatStartsOnTheStatementThePlayBeforeEndedOn) {
+  // A wrong first answer ends the play on statement 1; the replay's first
+  // statement is number 1 again and must still be answered.
+  GameScene* first = startLevel(24);
+  AutoPlay bot({0.0, 5, true});
+  bot.start();
+  for (int frame = 0; frame < 60 * 5 && bot.getAnswers() < 1; ++frame) step();
+  for (int frame = 0; frame < 60 * 5 && !first->isGameEnded(); ++frame) step();
+  ASSERT_EQ(bot.getAnswers(), 1);
+  startLevel(24);
+  for (int frame = 0; frame < 60 * 5 && bot.getAnswers() < 2; ++frame) step();
+  bot.stop();
+  EXPECT_EQ(bot.getAnswers(), 2);
+}
+
 }  // namespace
 }  // namespace quizway::test
