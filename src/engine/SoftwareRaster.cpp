@@ -78,6 +78,30 @@ inline void put(uint32_t& out, const uint8_t* texel, unsigned mr, unsigned mg, u
   out = compose(out, sr, sg, sb, sa, blend);
 }
 
+// The pixel rectangle [x0, x1) x [y0, y1) a shape with corners `points`
+// may touch, cut to the target and the clip; empty when x0 >= x1 or y0 >= y1.
+struct PixelBounds {
+  int x0, x1, y0, y1;
+};
+
+PixelBounds pixelBounds(const Vec2* points, int count, const Target& target, const Clip& clip) {
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    minX = std::min(minX, points[i].x);
+    maxX = std::max(maxX, points[i].x);
+    minY = std::min(minY, points[i].y);
+    maxY = std::max(maxY, points[i].y);
+  }
+  const int clipX0 = std::max(0, clip.x), clipY0 = std::max(0, clip.y);
+  const int clipX1 = std::min(target.width, clip.x + clip.width);
+  const int clipY1 = std::min(target.height, clip.y + clip.height);
+  const auto clampTo = [](float value, int low, int high) {
+    return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
+  };
+  return {clampTo(std::floor(minX), clipX0, clipX1), clampTo(std::ceil(maxX) + 1.0f, clipX0, clipX1),
+          clampTo(std::floor(minY), clipY0, clipY1), clampTo(std::ceil(maxY) + 1.0f, clipY0, clipY1)};
+}
+
 }  // namespace
 
 void fillTriangle(const Target& target, const Source& source, const Vec2 points[3], const Vec2 texels[3],
@@ -102,20 +126,7 @@ void fillTriangle(const Target& target, const Source& source, const Vec2 points[
   const double dudx = (e2y * du1 - e1y * du2) / det, dudy = (e1x * du2 - e2x * du1) / det;
   const double dvdx = (e2y * dv1 - e1y * dv2) / det, dvdy = (e1x * dv2 - e2x * dv1) / det;
 
-  const float minX = std::min({points[0].x, points[1].x, points[2].x});
-  const float maxX = std::max({points[0].x, points[1].x, points[2].x});
-  const float minY = std::min({points[0].y, points[1].y, points[2].y});
-  const float maxY = std::max({points[0].y, points[1].y, points[2].y});
-  const int clipX0 = std::max(0, clip.x), clipY0 = std::max(0, clip.y);
-  const int clipX1 = std::min(target.width, clip.x + clip.width);
-  const int clipY1 = std::min(target.height, clip.y + clip.height);
-  const auto clampTo = [](float value, int low, int high) {
-    return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
-  };
-  const int x0 = clampTo(std::floor(minX), clipX0, clipX1);
-  const int x1 = clampTo(std::ceil(maxX) + 1.0f, clipX0, clipX1);
-  const int y0 = clampTo(std::floor(minY), clipY0, clipY1);
-  const int y1 = clampTo(std::ceil(maxY) + 1.0f, clipY0, clipY1);
+  const auto [x0, x1, y0, y1] = pixelBounds(points, 3, target, clip);
   if (x0 >= x1 || y0 >= y1) return;
 
   const unsigned mr = color.r, mg = color.g, mb = color.b, ma = color.a;
@@ -212,24 +223,7 @@ void fillParallelogram(const Target& target, const Source& source, Vec2 origin, 
   const double dvdx = -rows * ay / det;
   const double dvdy = rows * ax / det;
 
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& p : corners) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  const int clipX0 = std::max({0, clip.x});
-  const int clipY0 = std::max({0, clip.y});
-  const int clipX1 = std::min(target.width, clip.x + clip.width);
-  const int clipY1 = std::min(target.height, clip.y + clip.height);
-  const auto clampTo = [](float value, int low, int high) {
-    return static_cast<int>(std::clamp(value, static_cast<float>(low), static_cast<float>(high)));
-  };
-  const int x0 = clampTo(std::floor(minX), clipX0, clipX1);
-  const int x1 = clampTo(std::ceil(maxX) + 1.0f, clipX0, clipX1);
-  const int y0 = clampTo(std::floor(minY), clipY0, clipY1);
-  const int y1 = clampTo(std::ceil(maxY) + 1.0f, clipY0, clipY1);
+  const auto [x0, x1, y0, y1] = pixelBounds(corners, 4, target, clip);
   if (x0 >= x1 || y0 >= y1) return;
 
   const unsigned mr = color.r, mg = color.g, mb = color.b, ma = color.a;
