@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/FormatInt.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -19,12 +20,6 @@ constexpr float kVoiceDelaySeconds = 1.0f;  // the spoken category name waits fo
 // a moderate level instead of reading past the table.
 constexpr float kFallbackTimerMultiplier = 1.5f;
 constexpr int kFallbackScore = 10;
-
-std::string format(const char* pattern, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
 
 const char* languageSuffix(int language) {
   switch (language) {
@@ -87,7 +82,7 @@ std::string DataShared::textFile(int language) {
 std::string DataShared::categoryFile(int language, int category) {
   const char* suffix = languageSuffix(language);
   if (!suffix) return {};
-  return std::string("Data/") + suffix + format("-D%i.plist", category);
+  return std::string("Data/") + suffix + formatInt("-D%i.plist", category);
 }
 
 std::string DataShared::fontFor(int language) {
@@ -178,7 +173,7 @@ void DataShared::newLevel() {
   targetScore = levelData["Score"].asInt();
 }
 
-bool DataShared::categoryEnabled(int c) const { return levelData[format("C%i", c)].asBool(); }
+bool DataShared::categoryEnabled(int c) const { return levelData[formatInt("C%i", c)].asBool(); }
 
 int DataShared::drawCategory() {
   int c = static_cast<int>(draw() % kCategoryCount) + 1;
@@ -217,7 +212,7 @@ void DataShared::newRound(qw::Node* node) {
   roundCount += 1;
 }
 
-void DataShared::palyVO(int c) { effectPlayer_(format("sounds/C/%i.mp3", c)); }
+void DataShared::palyVO(int c) { effectPlayer_(formatInt("sounds/C/%i.mp3", c)); }
 
 bool DataShared::firstShortPoolReport() {
   size_t slot = category >= 1 && category <= kCategoryCount ? static_cast<size_t>(category) : 0;
@@ -336,7 +331,7 @@ std::string DataShared::generateArithmetic() {
     if (shown == 0) shown = static_cast<int>(draw() % 20) + 1;
     if (shown == v) shown = shown + 1;
   }
-  generatedLine2 = format("= %i", shown);
+  generatedLine2 = formatInt("= %i", shown);
   char line[64];
   std::snprintf(line, sizeof line, "%i %s %i", a, sign, b);
   return line;
@@ -348,8 +343,8 @@ std::string DataShared::generateComparison() {
   bool larger = draw() % 2 == 1;
   std::string word = getTextName(larger ? "larger" : "smaller");
   generatedAnswer = larger ? x > y : x < y;
-  generatedLine2 = format(" %i", y);
-  return format("%i ", x) + word + " ";
+  generatedLine2 = formatInt(" %i", y);
+  return formatInt("%i ", x) + word + " ";
 }
 
 std::string DataShared::getLine1(int index) {

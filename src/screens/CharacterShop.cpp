@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/DataShared.h"
+#include "data/FormatInt.h"
 #include "data/ProgressKeys.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -112,12 +113,6 @@ const Rule* ruleFor(int character) {
   return &kRules[static_cast<size_t>(character - 1)];
 }
 
-std::string format(const char* pattern, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
-
 }  // namespace
 
 CharacterProgress CharacterProgress::read(qw::SettingsStore& store) {
@@ -169,7 +164,7 @@ qw::skel::SkeletonAnimation* CharacterShop::createCharacter(const LHScene& scree
   const std::string atlas = "Spine/" + screen.getCurrentDeviceSuffix() + "/main character.atlas";
   qw::skel::SkeletonAnimation* node =
       qw::skel::SkeletonAnimation::createWithJsonFile(kSkeletonFile, atlas, scale);
-  if (node) node->setSkin(format("skin%i", character + 1));
+  if (node) node->setSkin(formatInt("skin%i", character + 1));
   return node;
 }
 
@@ -204,7 +199,7 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
   for (int c = 0; c < kCharacterCount; ++c) {
     const bool isOwned = store.getBoolForKey(progress::characterUnlocked(c));
     if (store.getBoolForKey(progress::newCharacter(c)) && dots_) {
-      if (auto* dot = dynamic_cast<qw::Sprite*>(findLevelNode(dots_, format("Dot-%i", c + 1)))) {
+      if (auto* dot = dynamic_cast<qw::Sprite*>(findLevelNode(dots_, formatInt("Dot-%i", c + 1)))) {
         dot->setSpriteFrame(kDotCurrent);
       }
     }
@@ -214,8 +209,8 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
     if (character) {
       character->setPosition(W / 6.0f, H / 2.4f);
       for (int dance = 1; dance <= kDances; ++dance) {
-        character->setMix(format("dance %i", dance), kSadAnimation, kMixSeconds);
-        character->setMix(kSadAnimation, format("dance %i", dance), kMixSeconds);
+        character->setMix(formatInt("dance %i", dance), kSadAnimation, kMixSeconds);
+        character->setMix(kSadAnimation, formatInt("dance %i", dance), kMixSeconds);
       }
       page->addChild(character, 0, kCharacterTag);
       if (!isOwned) character->setColor(kLockedTint);
@@ -254,8 +249,8 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
     world->addChild(statusLabel_);
   }
 
-  ownedLabel_ = qw::Label::createWithSystemFont(format("%i", owned) + "/" + format("%i", kCharacterCount),
-                                                data.fontName, W / 7.0f);
+  ownedLabel_ = qw::Label::createWithSystemFont(
+      formatInt("%i", owned) + "/" + formatInt("%i", kCharacterCount), data.fontName, W / 7.0f);
   ownedLabel_->setPosition(W / 2.0f, H / 1.15f);
   ownedLabel_->setColor(kTextGrey);
   if (qw::Node* ui = getUINode()) ui->addChild(ownedLabel_);
@@ -304,7 +299,7 @@ void CharacterShop::showPage(int page) {
       selectButton_->setOpacity(255);
       selectButton_->loadTextureNormal(kBuyPicture, qw::ui::Button::TextureResType::Plist);
       selectButton_->setName(kBuyName);
-      const std::string price = format("%i", kPrice);
+      const std::string price = formatInt("%i", kPrice);
       const bool arabic = data.language == DataShared::kArabic;
       selectButton_->setTitleText(arabic ? price + "     " + data.getTextName("buyIT")
                                          : data.getTextName("buyIT") + "  " + price);
@@ -318,7 +313,7 @@ void CharacterShop::showPage(int page) {
       const float room = 2.0f * (button.width * kBuyTitleRightShare - button.width / 2.4f);
       fitLabel(selectButton_->getTitleLabel(), titleSize, titleSize * kBuyTitleShrink, room, 0.0f);
       if (page >= kFirstEarned && page <= kLastEarned) {
-        statusLabel_->setString(data.getTextName(format("Cha%i", page + 1)) +
+        statusLabel_->setString(data.getTextName(formatInt("Cha%i", page + 1)) +
                                 statusSuffix(page, CharacterProgress::read(store)));
       } else {
         statusLabel_->setString("");
@@ -331,7 +326,7 @@ void CharacterShop::showPage(int page) {
   }
   if (qw::skel::SkeletonAnimation* shown = getCharacter(page)) {
     const int dance = static_cast<int>(qw::Random::shared().next() % kDances) + 1;
-    shown->setAnimation(0, format("dance %i", dance), true);
+    shown->setAnimation(0, formatInt("dance %i", dance), true);
   }
 
   shownPage_ = page;
@@ -342,7 +337,7 @@ void CharacterShop::showPage(int page) {
   if (currentDot_) currentDot_->setSpriteFrame(kDotOther);
   currentDot_ = nullptr;
   if (auto* dot =
-          dynamic_cast<qw::Sprite*>(dots_ ? findLevelNode(dots_, format("Dot-%i", page + 1)) : nullptr)) {
+          dynamic_cast<qw::Sprite*>(dots_ ? findLevelNode(dots_, formatInt("Dot-%i", page + 1)) : nullptr)) {
     dot->setSpriteFrame(kDotCurrent);
     dot->setScale(0.0f);
     dot->runAction(qw::EaseBackOut::create(qw::ScaleTo::create(kDotGrowSeconds, 1.0f)));
@@ -380,7 +375,7 @@ void CharacterShop::buy() {
   Message::open(this, {}, kBoughtPicture, data.getTextName("messageShop"), data.getTextName("Ok"));
   statusLabel_->setString("");
   if (qw::skel::SkeletonAnimation* character = getCharacter(shownPage_)) character->setColor({255, 255, 255});
-  SDKShared::getInstance()->logEvent("Buy", format("Char Buy %i", wornCharacter_), "Char", wornCharacter_);
+  SDKShared::getInstance()->logEvent("Buy", formatInt("Char Buy %i", wornCharacter_), "Char", wornCharacter_);
 }
 
 void CharacterShop::goToMainMenu(qw::Ref* sender, qw::ui::TouchEventType type) {

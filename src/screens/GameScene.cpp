@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/DataShared.h"
+#include "data/FormatInt.h"
 #include "data/ProgressKeys.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -36,6 +37,7 @@
 using quizway::DataShared;
 using quizway::fitLabel;
 namespace progress = quizway::progress;
+using quizway::formatInt;
 
 namespace {
 // Node names of "Published/GamePlay%i.lhplist".
@@ -116,12 +118,6 @@ qw::Color3B statementColour(uint32_t r) {
     default:
       return kWhite;
   }
-}
-
-std::string formatInt(const char* pattern, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
 }
 
 std::string progressText(int count, int target) {

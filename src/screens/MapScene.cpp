@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "data/DataShared.h"
+#include "data/FormatInt.h"
 #include "data/ProgressKeys.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -82,12 +83,6 @@ constexpr Snap kSnapTable[] = {{85, 48}, {75, 50}, {67, 55}, {60, 61}, {51, 65},
                                {37, 76}, {28, 81}, {22, 87}, {16, 90}, {10, 95}, {6, 98}};
 
 int worldOf(int level) { return level <= 25 ? 1 : level <= 50 ? 2 : level <= 75 ? 3 : 4; }
-
-std::string format(const char* pattern, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
 
 int storedStars(qw::SettingsStore& store, int level) {
   return std::clamp(store.getIntegerForKey(progress::starsForLevel(level)), 0, kMaxStars);
@@ -185,7 +180,7 @@ void MapScene::buildLevels(int yourLevel) {
   for (int n = 1; n <= kLevelCount; ++n) {
     const LevelState state = levelState(n, yourLevel);
     const size_t world = static_cast<size_t>(worldOf(n) - 1);
-    const std::string name = format("level-%i", n);
+    const std::string name = formatInt("level-%i", n);
     if (state == LevelState::Locked) {
       if (auto* sprite = dynamic_cast<qw::Sprite*>(find(name))) {
         sprite->setSpriteFrame(kLockedPicture[world]);
@@ -217,13 +212,13 @@ void MapScene::buildLevels(int yourLevel) {
           [this](qw::Ref* sender, qw::ui::TouchEventType type) { lockLevel(sender, type); });
       continue;
     }
-    button->setTitleText(format("%i", n));
+    button->setTitleText(formatInt("%i", n));
     button->setTitleFontSize(30.0f);
     button->setTitlePositionDivisors(2.0f, 1.6f);
     button->addTouchEventListener(
         [this](qw::Ref* sender, qw::ui::TouchEventType type) { goToGameScene(sender, type); });
     addStars(button, storedStars(store, n));
-    if (state == LevelState::Current) placeCharacter(find(format("pos%i", n)));
+    if (state == LevelState::Current) placeCharacter(find(formatInt("pos%i", n)));
   }
 }
 
@@ -236,7 +231,7 @@ void MapScene::placeCharacter(qw::Node* anchor) {
   character_->setPosition(size.width / 2.0f, size.height / 2.0f);
   anchor->addChild(character_);
   const int dance = static_cast<int>(qw::Random::shared().next() % kDances) + 1;
-  character_->setAnimation(0, format("dance %i", dance), true);
+  character_->setAnimation(0, formatInt("dance %i", dance), true);
 }
 
 void MapScene::buildUIButtons() {
@@ -281,7 +276,7 @@ void MapScene::buildUIButtons() {
   heartsButton_ = makeLevelButton(ui, kHeartsButton);
   if (heartsButton_) {
     const int hearts = std::clamp(store.getIntegerForKey(progress::kHearts), 0, kMaxHearts);
-    heartsButton_->setTitleText(format("%i", hearts) + "/" + format("%i", kMaxHearts));
+    heartsButton_->setTitleText(formatInt("%i", hearts) + "/" + formatInt("%i", kMaxHearts));
     heartsButton_->setTitleFontName(data.fontName);
     heartsButton_->setTitleFontSize(30.0f);
     // Clear of the heart, which takes the pill's left fifth.
@@ -336,7 +331,7 @@ void MapScene::showStarCounter() {
   qw::SettingsStore& store = *qw::SettingsStore::getInstance();
   const int stored = std::clamp(store.getIntegerForKey(progress::kYourLevel), 0, kLevelCount);
   const qw::Size size = place->getContentSize();
-  starCounter_ = qw::Label::createWithSystemFont(format("%i", starTotal(store, stored + 1)),
+  starCounter_ = qw::Label::createWithSystemFont(formatInt("%i", starTotal(store, stored + 1)),
                                                  DataShared::getInstance().fontName, size.width / 5.0f);
   starCounter_->setPosition(size.width / 2.5f, size.height / 1.8f);
   place->addChild(starCounter_, 0, kStarCounterTag);
@@ -358,7 +353,7 @@ void MapScene::updateGemsNumber() {
   if (!gemsButton_) return;
   // A negative count in the store is shown as none; the store keeps its value.
   const int gems = std::max(0, qw::SettingsStore::getInstance()->getIntegerForKey(progress::kGems));
-  gemsButton_->setTitleText(format("%i", gems));
+  gemsButton_->setTitleText(formatInt("%i", gems));
   gemsButton_->setTitleFontName(DataShared::getInstance().fontName);
   gemsButton_->setTitleFontSize(30.0f);
   gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
@@ -396,7 +391,7 @@ void MapScene::unlockLevelNow() {
     return;
   }
   const int opened = yourLevel + 1;
-  SDKShared::getInstance()->logEvent("shop", format("level %i Unlock", opened), "level", opened);
+  SDKShared::getInstance()->logEvent("shop", formatInt("level %i Unlock", opened), "level", opened);
   store.setIntegerForKey(progress::kYourLevel, opened);
   store.setIntegerForKey(progress::kGems, gems - kUnlockPrice);
   changeScene(MapScene::createScene());

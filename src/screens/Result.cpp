@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DataShared.h"
+#include "data/FormatInt.h"
 #include "data/HeartsTimer.h"
 #include "data/ProgressKeys.h"
 #include "engine/Actions.h"
@@ -31,6 +32,7 @@
 
 using quizway::DataShared;
 namespace progress = quizway::progress;
+using quizway::formatInt;
 
 namespace {
 // Node names of "Published/Result.lhplist" (game world layer).
@@ -59,12 +61,6 @@ constexpr float kExplanationFloorFont = 12.0f;
 const qw::Color3B kGrey{167, 169, 172};
 const qw::Color3B kRed{217, 37, 77};
 const qw::Color3B kBlue{72, 176, 255};
-
-std::string formatInt(const char* pattern, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
 
 uint32_t nextRandom() { return qw::Random::shared().next(); }
 qw::SettingsStore& store() { return *qw::SettingsStore::getInstance(); }
