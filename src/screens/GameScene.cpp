@@ -578,11 +578,9 @@ void GameScene::judge(bool saidRight) {
 void GameScene::showJudgementMark(bool correct) {
   // On the street over the answer count, not over the lines: the next
   // statement is already there and its clock is running.
-  const qw::Size streetSize = street_->getContentSize();
-  const qw::Vec2 at = progressLabel_ ? progressLabel_->getPosition()
-                                     : qw::Vec2{streetSize.width / 2.0f, streetSize.height / 6.0f};
   quizway::JudgementMark::show(
-      street_, at, correct ? quizway::JudgementMark::Kind::Tick : quizway::JudgementMark::Kind::Cross);
+      street_, progressLabel_->getPosition(),
+      correct ? quizway::JudgementMark::Kind::Tick : quizway::JudgementMark::Kind::Cross);
 }
 
 void GameScene::okFunction() { judge(true); }
