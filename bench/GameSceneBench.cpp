@@ -113,13 +113,6 @@ void moveFinger(int frame) {
                                          {187.0f + 60.0f * std::cos(t), 330.0f + 40.0f * std::sin(t)});
 }
 
-void readOnePixel(SDL_Renderer* renderer) {
-  SDL_Rect one{0, 0, 1, 1};
-  uint32_t pixel = 0;
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-  benchmark::DoNotOptimize(pixel);
-}
-
 void BM_GameSceneEngineOnly(benchmark::State& state) {
   qw::Director& director = qw::Director::getInstance();
   director.setRenderer(std::make_unique<qw::DrawListRenderer>());
@@ -181,7 +174,7 @@ void compare(benchmark::State& state, std::unique_ptr<qw::SdlRenderer> ours, SDL
         replay.record(engine->getDrawList(), clear);
         auto start = bench::Clock::now();
         replay.frame();
-        if (readBack) readOnePixel(raw);
+        if (readBack) bench::readOnePixel(raw);
         rawMs.push_back(msSince(start));
       });
   const double o = median(oursMs);
@@ -231,14 +224,8 @@ BENCHMARK(BM_GameSceneSoftwareFrame)->Iterations(300)->Unit(benchmark::kMillisec
 BENCHMARK(BM_GameSceneOpenGLFrameTwoCores)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  // llvmpipe reads its thread count when the first context is made.
-  setenv("LP_NUM_THREADS", "2", 0);
+  bench::holdToCores(2);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  cpu_set_t cpus;
-  CPU_ZERO(&cpus);
-  CPU_SET(0, &cpus);
-  CPU_SET(1, &cpus);
-  sched_setaffinity(0, sizeof cpus, &cpus);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

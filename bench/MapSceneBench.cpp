@@ -297,16 +297,8 @@ BENCHMARK(BM_MapScrollingSoftwareFrame)->Iterations(300)->Unit(benchmark::kMilli
 BENCHMARK(BM_MapScrollingOpenGLFrameTwoCores)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  // Two cores unless BENCH_CORES says otherwise; llvmpipe reads its thread
-  // count when the first context is made.
-  const char* cores = std::getenv("BENCH_CORES");
-  const int count = std::max(1, cores ? std::atoi(cores) : 2);
-  setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 0);
+  bench::holdToCores(2);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  for (int core = 0; core < count; ++core) CPU_SET(core, &allowed);
-  sched_setaffinity(0, sizeof allowed, &allowed);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -17,12 +17,16 @@
 // record() turns a list into SDL calls off the clock; frame() replays them.
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +39,28 @@
 #include "engine/Texture.h"
 
 namespace bench {
+
+// Holds the process (and llvmpipe, which reads its thread count when the
+// first context is made) to BENCH_CORES cores, or `defaultCores` without it;
+// 0 leaves every core.
+inline void holdToCores(int defaultCores) {
+  const char* asked = std::getenv("BENCH_CORES");
+  const int count = asked ? std::atoi(asked) : defaultCores;
+  if (count <= 0) return;
+  setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 0);
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  for (int core = 0; core < count; ++core) CPU_SET(core, &cpus);
+  sched_setaffinity(0, sizeof cpus, &cpus);
+}
+
+// Waits for a GPU renderer's queued work, as reading a frame back would.
+inline void readOnePixel(SDL_Renderer* renderer) {
+  SDL_Rect one{0, 0, 1, 1};
+  uint32_t pixel = 0;
+  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+  benchmark::DoNotOptimize(pixel);
+}
 
 // A whole frame of `renderer` read back (its queued work done first).
 inline qw::Image readFrame(SDL_Renderer* renderer, int width, int height) {

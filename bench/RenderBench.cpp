@@ -132,13 +132,6 @@ qw::Scene* buildScene(const std::vector<SpriteState>& states) {
   return scene;
 }
 
-void readOnePixel(SDL_Renderer* renderer) {
-  SDL_Rect one{0, 0, 1, 1};
-  uint32_t pixel = 0;
-  SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-  benchmark::DoNotOptimize(pixel);
-}
-
 void BM_EngineOnly(benchmark::State& state) {
   qw::Director& director = qw::Director::getInstance();
   director.setRenderer(std::make_unique<qw::DrawListRenderer>());
@@ -216,7 +209,7 @@ void compare(benchmark::State& state, bool gl, Build build) {
     state.ResumeTiming();
     start = Clock::now();
     replay.frame();
-    if (gl) readOnePixel(raw.renderer);
+    if (gl) bench::readOnePixel(raw.renderer);
     rawMs.push_back(msSince(start));
   }
   double o = median(oursMs);
@@ -262,16 +255,7 @@ BENCHMARK(BM_MapOpenGLFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // llvmpipe reads its thread count when the first context is made.
-  if (const char* cores = std::getenv("BENCH_CORES")) {
-    const int count = std::atoi(cores);
-    if (count > 0) {
-      setenv("LP_NUM_THREADS", cores, 0);
-      cpu_set_t cpus;
-      CPU_ZERO(&cpus);
-      for (int i = 0; i < count; ++i) CPU_SET(i, &cpus);
-      sched_setaffinity(0, sizeof cpus, &cpus);
-    }
-  }
+  bench::holdToCores(0);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
