@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "engine/Node.h"
 
@@ -54,43 +55,54 @@ void MoveBy::startWithTarget(Node* target) {
   end_ = start_ + by_;
 }
 
-// --- scale --------------------------------------------------------------------
+// --- pairs: scale and skew ----------------------------------------------------
+
+bool PairTween::init(float duration, float x, float y) {
+  givenX_ = x;
+  givenY_ = y;
+  return initWithDuration(duration);
+}
+
+void PairTween::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  std::tie(startX_, startY_) = read(*target);
+  deltaX_ = change(startX_, givenX_);
+  deltaY_ = change(startY_, givenY_);
+}
+
+void PairTween::update(float t) {
+  if (target_) write(*target_, startX_ + deltaX_ * t, startY_ + deltaY_ * t);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scale) { return make<ScaleTo>(duration, scale, scale); }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   return make<ScaleTo>(duration, scaleX, scaleY);
 }
 
-bool ScaleTo::init(float duration, float scaleX, float scaleY) {
-  endX_ = scaleX;
-  endY_ = scaleY;
-  return initWithDuration(duration);
+std::pair<float, float> ScaleTo::read(const Node& target) const {
+  return {target.getScaleX(), target.getScaleY()};
 }
-
-void ScaleTo::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  startX_ = target->getScaleX();
-  startY_ = target->getScaleY();
-  deltaX_ = endX_ - startX_;
-  deltaY_ = endY_ - startY_;
-}
-
-void ScaleTo::update(float t) {
-  if (target_) target_->setScale(startX_ + deltaX_ * t, startY_ + deltaY_ * t);
-}
+void ScaleTo::write(Node& target, float x, float y) const { target.setScale(x, y); }
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return make<ScaleBy>(duration, scale, scale); }
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
   return make<ScaleBy>(duration, scaleX, scaleY);
 }
 
-void ScaleBy::startWithTarget(Node* target) {
-  // endX_/endY_ hold the factors; the deltas make the target reach start * factor.
-  ActionInterval::startWithTarget(target);
-  startX_ = target->getScaleX();
-  startY_ = target->getScaleY();
-  deltaX_ = startX_ * endX_ - startX_;
-  deltaY_ = startY_ * endY_ - startY_;
+SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
+  return make<SkewTo>(duration, skewX, skewY);
+}
+
+std::pair<float, float> SkewTo::read(const Node& target) const {
+  return {target.getSkewX(), target.getSkewY()};
+}
+void SkewTo::write(Node& target, float x, float y) const {
+  target.setSkewX(x);
+  target.setSkewY(y);
+}
+
+SkewBy* SkewBy::create(float duration, float deltaSkewX, float deltaSkewY) {
+  return make<SkewBy>(duration, deltaSkewX, deltaSkewY);
 }
 
 // --- rotate -------------------------------------------------------------------
@@ -208,45 +220,6 @@ void TintBy::update(float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(from + delta * t), 0L, 255L));
   };
   target_->setColor({channel(fromR_, deltaR_), channel(fromG_, deltaG_), channel(fromB_, deltaB_)});
-}
-
-// --- skew -------------------------------------------------------------------------
-
-SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
-  return make<SkewTo>(duration, skewX, skewY);
-}
-
-bool SkewTo::init(float duration, float skewX, float skewY) {
-  endX_ = skewX;
-  endY_ = skewY;
-  return initWithDuration(duration);
-}
-
-void SkewTo::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  startX_ = target->getSkewX();
-  startY_ = target->getSkewY();
-  deltaX_ = endX_ - startX_;
-  deltaY_ = endY_ - startY_;
-}
-
-void SkewTo::update(float t) {
-  if (!target_) return;
-  target_->setSkewX(startX_ + deltaX_ * t);
-  target_->setSkewY(startY_ + deltaY_ * t);
-}
-
-SkewBy* SkewBy::create(float duration, float deltaSkewX, float deltaSkewY) {
-  return make<SkewBy>(duration, deltaSkewX, deltaSkewY);
-}
-
-void SkewBy::startWithTarget(Node* target) {
-  // endX_/endY_ hold the deltas.
-  ActionInterval::startWithTarget(target);
-  startX_ = target->getSkewX();
-  startY_ = target->getSkewY();
-  deltaX_ = endX_;
-  deltaY_ = endY_;
 }
 
 // --- delay and instants -------------------------------------------------------------

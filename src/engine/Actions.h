@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/Action.h"
@@ -35,23 +36,43 @@ class MoveBy : public MoveTo {
   Vec2 by_;
 };
 
-class ScaleTo : public ActionInterval {
+/// Base of the actions that carry a pair of the target's values (its x and y
+/// scale, its x and y skew) from where they stand at the start.
+class PairTween : public ActionInterval {
  public:
-  static ScaleTo* create(float duration, float scale);
-  static ScaleTo* create(float duration, float scaleX, float scaleY);
-  bool init(float duration, float scaleX, float scaleY);
+  /// `x`, `y`: the end for a "to" action, what it applies for a "by" action.
+  bool init(float duration, float x, float y);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
  protected:
-  float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1, deltaX_ = 0, deltaY_ = 0;
+  [[nodiscard]] virtual std::pair<float, float> read(const Node& target) const = 0;
+  virtual void write(Node& target, float x, float y) const = 0;
+  /// The change over the whole action of one value; "to" goes to `given`.
+  [[nodiscard]] virtual float change(float start, float given) const { return given - start; }
+
+ private:
+  float givenX_ = 0, givenY_ = 0, startX_ = 0, startY_ = 0, deltaX_ = 0, deltaY_ = 0;
 };
 
+class ScaleTo : public PairTween {
+ public:
+  static ScaleTo* create(float duration, float scale);
+  static ScaleTo* create(float duration, float scaleX, float scaleY);
+
+ protected:
+  [[nodiscard]] std::pair<float, float> read(const Node& target) const override;
+  void write(Node& target, float x, float y) const override;
+};
+
+/// Multiplies the target's scale by the factors.
 class ScaleBy : public ScaleTo {
  public:
   static ScaleBy* create(float duration, float scale);
   static ScaleBy* create(float duration, float scaleX, float scaleY);
-  void startWithTarget(Node* target) override;
+
+ protected:
+  [[nodiscard]] float change(float start, float factor) const override { return start * factor - start; }
 };
 
 class RotateTo : public ActionInterval {
@@ -123,21 +144,22 @@ class TintBy : public ActionInterval {
   int16_t fromR_ = 0, fromG_ = 0, fromB_ = 0;
 };
 
-class SkewTo : public ActionInterval {
+class SkewTo : public PairTween {
  public:
   static SkewTo* create(float duration, float skewX, float skewY);
-  bool init(float duration, float skewX, float skewY);
-  void startWithTarget(Node* target) override;
-  void update(float t) override;
 
  protected:
-  float startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0, deltaX_ = 0, deltaY_ = 0;
+  [[nodiscard]] std::pair<float, float> read(const Node& target) const override;
+  void write(Node& target, float x, float y) const override;
 };
 
+/// Adds the deltas to the target's skew.
 class SkewBy : public SkewTo {
  public:
   static SkewBy* create(float duration, float deltaSkewX, float deltaSkewY);
-  void startWithTarget(Node* target) override;
+
+ protected:
+  [[nodiscard]] float change(float /*start*/, float delta) const override { return delta; }
 };
 
 class DelayTime : public ActionInterval {

@@ -170,6 +170,24 @@ TEST_F(ActionTest, IntervalActionsReachTheirTargets) {
   EXPECT_FLOAT_EQ(node->getSkewY(), -10.0f);
 }
 
+TEST_F(ActionTest, ByActionsStartFromWhereTheTargetStands) {
+  // Scale multiplies, skew adds; both from the values the node has when the action starts.
+  Node* node = Node::create();
+  scene->addChild(node);
+  node->setScale(2.0f, 0.5f);
+  node->setSkewX(5.0f);
+  node->setSkewY(-5.0f);
+  node->runAction(Spawn::create({ScaleBy::create(0.5f, 3.0f, 4.0f), SkewBy::create(0.5f, 10.0f, 20.0f)}));
+  step(15);
+  EXPECT_NEAR(node->getScaleX(), 4.0f, 1e-3f);
+  EXPECT_NEAR(node->getSkewY(), 5.0f, 1e-3f);
+  step(15);
+  EXPECT_FLOAT_EQ(node->getScaleX(), 6.0f);
+  EXPECT_FLOAT_EQ(node->getScaleY(), 2.0f);
+  EXPECT_FLOAT_EQ(node->getSkewX(), 15.0f);
+  EXPECT_FLOAT_EQ(node->getSkewY(), 15.0f);
+}
+
 TEST_F(ActionTest, RotateToTurnsTheShortWay) {
   Node* node = Node::create();
   scene->addChild(node);
