@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "levelkit/LHUINode.h"
 #include "panels/OverlayPanel.h"
-#include "support/ScreenTestSupport.h"
+#include "panels/PanelTestSupport.h"
 
 namespace quizway {
 namespace {
@@ -96,30 +95,15 @@ class HostScreen : public LHScene {
   int sceneTouches = 0;
 };
 
-class OverlayPanelTest : public test::ScreenTest {
+class OverlayPanelTest : public test::OverlayHostTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    host = HostScreen::createScene();
-    ASSERT_TRUE(show(host));
-    visible = qw::Director::getInstance().getVisibleSize();
-  }
-  void script(std::initializer_list<uint32_t> draws) {
-    scripted.assign(draws);
-    OverlayPanel::setRandomSource([this] {
-      if (scripted.empty()) return uint32_t{0};
-      const uint32_t r = scripted.front();
-      scripted.pop_front();
-      return r;
-    });
-  }
-  [[nodiscard]] qw::Vec2 centreOfNamed(const std::string& name) const {
-    return centreOf(host->getChildNodeWithName(name));
+    OverlayHostTest::SetUp();
+    screen = HostScreen::createScene();
+    showHost(screen);
   }
 
-  HostScreen* host = nullptr;
-  qw::Size visible;
-  std::deque<uint32_t> scripted;
+  HostScreen* screen = nullptr;  // the host, with its counters
 };
 
 TEST_F(OverlayPanelTest, OpeningDimsTheScreenAndPlacesTheTaggedAssetOnTop) {
@@ -189,8 +173,8 @@ TEST_F(OverlayPanelTest, APanelTakesEveryTouchUntilItIsRemoved) {
   tapAt({5.0f, 5.0f});  // the dim area, over the screen's own button
   EXPECT_EQ(panel->touches, 1);
   EXPECT_TRUE(panel->hits.empty());
-  EXPECT_EQ(host->buttonTouches, 0);
-  EXPECT_EQ(host->sceneTouches, 0);
+  EXPECT_EQ(screen->buttonTouches, 0);
+  EXPECT_EQ(screen->sceneTouches, 0);
 
   tapAt(centreOfNamed("mExit"));
   ASSERT_EQ(panel->hits, std::vector<std::string>{"mExit"});
@@ -201,7 +185,7 @@ TEST_F(OverlayPanelTest, APanelTakesEveryTouchUntilItIsRemoved) {
   tapAt(centreOfNamed("mOk"));
   EXPECT_EQ(panel->touches, 3);
   EXPECT_EQ(panel->hits.size(), 1u);
-  EXPECT_EQ(host->buttonTouches, 0);
+  EXPECT_EQ(screen->buttonTouches, 0);
 
   // Input is handled before the frame's actions, so the tap's own frame is the
   // removal delay's first step: 78 frames in all.
@@ -209,7 +193,7 @@ TEST_F(OverlayPanelTest, APanelTakesEveryTouchUntilItIsRemoved) {
   const std::shared_ptr<int> ended = panel->endChildren;
   EXPECT_EQ(*ended, 0);
   tapAt({5.0f, 5.0f});
-  EXPECT_EQ(host->buttonTouches, 0);
+  EXPECT_EQ(screen->buttonTouches, 0);
   EXPECT_EQ(*ended, 1);
   EXPECT_EQ(host->getUINode()->getChildByTag(OverlayPanel::kPanelTag), nullptr);
   // Freed at the end of the frame that ran endChild, not before it returned.
@@ -217,7 +201,7 @@ TEST_F(OverlayPanelTest, APanelTakesEveryTouchUntilItIsRemoved) {
 
   step();
   tapAt({5.0f, 5.0f});
-  EXPECT_EQ(host->buttonTouches, 1);
+  EXPECT_EQ(screen->buttonTouches, 1);
 }
 
 TEST_F(OverlayPanelTest, ClosingSlidesEveryChildOutAndFadesTheDim) {
@@ -291,7 +275,7 @@ TEST_F(OverlayPanelTest, AMissingAssetOpensNothingAndLeavesNothingBehind) {
   EXPECT_TRUE(log.contains("NoSuchPanel.lhasset"));
   EXPECT_EQ(host->getUINode()->getChildrenCount(), before);
   tapAt({5.0f, 5.0f});
-  EXPECT_EQ(host->buttonTouches, 1);
+  EXPECT_EQ(screen->buttonTouches, 1);
 }
 
 TEST(OverlayPanelLayout, ATextBoxIsCutBackFromTheSideFacingAnObstacle) {

@@ -1,6 +1,5 @@
 #pragma once
-// What the panel tests share: a screen to open panels over (the loading
-// screen's level, with every sprite sheet of the game loaded) and scripted
+// What the panel tests share: a screen to open panels over and scripted
 // random draws for the panels.
 
 #include <deque>
@@ -16,16 +15,13 @@
 
 namespace quizway::test {
 
-class PanelTest : public ScreenTest {
+/// A screen to open panels over and scripted random draws for them.
+class OverlayHostTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    host = LHScene::createWithContentOfFile("Published/Loading.lhplist");
+  /// Shows `screen`; the panels open over it.
+  void showHost(LHScene* screen) {
+    host = screen;
     ASSERT_TRUE(show(host));
-    for (int sheet = 1; sheet <= 7; ++sheet) {
-      qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile(LHUtils::getImagePathWithFilename(
-          "SpriteSheet" + std::to_string(sheet) + ".plist", "Published/", host->getCurrentDeviceSuffix()));
-    }
     visible = qw::Director::getInstance().getVisibleSize();
   }
 
@@ -50,6 +46,21 @@ class PanelTest : public ScreenTest {
   LHScene* host = nullptr;
   qw::Size visible;
   std::deque<uint32_t> scripted;
+};
+
+/// The game's panels over the loading screen's level, with every sprite sheet
+/// of the game loaded.
+class PanelTest : public OverlayHostTest {
+ protected:
+  void SetUp() override {
+    OverlayHostTest::SetUp();
+    showHost(LHScene::createWithContentOfFile("Published/Loading.lhplist"));
+    if (HasFatalFailure()) return;
+    for (int sheet = 1; sheet <= 7; ++sheet) {
+      qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile(LHUtils::getImagePathWithFilename(
+          "SpriteSheet" + std::to_string(sheet) + ".plist", "Published/", host->getCurrentDeviceSuffix()));
+    }
+  }
 };
 
 }  // namespace quizway::test
