@@ -34,20 +34,16 @@ using Events = std::vector<std::string>;
 
 class DesktopVideoTest : public PluginTest {
  protected:
-  DesktopVideoA* videoA(StringMap options) {
-    DesktopVideoA* plugin = load<DesktopVideoA>("VideoA", std::move(options));
+  template <class Plugin>
+  Plugin* video(const char* name, StringMap options) {
+    Plugin* plugin = load<Plugin>(name, std::move(options));
     plugin->setListener(&log);
     plugin->initialise();
     step();
     return plugin;
   }
-  DesktopVideoB* videoB(StringMap options) {
-    DesktopVideoB* plugin = load<DesktopVideoB>("VideoB", std::move(options));
-    plugin->setListener(&log);
-    plugin->initialise();
-    step();
-    return plugin;
-  }
+  DesktopVideoA* videoA(StringMap options) { return video<DesktopVideoA>("VideoA", std::move(options)); }
+  DesktopVideoB* videoB(StringMap options) { return video<DesktopVideoB>("VideoB", std::move(options)); }
   EventLog log;
 };
 
@@ -59,16 +55,23 @@ struct VideoCase {
 };
 void PrintTo(const VideoCase& value, std::ostream* out) { *out << value.what; }
 
-class DesktopVideoAEvents : public DesktopVideoTest, public ::testing::WithParamInterface<VideoCase> {};
+// The events from loading a plugin with the case's options, then from one show.
+class VideoEvents : public DesktopVideoTest, public ::testing::WithParamInterface<VideoCase> {
+ protected:
+  template <class Plugin>
+  void followTheScript(const char* name) {
+    Plugin* plugin = video<Plugin>(name, GetParam().options);
+    EXPECT_EQ(log.events, GetParam().atStart) << GetParam().what;
+    log.events.clear();
+    plugin->show("video");
+    step(3);
+    EXPECT_EQ(log.events, GetParam().afterShow) << GetParam().what;
+  }
+};
 
-TEST_P(DesktopVideoAEvents, FollowTheScript) {
-  DesktopVideoA* plugin = videoA(GetParam().options);
-  EXPECT_EQ(log.events, GetParam().atStart) << GetParam().what;
-  log.events.clear();
-  plugin->show("video");
-  step(3);
-  EXPECT_EQ(log.events, GetParam().afterShow) << GetParam().what;
-}
+class DesktopVideoAEvents : public VideoEvents {};
+
+TEST_P(DesktopVideoAEvents, FollowTheScript) { followTheScript<DesktopVideoA>("VideoA"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DesktopVideoAEvents,
@@ -96,16 +99,9 @@ TEST_F(DesktopVideoTest, VideoAAvailabilityCanBeScripted) {
   EXPECT_EQ(log.events, Events{"available:video"});
 }
 
-class DesktopVideoBEvents : public DesktopVideoTest, public ::testing::WithParamInterface<VideoCase> {};
+class DesktopVideoBEvents : public VideoEvents {};
 
-TEST_P(DesktopVideoBEvents, FollowTheScript) {
-  DesktopVideoB* plugin = videoB(GetParam().options);
-  EXPECT_EQ(log.events, GetParam().atStart) << GetParam().what;
-  log.events.clear();
-  plugin->show("video");
-  step(3);
-  EXPECT_EQ(log.events, GetParam().afterShow) << GetParam().what;
-}
+TEST_P(DesktopVideoBEvents, FollowTheScript) { followTheScript<DesktopVideoB>("VideoB"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DesktopVideoBEvents,
