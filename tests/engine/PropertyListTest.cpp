@@ -346,65 +346,59 @@ TEST(PropertyList, HostileBinaryFilesReadAsNothingWithOneMessage) {
   };
   BinaryBuilder b;
 
-  b = {};
-  b.objects = {marker(0xA, 1) + b.ref(0)};
-  add("array containing itself", b, "object 0 contains itself");
+  // Files of a few objects, one fault in them.
+  const BinaryBuilder plain;  // its references are one byte wide
+  const struct {
+    const char* label;
+    std::vector<std::string> objects;
+    const char* fault;
+  } objectCases[] = {
+      {"array containing itself", {marker(0xA, 1) + plain.ref(0)}, "object 0 contains itself"},
+      {"cycle through a dictionary",
+       {marker(0xA, 1) + plain.ref(1), marker(0xD, 1) + plain.ref(2) + plain.ref(0), marker(0x5, 1) + "k"},
+       "object 0 contains itself"},
+      {"reference out of range", {marker(0xA, 1) + plain.ref(9)}, "reference 9 out of range"},
+      {"string longer than the file",
+       {marker(0x5, 0xF) + marker(0x1, 0) + "\xC8" + "abc"},
+       "runs past the object area"},
+      {"array with an absurd count",
+       {marker(0xA, 0xF) + marker(0x1, 3) + BinaryBuilder::bigEndian(~0ULL >> 1, 8)},
+       "runs past the object area"},
+      {"length with a bad marker", {marker(0x5, 0xF) + marker(0x3, 0) + "\x01"}, "bad length"},
+      {"dictionary key that is a number",
+       {marker(0xD, 1) + plain.ref(1) + plain.ref(1), marker(0x1, 0) + "\x05"},
+       "key that is not a string"},
+      {"unknown object type", {marker(0x7, 0)}, "unsupported type 0x70"},
+  };
+  for (const auto& objectCase : objectCases) {
+    b = {};
+    b.objects = objectCase.objects;
+    add(objectCase.label, b, objectCase.fault);
+  }
 
-  b = {};
-  b.objects = {marker(0xA, 1) + b.ref(1), marker(0xD, 1) + b.ref(2) + b.ref(0), marker(0x5, 1) + "k"};
-  add("cycle through a dictionary", b, "object 0 contains itself");
-
-  b = {};
-  b.objects = {marker(0xA, 1) + b.ref(9)};
-  add("reference out of range", b, "reference 9 out of range");
-
-  b = smallDictionary();
-  b.top = 5;
-  add("top object out of range", b, "top object 5 out of range");
-
-  b = smallDictionary();
-  b.firstOffset = 4000;
-  add("object offset beyond the file", b, "offset 4000 out of range");
-
-  b = smallDictionary();
-  b.firstOffset = 3;
-  add("object offset inside the header", b, "offset 3 out of range");
-
-  b = smallDictionary();
-  b.objectCount = 1000;
-  add("offset table longer than the file", b, "offset table runs past the trailer");
-
-  b = smallDictionary();
-  b.tableOffset = 5000;
-  add("offset table beyond the file", b, "offset table out of range");
-
-  b = smallDictionary();
-  b.offsetWidth = 0;
-  add("zero offset width", b, "bad integer widths");
-
-  b = smallDictionary();
-  b.referenceWidth = 9;
-  add("reference width above eight", b, "bad integer widths");
-
-  b = {};
-  b.objects = {marker(0x5, 0xF) + marker(0x1, 0) + "\xC8" + "abc"};
-  add("string longer than the file", b, "runs past the object area");
-
-  b = {};
-  b.objects = {marker(0xA, 0xF) + marker(0x1, 3) + BinaryBuilder::bigEndian(~0ULL >> 1, 8)};
-  add("array with an absurd count", b, "runs past the object area");
-
-  b = {};
-  b.objects = {marker(0x5, 0xF) + marker(0x3, 0) + "\x01"};
-  add("length with a bad marker", b, "bad length");
-
-  b = {};
-  b.objects = {marker(0xD, 1) + b.ref(1) + b.ref(1), marker(0x1, 0) + "\x05"};
-  add("dictionary key that is a number", b, "key that is not a string");
-
-  b = {};
-  b.objects = {marker(0x7, 0)};
-  add("unknown object type", b, "unsupported type 0x70");
+  // The trailer's fields, each spoilt in a file that is otherwise sound.
+  const struct {
+    const char* label;
+    void (*spoil)(BinaryBuilder&);
+    const char* fault;
+  } trailerCases[] = {
+      {"top object out of range", [](BinaryBuilder& t) { t.top = 5; }, "top object 5 out of range"},
+      {"object offset beyond the file", [](BinaryBuilder& t) { t.firstOffset = 4000; },
+       "offset 4000 out of range"},
+      {"object offset inside the header", [](BinaryBuilder& t) { t.firstOffset = 3; },
+       "offset 3 out of range"},
+      {"offset table longer than the file", [](BinaryBuilder& t) { t.objectCount = 1000; },
+       "offset table runs past the trailer"},
+      {"offset table beyond the file", [](BinaryBuilder& t) { t.tableOffset = 5000; },
+       "offset table out of range"},
+      {"zero offset width", [](BinaryBuilder& t) { t.offsetWidth = 0; }, "bad integer widths"},
+      {"reference width above eight", [](BinaryBuilder& t) { t.referenceWidth = 9; }, "bad integer widths"},
+  };
+  for (const auto& trailer : trailerCases) {
+    b = smallDictionary();
+    trailer.spoil(b);
+    add(trailer.label, b, trailer.fault);
+  }
 
   // Each array holds the next one twice: 40 objects standing for 2^40 values.
   b = {};
