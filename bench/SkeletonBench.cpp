@@ -16,21 +16,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
-#include "engine/Director.h"
+#include "FrameBudget.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "skeleton/SkeletonAnimation.h"
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+using bench::FrameBudget;
+using bench::kFrameBudgetSeconds;
 
 qw::skel::SkeletonAnimation* makeCharacter(qw::Scene& scene, float scale) {
   qw::FileUtils::getInstance()->addSearchPath(QUIZWAY_ASSETS_DIR);
@@ -64,23 +63,20 @@ void countPieces(const qw::DrawList& list, double& pieces, double& asTriangles) 
 void run(benchmark::State& state, qw::Renderer& renderer, qw::Scene& scene,
          qw::skel::SkeletonAnimation& node) {
   int frame = 0;
-  double total = 0.0;
+  FrameBudget budget(state);
   double pieces = 0.0, asTriangles = 0.0;
   for (auto _ : state) {
     // Every two seconds a crossfade into "yes" and back, as the game scene does.
     if (++frame % 120 == 0) node.setAnimation(0, frame % 240 == 0 ? "dance 1" : "yes", true);
-    auto start = std::chrono::steady_clock::now();
-    node.update(static_cast<float>(kFrameBudgetSeconds));
-    renderer.renderFrame(scene, {255, 255, 255, 255});
-    auto end = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(end - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
+    budget.time([&] {
+      node.update(static_cast<float>(kFrameBudgetSeconds));
+      renderer.renderFrame(scene, {255, 255, 255, 255});
+    });
     countPieces(renderer.getDrawList(), pieces, asTriangles);
   }
+  budget.report();
   if (state.iterations() > 0) {
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["budget_percent"] = total / frames / kFrameBudgetSeconds * 100.0;
     state.counters["pieces"] = pieces / frames;
     state.counters["as_triangles"] = asTriangles / frames;
   }
@@ -100,9 +96,7 @@ void PoseAndBuild(benchmark::State& state) {
 
 void PoseBuildAndRasterise(benchmark::State& state) {
   qw::setLogSink([](std::string_view) {});
-  qw::Director::getInstance().setDesignResolutionSize(450, 800);
-  qw::Director::getInstance().setFrameSize(450, 800);
-  std::unique_ptr<qw::SdlRenderer> renderer = qw::SdlRenderer::createSoftware(450, 800);
+  std::unique_ptr<qw::SdlRenderer> renderer = bench::softwareFrame();
   qw::RefPtr<qw::Scene> scene = qw::Scene::create();
   qw::skel::SkeletonAnimation* node = makeCharacter(*scene, 0.8f);
   if (!node || !renderer) {
@@ -114,42 +108,20 @@ void PoseBuildAndRasterise(benchmark::State& state) {
 
 // The same frame without the character: what the clear and present cost alone.
 void EmptySoftwareFrame(benchmark::State& state) {
-  qw::Director::getInstance().setDesignResolutionSize(450, 800);
-  qw::Director::getInstance().setFrameSize(450, 800);
-  std::unique_ptr<qw::SdlRenderer> renderer = qw::SdlRenderer::createSoftware(450, 800);
+  std::unique_ptr<qw::SdlRenderer> renderer = bench::softwareFrame();
   qw::RefPtr<qw::Scene> scene = qw::Scene::create();
   if (!renderer) {
     state.SkipWithError("no software renderer");
     return;
   }
-  double total = 0.0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    renderer->renderFrame(*scene, {255, 255, 255, 255});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
-  }
-  if (state.iterations() > 0)
-    state.counters["budget_percent"] =
-        total / static_cast<double>(state.iterations()) / kFrameBudgetSeconds * 100.0;
+  FrameBudget budget(state);
+  for (auto _ : state) budget.time([&] { renderer->renderFrame(*scene, {255, 255, 255, 255}); });
+  budget.report();
 }
 
-BENCHMARK(PoseAndBuild)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PoseBuildAndRasterise)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(EmptySoftwareFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(PoseAndBuild)->Apply(bench::frameRuns);
+BENCHMARK(PoseBuildAndRasterise)->Apply(bench::frameRuns);
+BENCHMARK(EmptySoftwareFrame)->Apply(bench::frameRuns);
 
 }  // namespace
 

@@ -16,24 +16,23 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
+#include "FrameBudget.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonJson.h"
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+using bench::kFrameBudgetSeconds;
+using bench::softwareFrame;
 constexpr int kLimbs = 4;
 constexpr int kMeshes = 20;
 constexpr int kColumns = 5, kRows = 4;  // vertices of each mesh
@@ -126,18 +125,14 @@ qw::skel::SkeletonAnimation* addCharacter(qw::Scene& scene) {
 }
 
 void runFrames(benchmark::State& state, qw::Renderer& renderer, qw::Scene& scene, qw::Node* character) {
-  double total = 0.0;
+  bench::FrameBudget budget(state);
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (character) character->update(static_cast<float>(kFrameBudgetSeconds));
-    renderer.renderFrame(scene, {255, 255, 255, 255});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    total += seconds;
+    budget.time([&] {
+      if (character) character->update(static_cast<float>(kFrameBudgetSeconds));
+      renderer.renderFrame(scene, {255, 255, 255, 255});
+    });
   }
-  if (state.iterations() > 0)
-    state.counters["budget_percent"] =
-        total / static_cast<double>(state.iterations()) / kFrameBudgetSeconds * 100.0;
+  budget.report();
 }
 
 void MeshPoseAndBuild(benchmark::State& state) {
@@ -147,12 +142,6 @@ void MeshPoseAndBuild(benchmark::State& state) {
   if (!node) return state.SkipWithError("no atlas: build the assets first");
   qw::DrawListRenderer renderer;
   runFrames(state, renderer, *scene, node);
-}
-
-std::unique_ptr<qw::SdlRenderer> softwareFrame() {
-  qw::Director::getInstance().setDesignResolutionSize(450, 800);
-  qw::Director::getInstance().setFrameSize(450, 800);
-  return qw::SdlRenderer::createSoftware(450, 800);
 }
 
 void MeshPoseBuildAndRasterise(benchmark::State& state) {
@@ -196,21 +185,9 @@ void InstanceMemory(benchmark::State& state) {
   state.counters["instance_bytes"] = bytes;
 }
 
-BENCHMARK(MeshPoseAndBuild)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(MeshPoseBuildAndRasterise)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(EmptyFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(MeshPoseAndBuild)->Apply(bench::frameRuns);
+BENCHMARK(MeshPoseBuildAndRasterise)->Apply(bench::frameRuns);
+BENCHMARK(EmptyFrame)->Apply(bench::frameRuns);
 BENCHMARK(InstanceMemory)->Iterations(1);
 
 }  // namespace
