@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/AutoPlay.h"
+#include "app/ScriptLines.h"
 #include "data/DataShared.h"
 #include "data/ProgressKeys.h"
 #include "engine/Director.h"
@@ -237,31 +238,25 @@ std::optional<Tour> Tour::parse(const std::string& text, std::string& error) {
       {"tap", 1}, {"tap-level", 1}, {"play", 0},       {"lose", 0}, {"swipe", 1}, {"slide", 2},
       {"key", 1}, {"expect", 2},    {"expect-won", 1}, {"shot", 1}, {"wait", 1}};
   Tour tour;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
-    Step step;
-    step.line = number;
-    if (!(in >> step.where)) continue;
-    auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(number) + ": " + what;
-      return std::nullopt;
-    };
-    if (std::find(places.begin(), places.end(), step.where) == places.end())
-      return fail("unknown screen or panel \"" + step.where + "\"");
-    if (!(in >> step.action)) return fail("a screen needs an action after it");
-    auto known =
-        std::find_if(actions.begin(), actions.end(), [&](const auto& a) { return a.first == step.action; });
-    if (known == actions.end()) return fail("unknown action \"" + step.action + "\"");
-    for (std::string word; in >> word;) step.arguments.push_back(word);
-    if (step.arguments.size() != known->second)
-      return fail(step.action + " takes " + std::to_string(known->second) + " argument(s)");
-    tour.steps_.push_back(std::move(step));
-  }
+  const bool read = readScriptLines(
+      text, error, [&](int number, const std::string& where, std::istringstream& in) -> LineFault {
+        auto fail = [](const std::string& what) { return LineFault(what); };
+        Step step;
+        step.line = number;
+        step.where = where;
+        if (std::find(places.begin(), places.end(), step.where) == places.end())
+          return fail("unknown screen or panel \"" + step.where + "\"");
+        if (!(in >> step.action)) return fail("a screen needs an action after it");
+        auto known = std::find_if(actions.begin(), actions.end(),
+                                  [&](const auto& a) { return a.first == step.action; });
+        if (known == actions.end()) return fail("unknown action \"" + step.action + "\"");
+        for (std::string word; in >> word;) step.arguments.push_back(word);
+        if (step.arguments.size() != known->second)
+          return fail(step.action + " takes " + std::to_string(known->second) + " argument(s)");
+        tour.steps_.push_back(std::move(step));
+        return std::nullopt;
+      });
+  if (!read) return std::nullopt;
   return tour;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/ScriptLines.h"
 #include "engine/Director.h"
 #include "engine/FileRead.h"
 #include "engine/Scheduler.h"
@@ -50,98 +51,91 @@ bool readFloat(std::istringstream& in, float& out) {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
   InputScript script;
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
-    std::string frameText;
-    if (!(in >> frameText)) continue;  // blank or comment
-    auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(number) + ": " + what;
-      return std::nullopt;
-    };
-    uint64_t frame = 0;
-    auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-    if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0 || frame > kLastFrame) {
-      return fail("expected a frame number from 1 to " + std::to_string(kLastFrame) + ", found \"" +
-                  frameText + "\"");
-    }
-    std::string command;
-    if (!(in >> command)) return fail("a frame number needs an event after it");
+  const bool read = readScriptLines(
+      text, error, [&](int, const std::string& frameText, std::istringstream& in) -> LineFault {
+        auto fail = [](const std::string& what) { return LineFault(what); };
+        uint64_t frame = 0;
+        auto [ptr, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+        if (ec != std::errc() || ptr != frameText.data() + frameText.size() || frame == 0 ||
+            frame > kLastFrame) {
+          return fail("expected a frame number from 1 to " + std::to_string(kLastFrame) + ", found \"" +
+                      frameText + "\"");
+        }
+        std::string command;
+        if (!(in >> command)) return fail("a frame number needs an event after it");
 
-    ScriptEvent event;
-    event.frame = frame;
-    if (command == "tap" || command == "down" || command == "move" || command == "up" ||
-        command == "cancel") {
-      if (!readFloat(in, event.location.x) || !readFloat(in, event.location.y)) {
-        return fail(command + " needs X and Y in design points, finite numbers");
-      }
-      std::string id;
-      if (in >> id) {
-        auto [idEnd, idError] = std::from_chars(id.data(), id.data() + id.size(), event.touchId);
-        if (idError != std::errc() || idEnd != id.data() + id.size() || event.touchId < 0) {
-          return fail("the finger id must be a whole number, found \"" + id + "\"");
-        }
-      }
-      if (command == "tap") {
-        event.phase = qw::TouchPhase::Began;
-        script.events_.push_back(event);
-        event.frame = frame + 1;
-        event.phase = qw::TouchPhase::Ended;
-      } else {
-        event.phase = command == "down"   ? qw::TouchPhase::Began
-                      : command == "move" ? qw::TouchPhase::Moved
-                      : command == "up"   ? qw::TouchPhase::Ended
-                                          : qw::TouchPhase::Cancelled;
-      }
-    } else if (command == "key") {
-      std::string name;
-      in >> name;
-      std::optional<qw::KeyCode> key = keyFromName(name);
-      if (!key) {
-        return fail("key takes back, home, enter, space, left, right, up, down, f, j, m or f3, found \"" +
-                    name + "\"");
-      }
-      event.key = *key;
-      event.kind = ScriptEvent::Kind::Key;
-      std::string stroke;
-      if (in >> stroke) {
-        if (stroke == "down") {
-          event.stroke = ScriptEvent::KeyStroke::Press;
-        } else if (stroke == "up") {
-          event.stroke = ScriptEvent::KeyStroke::Release;
+        ScriptEvent event;
+        event.frame = frame;
+        if (command == "tap" || command == "down" || command == "move" || command == "up" ||
+            command == "cancel") {
+          if (!readFloat(in, event.location.x) || !readFloat(in, event.location.y)) {
+            return fail(command + " needs X and Y in design points, finite numbers");
+          }
+          std::string id;
+          if (in >> id) {
+            auto [idEnd, idError] = std::from_chars(id.data(), id.data() + id.size(), event.touchId);
+            if (idError != std::errc() || idEnd != id.data() + id.size() || event.touchId < 0) {
+              return fail("the finger id must be a whole number, found \"" + id + "\"");
+            }
+          }
+          if (command == "tap") {
+            event.phase = qw::TouchPhase::Began;
+            script.events_.push_back(event);
+            event.frame = frame + 1;
+            event.phase = qw::TouchPhase::Ended;
+          } else {
+            event.phase = command == "down"   ? qw::TouchPhase::Began
+                          : command == "move" ? qw::TouchPhase::Moved
+                          : command == "up"   ? qw::TouchPhase::Ended
+                                              : qw::TouchPhase::Cancelled;
+          }
+        } else if (command == "key") {
+          std::string name;
+          in >> name;
+          std::optional<qw::KeyCode> key = keyFromName(name);
+          if (!key) {
+            return fail("key takes back, home, enter, space, left, right, up, down, f, j, m or f3, found \"" +
+                        name + "\"");
+          }
+          event.key = *key;
+          event.kind = ScriptEvent::Kind::Key;
+          std::string stroke;
+          if (in >> stroke) {
+            if (stroke == "down") {
+              event.stroke = ScriptEvent::KeyStroke::Press;
+            } else if (stroke == "up") {
+              event.stroke = ScriptEvent::KeyStroke::Release;
+            } else {
+              return fail("a key is pressed (down) or released (up), found \"" + stroke + "\"");
+            }
+          }
+        } else if (command == "wheel") {
+          event.kind = ScriptEvent::Kind::Wheel;
+          if (!readFloat(in, event.scrollY)) return fail("wheel needs the steps DY, a finite number");
+          std::vector<float> more;  // DX, then the pointer's X and Y
+          for (float value = 0.0f; more.size() < 3 && readFloat(in, value);) more.push_back(value);
+          std::string word;
+          if (more.empty() && in >> word)
+            return fail("wheel steps DX must be a finite number, found \"" + word + "\"");
+          if (more.size() == 2) return fail("wheel takes the pointer as X and Y in design points after DX");
+          if (!more.empty()) event.scrollX = more[0];
+          if (more.size() == 3) event.location = {more[1], more[2]};
+        } else if (command == "focus") {
+          event.kind = ScriptEvent::Kind::Focus;
+          std::string state;
+          in >> state;
+          if (state != "lost" && state != "gained")
+            return fail("focus is lost or gained, found \"" + state + "\"");
+          event.focused = state == "gained";
         } else {
-          return fail("a key is pressed (down) or released (up), found \"" + stroke + "\"");
+          return fail("unknown event \"" + command + "\" (tap, down, move, up, cancel, key, wheel, focus)");
         }
-      }
-    } else if (command == "wheel") {
-      event.kind = ScriptEvent::Kind::Wheel;
-      if (!readFloat(in, event.scrollY)) return fail("wheel needs the steps DY, a finite number");
-      std::vector<float> more;  // DX, then the pointer's X and Y
-      for (float value = 0.0f; more.size() < 3 && readFloat(in, value);) more.push_back(value);
-      std::string word;
-      if (more.empty() && in >> word)
-        return fail("wheel steps DX must be a finite number, found \"" + word + "\"");
-      if (more.size() == 2) return fail("wheel takes the pointer as X and Y in design points after DX");
-      if (!more.empty()) event.scrollX = more[0];
-      if (more.size() == 3) event.location = {more[1], more[2]};
-    } else if (command == "focus") {
-      event.kind = ScriptEvent::Kind::Focus;
-      std::string state;
-      in >> state;
-      if (state != "lost" && state != "gained")
-        return fail("focus is lost or gained, found \"" + state + "\"");
-      event.focused = state == "gained";
-    } else {
-      return fail("unknown event \"" + command + "\" (tap, down, move, up, cancel, key, wheel, focus)");
-    }
-    std::string extra;
-    if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
-    script.events_.push_back(event);
-  }
+        std::string extra;
+        if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
+        script.events_.push_back(event);
+        return std::nullopt;
+      });
+  if (!read) return std::nullopt;
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return script;
