@@ -303,23 +303,39 @@ void timeChanges() {
   constexpr int kFadeFrames = 12;
   constexpr int kSettleFrames = 60;
   std::vector<double> all;
-  std::vector<std::pair<const char*, double>> longest;
+  struct Longest {
+    const char* name;
+    double ms;
+    int frame;       // 0: the frame that builds the screen
+    double buildMs;  // the build alone, inside frame 0
+  };
+  std::vector<Longest> longest;
   for (const Change& change : changes) {
     double worst = 0.0;
+    int worstFrame = 0;
+    double buildMs = 0.0;
     for (int frame = 0; frame < 1 + kFadeFrames + kSettleFrames; ++frame) {
       const Clock::time_point start = Clock::now();
-      if (frame == 0) quizway::changeScene(change.build());
+      if (frame == 0) {
+        qw::Scene* next = change.build();
+        buildMs = msBetween(start, Clock::now());
+        quizway::changeScene(next);
+      }
       director.mainLoop();
       const double ms = msBetween(start, Clock::now());
       all.push_back(ms);
-      if (frame <= kFadeFrames) worst = std::max(worst, ms);
+      if (frame <= kFadeFrames && ms > worst) {
+        worst = ms;
+        worstFrame = frame;
+      }
     }
-    longest.emplace_back(change.name, worst);
+    longest.push_back({change.name, worst, worstFrame, buildMs});
   }
   const double tourMedian = median(all);
   std::printf("later changes (median frame of the tour %.2f ms):\n", tourMedian);
-  for (const auto& [name, worst] : longest)
-    std::printf("  %-22s longest change frame %6.2f ms (ratio %.2f)\n", name, worst, worst / tourMedian);
+  for (const Longest& change : longest)
+    std::printf("  %-22s longest change frame %6.2f ms (ratio %.2f), frame %d of the change; build %.2f ms\n",
+                change.name, change.ms, change.ms / tourMedian, change.frame, change.buildMs);
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ constexpr const char* kTurnSound = "sounds/swp.wav";
 constexpr const char* kSkeletonFile = "Spine/main character.json";
 constexpr const char* kSadAnimation = "sad2";
 
-constexpr float kCharacterScale = 0.6f;
 constexpr int kCharacterTag = 1;
 constexpr float kMixSeconds = 0.2f;
 constexpr int kDances = 6;

@@ -54,6 +54,7 @@ class CharacterShop : public LHScene {
   static constexpr int kFirstEarned = 1;
   static constexpr int kLastEarned = 18;
   static constexpr int kPrice = 15;  // gems for any locked character
+  static constexpr float kCharacterScale = 0.6f;
 
   [[nodiscard]] static CharacterShop* createScene();
   bool initWithContentOfFile(const std::string& fileName) override;

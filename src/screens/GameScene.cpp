@@ -62,7 +62,6 @@ constexpr float kHandDelay = 1.5f;
 constexpr float kShakeDelay = 0.5f;
 constexpr float kShakeSeconds = 1.0f;
 constexpr float kShakeStrength = 3.0f;
-constexpr float kCharacterScale = 0.4f;
 constexpr float kMixSeconds = 0.2f;
 constexpr int kStatementZ = 0;
 constexpr int kLabelTag = 1;

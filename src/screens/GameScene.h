@@ -33,6 +33,7 @@ class GameScene : public LHScene, public DeathTimerHost {
   static constexpr int kClockActionTag = 1;  // the marker's clock, the only action that banks time
   static constexpr int kHandActionTag = 2;   // the pending hint hand
   static constexpr int kTrailTag = 22;
+  static constexpr float kCharacterScale = 0.4f;
   static constexpr float kTouchPauseSeconds = 0.3f;  // after an answer, and before gameOver on a wrong one
   static constexpr float kRoundTouchOffSeconds = 3.5f;
   static constexpr float kCarSeconds = 3.0f;

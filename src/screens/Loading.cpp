@@ -15,7 +15,10 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "levelkit/LHUtils.h"
+#include "screens/CharacterShop.h"
+#include "screens/GameScene.h"
 #include "screens/MapScene.h"
+#include "screens/Result.h"
 #include "screens/ScreenConventions.h"
 #include "skeleton/Atlas.h"
 
@@ -46,6 +49,10 @@ constexpr float kPictureDecodeInterval = 0.25f;
 constexpr const char* kPictureDecodeKey = "decodeMapPictures";
 constexpr const char* kFlushKey = "flushStore";
 constexpr const char* kCharacterAtlas = "/main character.atlas";  // in "Spine/<device suffix>"
+// After the pictures, the character's skeleton at each scale a screen shows
+// it (the map's first): parsing it took about 2.5 ms of each screen's build.
+constexpr std::array<float, 4> kCharacterScales = {MapScene::kCharacterScale, GameScene::kCharacterScale,
+                                                   Result::kCharacterScale, CharacterShop::kCharacterScale};
 
 int& languageOverride() {
   static int language = Loading::kNoLanguageOverride;
@@ -98,11 +105,16 @@ void Loading::decodeNextMapPicture() {
     mapPictures_ = mapPictures();
     mapPicturesListed_ = true;
   }
-  if (mapPicturesDecoded_ >= mapPictures_.size()) {
-    unschedule(kPictureDecodeKey);
+  if (mapPicturesDecoded_ < mapPictures_.size()) {
+    (void)qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]);
     return;
   }
-  (void)qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]);
+  if (charactersDecoded_ < kCharacterScales.size()) {
+    // The node goes at the frame's end; its skeleton data stays in the shared cache.
+    (void)CharacterShop::createCharacter(*this, 0, kCharacterScales[charactersDecoded_++]);
+    return;
+  }
+  unschedule(kPictureDecodeKey);
 }
 
 void Loading::seedStore() {

@@ -49,7 +49,8 @@ class Loading : public LHScene {
   void onExit() override;
 
   /// The pictures decoded during the splash, in their order: the menu sheets
-  /// and the character's atlas pages, as the texture cache names them.
+  /// and the character's atlas pages, as the texture cache names them. The
+  /// character's skeleton follows, once for each scale a screen draws it at.
   [[nodiscard]] std::vector<std::string> mapPictures() const;
 
   Loading() = default;
@@ -68,6 +69,7 @@ class Loading : public LHScene {
   std::vector<std::string> mapPictures_;
   bool mapPicturesListed_ = false;
   size_t mapPicturesDecoded_ = 0;
+  size_t charactersDecoded_ = 0;
   bool flushPending_ = false;
 };
 

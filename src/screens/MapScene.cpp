@@ -58,7 +58,6 @@ constexpr int kMaxStars = 3;
 constexpr int kMaxHearts = 8;
 constexpr int kEarnedCharacters = 18;
 constexpr int kDances = 6;
-constexpr float kCharacterScale = 0.2f;
 constexpr float kSnapDelay = 0.2f;
 constexpr float kSnapSeconds = 1.0f;
 constexpr int kStarCounterTag = 2;

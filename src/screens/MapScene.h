@@ -44,6 +44,7 @@ class MapScene : public LHScene, public ShopHost {
   static constexpr const char* kLevelFile = "Published/Map.lhplist";
   static constexpr int kLevelCount = 85;
   static constexpr int kUnlockPrice = 20;  // gems to open the next level early
+  static constexpr float kCharacterScale = 0.2f;
 
   enum class LevelState { Completed, Current, NextLocked, Locked };
 

@@ -50,7 +50,6 @@ constexpr double kClockSecondsPerMultiplier = 2.7;  // T, without the clock's ex
 constexpr double kThreeStarDivisor = 1.8;
 constexpr double kTwoStarDivisor = 2.2;
 constexpr float kReportTitleSize = 22.0f;
-constexpr float kCharacterScale = 0.8f;
 constexpr float kStarDegreesPerSecond = 180.0f;
 constexpr float kGemDelay = 1.5f;
 constexpr int kEndNotes = 7;

@@ -26,6 +26,7 @@ class Button;
 class Result : public LHScene, public iOSBridge::Callbacks::CBCallback {
  public:
   static constexpr float kLookForVideoDelay = 0.8f;
+  static constexpr float kCharacterScale = 0.8f;
   static constexpr const char* kExplanationLabelName = "explanationLabel";
   static constexpr const char* kCountLabelName = "countLabel";
   static constexpr const char* kLevelLabelName = "levelLabel";

@@ -13,8 +13,11 @@
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "screens/CharacterShop.h"
+#include "screens/GameScene.h"
 #include "screens/Loading.h"
 #include "screens/MapScene.h"
+#include "screens/Result.h"
 #include "support/ScreenTestSupport.h"
 
 namespace quizway {
@@ -150,6 +153,45 @@ TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnl
   step();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
   EXPECT_EQ(textures.size(), before);
+}
+
+TEST_F(LoadingTest, TheCharacterIsDecodedDuringTheSplashAtTheScaleOfEveryScreenThatDrawsIt) {
+  // The skeleton file is read from a copy in front of the assets; the copy
+  // is broken once the splash is over, so a screen that still had to parse
+  // it at its own scale would show no character.
+  qw::test::TempFolder front{"quizway-character-copy"};
+  const std::filesystem::path skeleton = front.path() / "Spine/main character.json";
+  std::filesystem::create_directories(skeleton.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(QUIZWAY_ASSETS_DIR) / "Spine/main character.json",
+                             skeleton);
+  qw::FileUtils* files = qw::FileUtils::getInstance();
+  files->addSearchPath(front.string(), true);
+  files->purgeCachedEntries();
+
+  ASSERT_TRUE(show(Loading::createScene()));
+  step(kSplashFrames - 1);
+  ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
+  std::ofstream(skeleton, std::ios::trunc) << "{ not a skeleton";
+  files->purgeCachedEntries();
+
+  step();
+  MapScene* map = runningAs<MapScene>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_NE(map->getCharacter(), nullptr);
+  DataShared::getInstance().currentLevel = 1;
+  DataShared::getInstance().newLevel();
+  GameScene* game = GameScene::createScene();
+  ASSERT_NE(game, nullptr);
+  EXPECT_NE(game->getCharacter(), nullptr);
+  Result* result = Result::createScene();
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result->getCharacter(), nullptr);
+  CharacterShop* shop = CharacterShop::createScene();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_NE(shop->getCharacter(0), nullptr);
+  // The copy is what was read: a run without the splash finds it broken.
+  qw::skel::SkeletonAnimation::purgeDataCache();
+  EXPECT_EQ(CharacterShop::createCharacter(*map, 0, MapScene::kCharacterScale), nullptr);
 }
 
 TEST_F(LoadingTest, ALaterStartAppliesTheStoredVolumesBeforeAnySoundAndRunsTheHeartClock) {
