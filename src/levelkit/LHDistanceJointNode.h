@@ -4,19 +4,17 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHDistanceJointNode : public LHJointNode {
+class LHDistanceJointNode : public LHJointNodeKind<LHDistanceJointNode> {
  public:
-  [[nodiscard]] static LHDistanceJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isDistanceJointNode() const override { return true; }
 
   [[nodiscard]] float getDampingRatio() const { return dampingRatio_; }
   [[nodiscard]] float getFrequency() const { return frequency_; }
 
-  LHDistanceJointNode() = default;
+  LHDistanceJointNode() : LHJointNodeKind("Distance") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
 
  private:

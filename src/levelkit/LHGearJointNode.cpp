@@ -1,9 +1,5 @@
 #include "levelkit/LHGearJointNode.h"
 
-LHGearJointNode* LHGearJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return LHCreateNodeWithDictionary<LHGearJointNode>(dict, parent);
-}
-
 void LHGearJointNode::loadKindFromDictionary(LHDictionary dict) {
   jointAUUID_ = dict.stringForKey("jointAUUID");
   jointBUUID_ = dict.stringForKey("jointBUUID");
@@ -19,10 +15,6 @@ void LHGearJointNode::findConnectedJoints() {
 bool LHGearJointNode::findExtras() {
   findConnectedJoints();
   return getJointA() && getJointB();
-}
-
-const char* LHGearJointNode::unsupportedMessage() const {
-  return "\n\nWARNING: Gear joint is not supported when using Chipmunk physics engine.\n\n";
 }
 
 qw::PhysicsJoint* LHGearJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {

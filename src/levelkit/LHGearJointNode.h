@@ -7,9 +7,8 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHGearJointNode : public LHJointNode {
+class LHGearJointNode : public LHJointNodeKind<LHGearJointNode> {
  public:
-  [[nodiscard]] static LHGearJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isGearJointNode() const override { return true; }
 
   void findConnectedJoints();
@@ -17,11 +16,10 @@ class LHGearJointNode : public LHJointNode {
   [[nodiscard]] qw::Node* getJointB() const { return jointB_.get(); }
   [[nodiscard]] float getGearRatio() const { return gearRatio_; }
 
-  LHGearJointNode() = default;
+  LHGearJointNode() : LHJointNodeKind("Gear") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
   [[nodiscard]] bool findExtras() override;
 

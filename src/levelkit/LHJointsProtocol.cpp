@@ -27,16 +27,15 @@ void LHJointsProtocol::loadJointInfoFromDictionary(LHDictionary dict) {
   nodeB_.reset();
   if (dict.containsKey("relativePosA")) relativePositionA_ = dict.pointForKey("relativePosA");
   if (dict.containsKey("relativePosB")) relativePositionB_ = dict.pointForKey("relativePosB");
-  if (dict.containsKey("spriteAUUID")) {
-    nodeAUUID_ = dict.stringForKey("spriteAUUID");
-  } else {
-    qw::log("WARNING: Joint %s is not connected to a node", dict.stringForKey("name").c_str());
-  }
-  if (dict.containsKey("spriteBUUID")) {
-    nodeBUUID_ = dict.stringForKey("spriteBUUID");
-  } else {
-    qw::log("WARNING: Joint %s is not connected to a node", dict.stringForKey("name").c_str());
-  }
+  const auto readUUID = [&dict](const char* key, std::string& uuid) {
+    if (dict.containsKey(key)) {
+      uuid = dict.stringForKey(key);
+    } else {
+      qw::log("WARNING: Joint %s is not connected to a node", dict.stringForKey("name").c_str());
+    }
+  };
+  readUUID("spriteAUUID", nodeAUUID_);
+  readUUID("spriteBUUID", nodeBUUID_);
   collideConnected_ = dict.boolForKey("collideConnected");
 }
 
@@ -56,49 +55,46 @@ void LHJointsProtocol::findConnectedNodes() {
   nodeB_ = findNodeWithUUID(nodeBUUID_);
 }
 
-qw::Vec2 LHJointsProtocol::getLocalAnchorA() const {
-  const qw::Node* a = nodeA_.get();
-  const qw::Vec2 scale = a ? qw::Vec2{a->getScaleX(), a->getScaleY()} : qw::Vec2{1.0f, 1.0f};
-  return {relativePositionA_.x * scale.x, -relativePositionA_.y * scale.y};
+qw::Vec2 LHJointsProtocol::localAnchor(const qw::Node* node, qw::Vec2 relative) {
+  const qw::Vec2 scale = node ? qw::Vec2{node->getScaleX(), node->getScaleY()} : qw::Vec2{1.0f, 1.0f};
+  return {relative.x * scale.x, -relative.y * scale.y};
 }
 
-qw::Vec2 LHJointsProtocol::getLocalAnchorB() const {
-  const qw::Node* b = nodeB_.get();
-  const qw::Vec2 scale = b ? qw::Vec2{b->getScaleX(), b->getScaleY()} : qw::Vec2{1.0f, 1.0f};
-  return {relativePositionB_.x * scale.x, -relativePositionB_.y * scale.y};
-}
-
-namespace {
-
-// A local anchor (already scaled) in world space: from the node's anchor
-// point, turned with the node as its body is.
-qw::Vec2 anchorInWorld(const qw::Node& node, qw::Vec2 local) {
-  const qw::AffineTransform t = node.getNodeToWorldTransform();
+// A local anchor (already scaled) is measured from the node's anchor point and
+// turns with the node, as its body does.
+qw::Vec2 LHJointsProtocol::anchorInJointSpace(const qw::Node* node, qw::Vec2 local) const {
+  const qw::Node* self = jointEngineNode();
+  if (!self || !node) return {};
+  const qw::AffineTransform t = node->getNodeToWorldTransform();
   const float angle = std::atan2(t.b, t.a);
   const float c = std::cos(angle), s = std::sin(angle);
-  return t.apply(node.getAnchorPointInPoints()) +
-         qw::Vec2{local.x * c - local.y * s, local.x * s + local.y * c};
-}
-
-}  // namespace
-
-qw::Vec2 LHJointsProtocol::getAnchorA() const {
-  const qw::Node* self = jointEngineNode();
-  const qw::Node* a = nodeA_.get();
-  if (!self || !a) return {};
-  return self->convertToNodeSpace(anchorInWorld(*a, getLocalAnchorA()));
-}
-
-qw::Vec2 LHJointsProtocol::getAnchorB() const {
-  const qw::Node* self = jointEngineNode();
-  const qw::Node* b = nodeB_.get();
-  if (!self || !b) return {};
-  return self->convertToNodeSpace(anchorInWorld(*b, getLocalAnchorB()));
+  return self->convertToNodeSpace(t.apply(node->getAnchorPointInPoints()) +
+                                  qw::Vec2{local.x * c - local.y * s, local.x * s + local.y * c});
 }
 
 void LHJointsProtocol::removeJoint() {
   if (joint_) joint_->removeFromWorld();
   joint_.reset();
+}
+
+LHJointsProtocol::ConnectedBodies LHJointsProtocol::findConnectedBodies() {
+  findConnectedNodes();
+  qw::Node* a = getNodeA();
+  qw::Node* b = getNodeB();
+  if (!a || !b || !findExtras()) return {};
+  a->setPosition(a->getPosition());
+  b->setPosition(b->getPosition());
+  qw::PhysicsBody* bodyA = bodyOf(a);
+  qw::PhysicsBody* bodyB = bodyOf(b);
+  if (!bodyA || !bodyB) return {};
+  return {bodyA, bodyB};
+}
+
+bool LHJointsProtocol::keepJoint(qw::PhysicsJoint* joint, qw::PhysicsWorld* world) {
+  if (!joint || !world || !world->addJoint(joint)) return false;
+  joint->setCollideConnected(getCollideConnected());
+  setJoint(joint);
+  return true;
 }
 
 qw::PhysicsBody* LHJointsProtocol::bodyOf(const qw::Node* node) {
@@ -121,35 +117,24 @@ bool LHJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
 }
 
 bool LHJointNode::lateLoading() {
-  findConnectedNodes();
-  qw::Node* a = getNodeA();
-  qw::Node* b = getNodeB();
-  if (!a || !b || !findExtras()) return false;
-  a->setPosition(a->getPosition());
-  b->setPosition(b->getPosition());
-  qw::PhysicsBody* bodyA = bodyOf(a);
-  qw::PhysicsBody* bodyB = bodyOf(b);
+  const auto [bodyA, bodyB] = findConnectedBodies();
   if (!bodyA || !bodyB) return false;
   const LHScene* scene = LHScene::findScene(this);
   if (!(scene ? scene->usesRealJoints() : realJointsEnabled())) {
-    qw::log("%s", unsupportedMessage());
+    qw::log("\n\nWARNING: %s joint is not supported when using Chipmunk physics engine.\n\n", kindName_);
     return true;
   }
   if (getJoint()) return true;
   // The bodies must stand where their nodes are before the joint measures them.
   bodyA->syncFromNode();
   bodyB->syncFromNode();
-  qw::RefPtr<qw::PhysicsJoint> joint = createRealJoint(bodyA, bodyB);
-  qw::PhysicsWorld* world = bodyA->getWorld();
-  if (!joint || !world || !world->addJoint(joint.get())) {
+  const qw::RefPtr<qw::PhysicsJoint> joint = createRealJoint(bodyA, bodyB);
+  if (!keepJoint(joint.get(), bodyA->getWorld())) {
     qw::log(
         "WARNING: joint %s between %s and %s cannot be built (bodies that cannot move, or values that are "
         "not finite); it has no effect.",
-        getName().c_str(), a->getName().c_str(), b->getName().c_str());
-    return true;
+        getName().c_str(), getNodeA()->getName().c_str(), getNodeB()->getName().c_str());
   }
-  joint->setCollideConnected(getCollideConnected());
-  setJoint(joint.get());
   return true;
 }
 

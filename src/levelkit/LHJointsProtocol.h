@@ -34,11 +34,11 @@ class LHJointsProtocol {
   void findConnectedNodes();
   [[nodiscard]] qw::Node* getNodeA() const { return nodeA_.get(); }
   [[nodiscard]] qw::Node* getNodeB() const { return nodeB_.get(); }
-  [[nodiscard]] qw::Vec2 getLocalAnchorA() const;
-  [[nodiscard]] qw::Vec2 getLocalAnchorB() const;
+  [[nodiscard]] qw::Vec2 getLocalAnchorA() const { return localAnchor(nodeA_.get(), relativePositionA_); }
+  [[nodiscard]] qw::Vec2 getLocalAnchorB() const { return localAnchor(nodeB_.get(), relativePositionB_); }
   // The anchors in the joint node's space.
-  [[nodiscard]] qw::Vec2 getAnchorA() const;
-  [[nodiscard]] qw::Vec2 getAnchorB() const;
+  [[nodiscard]] qw::Vec2 getAnchorA() const { return anchorInJointSpace(nodeA_.get(), getLocalAnchorA()); }
+  [[nodiscard]] qw::Vec2 getAnchorB() const { return anchorInJointSpace(nodeB_.get(), getLocalAnchorB()); }
   [[nodiscard]] bool getCollideConnected() const { return collideConnected_; }
   [[nodiscard]] const std::string& getNodeAUUID() const { return nodeAUUID_; }
   [[nodiscard]] const std::string& getNodeBUUID() const { return nodeBUUID_; }
@@ -57,8 +57,25 @@ class LHJointsProtocol {
   [[nodiscard]] virtual qw::Node* jointEngineNode() const;
   // A kit node of the joint's parent with that uuid, else of the whole scene.
   [[nodiscard]] qw::Node* findNodeWithUUID(const std::string& uuid) const;
+  // What else must be found before the joint connects (the gear's joints).
+  [[nodiscard]] virtual bool findExtras() { return true; }
+
+  struct ConnectedBodies {
+    qw::PhysicsBody* a = nullptr;
+    qw::PhysicsBody* b = nullptr;
+  };
+  // Finds the two nodes and any extras, and gives the bodies of both nodes;
+  // none while a node, an extra or a body is missing.
+  [[nodiscard]] ConnectedBodies findConnectedBodies();
+  // Puts the joint in `world` and keeps it; false, keeping nothing, when the
+  // world refuses it or there is none.
+  [[nodiscard]] bool keepJoint(qw::PhysicsJoint* joint, qw::PhysicsWorld* world);
 
  private:
+  // One side's anchor: `relative` scaled by its node, y turned upward.
+  [[nodiscard]] static qw::Vec2 localAnchor(const qw::Node* node, qw::Vec2 relative);
+  [[nodiscard]] qw::Vec2 anchorInJointSpace(const qw::Node* node, qw::Vec2 local) const;
+
   std::string nodeAUUID_;
   std::string nodeBUUID_;
   qw::Vec2 relativePositionA_;
@@ -80,17 +97,29 @@ class LHJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProto
   void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override;
 
  protected:
-  LHJointNode() = default;
+  // `kindName` ("Revolute", …) names the kind in the report of real joints being off.
+  explicit LHJointNode(const char* kindName) : kindName_(kindName) {}
   ~LHJointNode() override;
   [[nodiscard]] qw::Node* jointEngineNode() const override { return const_cast<LHJointNode*>(this); }
 
   // The kind's own keys.
   virtual void loadKindFromDictionary(LHDictionary dict) = 0;
-  // The warning logged when both nodes have bodies and real joints are off.
-  [[nodiscard]] virtual const char* unsupportedMessage() const = 0;
   // The constraints of the kind between the two bodies, or none when the data
   // cannot make them (the caller reports it).
   [[nodiscard]] virtual qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) = 0;
-  // What else must be found before the joint connects (the gear's joints).
-  [[nodiscard]] virtual bool findExtras() { return true; }
+
+ private:
+  const char* kindName_;
+};
+
+// The base of each rigid kind: gives it its creator, Kind::nodeWithDictionary.
+template <class Kind>
+class LHJointNodeKind : public LHJointNode {
+ public:
+  [[nodiscard]] static Kind* nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
+    return LHCreateNodeWithDictionary<Kind>(dict, parent);
+  }
+
+ protected:
+  using LHJointNode::LHJointNode;
 };

@@ -4,10 +4,6 @@ namespace {
 constexpr float kFreeTravel = 1000.0f;  // points
 }
 
-LHPrismaticJointNode* LHPrismaticJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return LHCreateNodeWithDictionary<LHPrismaticJointNode>(dict, parent);
-}
-
 void LHPrismaticJointNode::loadKindFromDictionary(LHDictionary dict) {
   enableLimit_ = dict.boolForKey("enablePrismaticLimit");
   enableMotor_ = dict.boolForKey("enablePrismaticMotor");
@@ -16,10 +12,6 @@ void LHPrismaticJointNode::loadKindFromDictionary(LHDictionary dict) {
   maxMotorForce_ = dict.floatForKey("maxMotorForce");
   motorSpeed_ = dict.floatForKey("prismaticMotorSpeed");
   axis_ = dict.pointForKey("axis");
-}
-
-const char* LHPrismaticJointNode::unsupportedMessage() const {
-  return "\n\nWARNING: Prismatic joint is not supported when using Chipmunk physics engine.\n\n";
 }
 
 qw::PhysicsJoint* LHPrismaticJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {

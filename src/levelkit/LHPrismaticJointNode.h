@@ -5,9 +5,8 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHPrismaticJointNode : public LHJointNode {
+class LHPrismaticJointNode : public LHJointNodeKind<LHPrismaticJointNode> {
  public:
-  [[nodiscard]] static LHPrismaticJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isPrismaticJointNode() const override { return true; }
 
   [[nodiscard]] bool getEnableLimit() const { return enableLimit_; }
@@ -18,11 +17,10 @@ class LHPrismaticJointNode : public LHJointNode {
   [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
   [[nodiscard]] qw::Vec2 getAxis() const { return axis_; }
 
-  LHPrismaticJointNode() = default;
+  LHPrismaticJointNode() : LHJointNodeKind("Prismatic") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
 
  private:

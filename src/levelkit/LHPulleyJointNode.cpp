@@ -1,17 +1,9 @@
 #include "levelkit/LHPulleyJointNode.h"
 
-LHPulleyJointNode* LHPulleyJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return LHCreateNodeWithDictionary<LHPulleyJointNode>(dict, parent);
-}
-
 void LHPulleyJointNode::loadKindFromDictionary(LHDictionary dict) {
   groundAnchorA_ = dict.pointForKey("groundAnchorA");
   groundAnchorB_ = dict.pointForKey("groundAnchorB");
   ratio_ = dict.floatForKey("ratio");
-}
-
-const char* LHPulleyJointNode::unsupportedMessage() const {
-  return "\n\nWARNING: Pulley joint is not supported when using Chipmunk physics engine.\n\n";
 }
 
 qw::PhysicsJoint* LHPulleyJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {

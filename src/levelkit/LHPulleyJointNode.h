@@ -4,20 +4,18 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHPulleyJointNode : public LHJointNode {
+class LHPulleyJointNode : public LHJointNodeKind<LHPulleyJointNode> {
  public:
-  [[nodiscard]] static LHPulleyJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isPulleyJointNode() const override { return true; }
 
   [[nodiscard]] qw::Vec2 getGroundAnchorA() const { return groundAnchorA_; }
   [[nodiscard]] qw::Vec2 getGroundAnchorB() const { return groundAnchorB_; }
   [[nodiscard]] float getRatio() const { return ratio_; }
 
-  LHPulleyJointNode() = default;
+  LHPulleyJointNode() : LHJointNodeKind("Pulley") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
 
  private:

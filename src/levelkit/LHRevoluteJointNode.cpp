@@ -1,9 +1,5 @@
 #include "levelkit/LHRevoluteJointNode.h"
 
-LHRevoluteJointNode* LHRevoluteJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return LHCreateNodeWithDictionary<LHRevoluteJointNode>(dict, parent);
-}
-
 void LHRevoluteJointNode::loadKindFromDictionary(LHDictionary dict) {
   enableLimit_ = dict.boolForKey("enableLimit");
   enableMotor_ = dict.boolForKey("enableMotor");
@@ -11,10 +7,6 @@ void LHRevoluteJointNode::loadKindFromDictionary(LHDictionary dict) {
   upperAngle_ = dict.floatForKey("upperAngle");
   maxMotorTorque_ = dict.floatForKey("maxMotorTorque");
   motorSpeed_ = dict.floatForKey("motorSpeed");
-}
-
-const char* LHRevoluteJointNode::unsupportedMessage() const {
-  return "\n\nWARNING: Revolute joint is not supported when using Chipmunk physics engine.\n\n";
 }
 
 qw::PhysicsJoint* LHRevoluteJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {

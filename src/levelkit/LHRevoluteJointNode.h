@@ -5,9 +5,8 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHRevoluteJointNode : public LHJointNode {
+class LHRevoluteJointNode : public LHJointNodeKind<LHRevoluteJointNode> {
  public:
-  [[nodiscard]] static LHRevoluteJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isRevoluteJointNode() const override { return true; }
 
   [[nodiscard]] bool getEnableLimit() const { return enableLimit_; }
@@ -17,11 +16,10 @@ class LHRevoluteJointNode : public LHJointNode {
   [[nodiscard]] float getMaxMotorTorque() const { return maxMotorTorque_; }
   [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
 
-  LHRevoluteJointNode() = default;
+  LHRevoluteJointNode() : LHJointNodeKind("Revolute") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
 
  private:

@@ -4,20 +4,18 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHWeldJointNode : public LHJointNode {
+class LHWeldJointNode : public LHJointNodeKind<LHWeldJointNode> {
  public:
-  [[nodiscard]] static LHWeldJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   // Its own query; the protocol's isLHWeldJointNode stays false.
   [[nodiscard]] virtual bool isWeldJointNode() const { return true; }
 
   [[nodiscard]] float getFrequency() const { return frequency_; }
   [[nodiscard]] float getDampingRatio() const { return dampingRatio_; }
 
-  LHWeldJointNode() = default;
+  LHWeldJointNode() : LHJointNodeKind("Weld") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
 
  private:

@@ -4,10 +4,6 @@ namespace {
 constexpr float kFreeTravel = 1000.0f;  // points
 }
 
-LHWheelJointNode* LHWheelJointNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return LHCreateNodeWithDictionary<LHWheelJointNode>(dict, parent);
-}
-
 void LHWheelJointNode::loadKindFromDictionary(LHDictionary dict) {
   enableMotor_ = dict.boolForKey("enableWheelMotor");
   frequency_ = dict.floatForKey("wheelFrequencyHz");
@@ -15,10 +11,6 @@ void LHWheelJointNode::loadKindFromDictionary(LHDictionary dict) {
   maxMotorForce_ = dict.floatForKey("wheelMaxMotorForce");
   motorSpeed_ = dict.floatForKey("wheelMotorSpeed");
   axis_ = dict.pointForKey("axis");
-}
-
-const char* LHWheelJointNode::unsupportedMessage() const {
-  return "\n\nWARNING: Wheel joint is not supported when using Chipmunk physics engine.\n\n";
 }
 
 qw::PhysicsJoint* LHWheelJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {

@@ -5,9 +5,8 @@
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHWheelJointNode : public LHJointNode {
+class LHWheelJointNode : public LHJointNodeKind<LHWheelJointNode> {
  public:
-  [[nodiscard]] static LHWheelJointNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isWheelJointNode() const override { return true; }
 
   [[nodiscard]] bool getEnableMotor() const { return enableMotor_; }
@@ -17,11 +16,10 @@ class LHWheelJointNode : public LHJointNode {
   [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
   [[nodiscard]] qw::Vec2 getAxis() const { return axis_; }
 
-  LHWheelJointNode() = default;
+  LHWheelJointNode() : LHJointNodeKind("Wheel") {}
 
  protected:
   void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] const char* unsupportedMessage() const override;
   [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
 
  private:
