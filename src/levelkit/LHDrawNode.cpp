@@ -1,8 +1,27 @@
 #include "levelkit/LHDrawNode.h"
 
 #include "engine/DrawNode.h"
+#include "engine/TextureCache.h"
+#include "levelkit/LHScene.h"
+#include "levelkit/LHUtils.h"
 
 LHDrawNode* LHDrawNode::create() { return qw::createAutoreleased<LHDrawNode>(); }
+
+qw::Texture* LHDrawNode::repeatingTexture(std::string_view relativeImagePath, const qw::Node* where,
+                                          bool nearest) {
+  const std::string file = LHUtils::getLastPathComponent(relativeImagePath);
+  const std::string folder =
+      LHUtils::getLastPathComponent(LHUtils::removeLastPathComponent(relativeImagePath)) + "/";
+  const LHScene* scene = LHScene::findScene(where);
+  const std::string suffix = scene ? scene->getCurrentDeviceSuffix() : std::string();
+  qw::Texture* texture =
+      qw::TextureCache::getInstance().addImage(LHUtils::getImagePathWithFilename(file, folder, suffix));
+  if (texture) {
+    if (nearest) texture->setFilter(qw::Texture::Filter::Nearest);
+    texture->setWrap(qw::Texture::Wrap::Repeat);
+  }
+  return texture;
+}
 
 void LHDrawNode::setShapeTriangles(const Values& points, const Values& uvs, const Values& colors) {
   vertices_.clear();

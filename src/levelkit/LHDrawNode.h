@@ -6,6 +6,7 @@
 // The level kit's images carry straight (not premultiplied) alpha, so the
 // default blend is straight alpha.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/Node.h"
@@ -19,6 +20,13 @@ class LHDrawNode : public qw::Node {
   using Values = std::vector<qw::RefPtr<LHValue>>;
 
   [[nodiscard]] static LHDrawNode* create();
+
+  // The texture of a level's "relativeImagePath" (".../folder/file.png", read
+  // from that folder's variant for the device of the scene `where` is in), set
+  // to repeat; with `nearest` also to nearest sampling, else its filter is
+  // left as it is. None when the image cannot be read.
+  [[nodiscard]] static qw::Texture* repeatingTexture(std::string_view relativeImagePath,
+                                                     const qw::Node* where, bool nearest);
 
   // One entry per vertex, three vertices per triangle; a trailing partial
   // triangle is dropped, and so are lists of unequal length.

@@ -18,7 +18,6 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
 #include "levelkit/LHScene.h"
 #include "levelkit/LHUtils.h"
 
@@ -71,17 +70,7 @@ bool LHRopeJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   removeAfterCut_ = dict.boolForKey("removeAfterCut");
   if (dict.boolForKey("shouldDraw")) {
     if (dict.containsKey("relativeImagePath") && dict.boolForKey("useTexture")) {
-      const std::string& path = dict.stringForKey("relativeImagePath");
-      const std::string file = LHUtils::getLastPathComponent(path);
-      const std::string folder = LHUtils::getLastPathComponent(LHUtils::removeLastPathComponent(path)) + "/";
-      const LHScene* scene = LHScene::findScene(parent);
-      const std::string suffix = scene ? scene->getCurrentDeviceSuffix() : std::string();
-      texture_ =
-          qw::TextureCache::getInstance().addImage(LHUtils::getImagePathWithFilename(file, folder, suffix));
-      if (texture_) {
-        texture_->setFilter(qw::Texture::Filter::Nearest);
-        texture_->setWrap(qw::Texture::Wrap::Repeat);
-      }
+      texture_ = LHDrawNode::repeatingTexture(dict.stringForKey("relativeImagePath"), parent, true);
     }
     drawNode_ = makeDrawNode();
   }
@@ -102,29 +91,19 @@ LHDrawNode* LHRopeJointNode::makeDrawNode() {
 }
 
 bool LHRopeJointNode::lateLoading() {
-  findConnectedNodes();
-  qw::Node* a = getNodeA();
-  qw::Node* b = getNodeB();
-  if (!a || !b) return false;
-  a->setPosition(a->getPosition());
-  b->setPosition(b->getPosition());
-  qw::PhysicsBody* bodyA = bodyOf(a);
-  qw::PhysicsBody* bodyB = bodyOf(b);
+  const auto [bodyA, bodyB] = findConnectedBodies();
   if (!bodyA || !bodyB) return false;
   if (!(std::isfinite(length_) && length_ > 0.0f)) {
     qw::log("WARNING: rope %s needs a positive finite length; it holds nothing.", getName().c_str());
     return false;
   }
-  qw::RefPtr<qw::PhysicsJoint> joint =
+  const qw::RefPtr<qw::PhysicsJoint> joint =
       qw::PhysicsJoint::createLimit(bodyA, bodyB, getLocalAnchorA(), getLocalAnchorB(), 0.0f, length_);
-  qw::PhysicsWorld* world = bodyA->getWorld();
-  if (!joint || !world || !world->addJoint(joint.get())) {
+  if (!keepJoint(joint.get(), bodyA->getWorld())) {
     qw::log("WARNING: rope %s between %s and %s cannot hold (bodies that cannot move or are in no world).",
-            getName().c_str(), a->getName().c_str(), b->getName().c_str());
+            getName().c_str(), getNodeA()->getName().c_str(), getNodeB()->getName().c_str());
     return false;
   }
-  joint->setCollideConnected(getCollideConnected());
-  setJoint(joint.get());
   return true;
 }
 

@@ -1,10 +1,8 @@
 #include "levelkit/LHShape.h"
 
 #include "engine/DrawNode.h"
-#include "engine/TextureCache.h"
 #include "levelkit/LHArray.h"
 #include "levelkit/LHScene.h"
-#include "levelkit/LHUtils.h"
 
 namespace {
 constexpr float kByte = 255.0f;
@@ -39,18 +37,8 @@ void LHShape::loadShapeFromDictionary(LHDictionary dict) {
 
   qw::Texture* texture = nullptr;
   if (dict.containsKey("relativeImagePath")) {
-    const std::string& path = dict.stringForKey("relativeImagePath");
-    const std::string file = LHUtils::getLastPathComponent(path);
-    const std::string folder = LHUtils::getLastPathComponent(LHUtils::removeLastPathComponent(path)) + "/";
-    const LHScene* scene = LHScene::findScene(this);
-    const std::string suffix = scene ? scene->getCurrentDeviceSuffix() : std::string();
-    texture =
-        qw::TextureCache::getInstance().addImage(LHUtils::getImagePathWithFilename(file, folder, suffix));
-    if (texture) {
-      if (!tiling_) texture->setFilter(qw::Texture::Filter::Nearest);
-      texture->setWrap(qw::Texture::Wrap::Repeat);
-      drawNode_->setTexture(texture);
-    }
+    texture = LHDrawNode::repeatingTexture(dict.stringForKey("relativeImagePath"), this, !tiling_);
+    if (texture) drawNode_->setTexture(texture);
   }
 
   const qw::Color3B overlay = dict.colorForKey("colorOverlay");
