@@ -312,24 +312,20 @@ void Skeleton::applyTransform(const TransformConstraintData& data, const Transfo
       bone.worldX += (wx - bone.worldX) * pose.mixX;
       bone.worldY += (wy - bone.worldY) * pose.mixY;
     }
-    if (pose.mixScaleX != 0.0f) {
-      float s = std::sqrt(bone.a * bone.a + bone.c * bone.c);
+    // Rescales one axis of the bone (the column u, v of its matrix) towards
+    // the length of the target's same axis.
+    const auto scaleAxis = [](float& u, float& v, float targetU, float targetV, float offset, float mix) {
+      if (mix == 0.0f) return;
+      float s = std::sqrt(u * u + v * v);
       if (s > 0.00001f) {
-        const float ts = std::sqrt(target.a * target.a + target.c * target.c);
-        s = (s + (ts - s + data.offsetScaleX) * pose.mixScaleX) / s;
-        bone.a *= s;
-        bone.c *= s;
+        const float ts = std::sqrt(targetU * targetU + targetV * targetV);
+        s = (s + (ts - s + offset) * mix) / s;
+        u *= s;
+        v *= s;
       }
-    }
-    if (pose.mixScaleY != 0.0f) {
-      float s = std::sqrt(bone.b * bone.b + bone.d * bone.d);
-      if (s > 0.00001f) {
-        const float ts = std::sqrt(target.b * target.b + target.d * target.d);
-        s = (s + (ts - s + data.offsetScaleY) * pose.mixScaleY) / s;
-        bone.b *= s;
-        bone.d *= s;
-      }
-    }
+    };
+    scaleAxis(bone.a, bone.c, target.a, target.c, data.offsetScaleX, pose.mixScaleX);
+    scaleAxis(bone.b, bone.d, target.b, target.d, data.offsetScaleY, pose.mixScaleY);
     if (pose.mixShearY != 0.0f) {
       const float by = std::atan2(bone.d, bone.b);
       float r =

@@ -268,6 +268,21 @@ TEST_F(Limbs, TransformConstraintCopiesTheTargetsWorldRotationAndPosition) {
   EXPECT_NEAR(skeleton->findBone("follower")->worldX, -15.0f, 1e-4f);
 }
 
+TEST_F(Limbs, TransformConstraintMixesEachWorldScaleAxisOnItsOwn) {
+  // The leader's axes are 2 and 4 long, the follower's 1: half of the x
+  // change and all of the y change.
+  skeleton->setBonesToSetupPose();
+  skeleton->findBone("leader")->scaleX = 2.0f;
+  skeleton->findBone("leader")->scaleY = 4.0f;
+  skeleton->getTransformPoses()[0].mixScaleX = 0.5f;
+  skeleton->getTransformPoses()[0].mixScaleY = 1.0f;
+  skeleton->updateWorldTransform();
+  const Bone& follower = *skeleton->findBone("follower");
+  EXPECT_NEAR(follower.getWorldScaleX(), 1.5f, 1e-4f);
+  EXPECT_NEAR(follower.getWorldScaleY(), 4.0f, 1e-4f);
+  EXPECT_NEAR(follower.getWorldRotationX(), 30.0f, 1e-3f);  // rescaling keeps the turn
+}
+
 TEST_F(Limbs, WeightedMeshBendsWithBothBonesAndTheSetupPoseMatchesTheFilesBounds) {
   reachFor(20, 0);  // the setup pose: the arm lies straight along x
   std::vector<float> limb = posed("limb");
