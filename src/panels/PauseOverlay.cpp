@@ -66,19 +66,19 @@ bool PauseOverlay::build(LHScene* screen) {
 
   DataShared& data = DataShared::getInstance();
   const float width = visible.width - 2.0f * kSideMargin;
-  title_ = qw::Label::createWithSystemFont(data.getTextName("Paused"), data.fontName, kTitleFont);
-  title_->setName(kTitleName);
-  title_->setColor(kTextColour);
-  title_->setPosition({visible.width / 2.0f, visible.height * 0.55f});
-  addChild(title_);
-  fitLabel(title_, kTitleFont, kTitleFloorFont, width, 0.0f);
-
-  hint_ = qw::Label::createWithSystemFont(data.getTextName("PausedHint"), data.fontName, kHintFont);
-  hint_->setName(kHintName);
-  hint_->setColor(kTextColour);
-  hint_->setPosition({visible.width / 2.0f, visible.height * 0.45f});
-  addChild(hint_);
-  fitLabel(hint_, kHintFont, kHintFloorFont, width, 0.0f);
+  // A centred line at a share of the screen's height, shrunk to fit the width.
+  const auto addLine = [&](const char* textKey, const char* name, float font, float floorFont,
+                           float heightShare) {
+    qw::Label* line = qw::Label::createWithSystemFont(data.getTextName(textKey), data.fontName, font);
+    line->setName(name);
+    line->setColor(kTextColour);
+    line->setPosition({visible.width / 2.0f, visible.height * heightShare});
+    addChild(line);
+    fitLabel(line, font, floorFont, width, 0.0f);
+    return line;
+  };
+  title_ = addLine("Paused", kTitleName, kTitleFont, kTitleFloorFont, 0.55f);
+  hint_ = addLine("PausedHint", kHintName, kHintFont, kHintFloorFont, 0.45f);
 
   // Every touch is the overlay's; lifting the finger goes on with the play.
   qw::EventListenerTouchOneByOne* touches = qw::EventListenerTouchOneByOne::create();
