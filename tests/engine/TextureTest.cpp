@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "engine/Director.h"
@@ -50,8 +51,15 @@ class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamIn
     std::filesystem::create_directories(folder_);
     ASSERT_TRUE(codedPicture().save(folder_ + "/coded.png"));
     FileUtils::getInstance()->addSearchPath(folder_);
+#if defined(__SANITIZE_ADDRESS__)
+    if (GetParam().gl)
+      GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
+#endif
+    // The tests run with SDL's dummy video driver; Mesa's off-screen one gives OpenGL.
+    driver_.emplace("SDL_VIDEODRIVER", GetParam().gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
   }
   void TearDown() override {
+    driver_.reset();
     Director::getInstance().setRenderer(nullptr);
     test::HeadlessTest::TearDown();
   }
@@ -83,15 +91,10 @@ class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamIn
   }
 
   std::string folder_;
+  std::optional<test::ScopedEnvironment> driver_;  // for the test's body
 };
 
 TEST_P(TextureFromFile, LetsItsPixelsGoOnceDrawnAndDrawsTheSameOnTheNextBackend) {
-#if defined(__SANITIZE_ADDRESS__)
-  if (GetParam().gl)
-    GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
-#endif
-  test::ScopedEnvironment driver("SDL_VIDEODRIVER",
-                                 GetParam().gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
   SdlRenderer* first = useNewBackend();
   if (!first) GTEST_SKIP() << "no such back-end here";
   Texture* texture = TextureCache::getInstance().addImage("coded.png");
@@ -126,12 +129,6 @@ TEST_P(TextureFromFile, LetsItsPixelsGoOnceDrawnAndDrawsTheSameOnTheNextBackend)
 }
 
 TEST_P(TextureFromFile, AFileGoneBeforeTheNextBackendDrawsNothingWithAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  if (GetParam().gl)
-    GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
-#endif
-  test::ScopedEnvironment driver("SDL_VIDEODRIVER",
-                                 GetParam().gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
   if (!useNewBackend()) GTEST_SKIP() << "no such back-end here";
   Texture* texture = TextureCache::getInstance().addImage("coded.png");
   ASSERT_TRUE(texture);
