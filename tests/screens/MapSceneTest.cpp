@@ -70,6 +70,14 @@ class MapSceneTest : public test::ScreenTest {
     return asset && asset->getTag() == OverlayPanel::kPanelTag;
   }
   static MapScene* runningMap() { return runningAs<MapScene>(); }
+  // Taps a level's offer and confirms the purchase in the message it opens.
+  void buyOffer(MapScene* map, int level) {
+    tap(map->getLevelNode(level));
+    stepUntil([map] { return panelUp(map, "Message"); }, 10);
+    stepSeconds(1.3);
+    tap("mOk");
+    stepSeconds(0.5);
+  }
   static qw::Label* label(const char* part) { return findLabel(part); }
   static int panels(MapScene* map) {
     int count = 0;
@@ -240,13 +248,7 @@ const MapCase kMapCases[] = {
        s.setIntegerForKey(progress::kYourLevel, 4);
        s.setIntegerForKey(progress::kGems, 20);
      },
-     [](MapSceneTest& t, MapScene* map) {
-       t.tap(map->getLevelNode(6));  // the offer
-       t.stepUntil([map] { return MapSceneTest::panelUp(map, "Message"); }, 10);
-       t.stepSeconds(1.3);
-       t.tap("mOk");
-       t.stepSeconds(0.5);
-     },
+     [](MapSceneTest& t, MapScene* map) { t.buyOffer(map, 6); },  // the offer
      [](MapScene*, qw::SettingsStore& s) {
        EXPECT_EQ(s.getIntegerForKey(progress::kGems), 0);
        EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), 5);
@@ -259,13 +261,7 @@ const MapCase kMapCases[] = {
        s.setIntegerForKey(progress::kYourLevel, -4);
        s.setIntegerForKey(progress::kGems, 20);
      },
-     [](MapSceneTest& t, MapScene* map) {
-       t.tap(map->getLevelNode(2));  // a fresh map's offer
-       t.stepUntil([map] { return MapSceneTest::panelUp(map, "Message"); }, 10);
-       t.stepSeconds(1.3);
-       t.tap("mOk");
-       t.stepSeconds(0.5);
-     },
+     [](MapSceneTest& t, MapScene* map) { t.buyOffer(map, 2); },  // a fresh map's offer
      [](MapScene*, qw::SettingsStore& s) {
        EXPECT_EQ(s.getIntegerForKey(progress::kGems), 0);
        EXPECT_EQ(s.getIntegerForKey(progress::kYourLevel), 1);
