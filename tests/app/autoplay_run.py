@@ -18,12 +18,14 @@ import sys
 import tempfile
 from pathlib import Path
 
+from gamerun import HEADLESS_ENV, verdict
+
 
 def play(exe, folder, options):
     return subprocess.run(
         [exe, "--headless", "--play", "1", "--seed", "11", "--lang", "en", "--data-dir", folder] + options,
         capture_output=True, text=True, timeout=300,
-        env={"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "dummy", "PATH": "/usr/bin:/bin"})
+        env=HEADLESS_ENV)
 
 
 def main():
@@ -90,12 +92,7 @@ def main():
             if events.count(action) != 1:
                 problems.append(f"event {action!r} logged {events.count(action)} times")
 
-        if problems:
-            print(output)
-            print("\n".join(problems))
-            return 1
-        print(f"{outcome}: {store}")
-        return 0
+        return verdict(problems, f"{outcome}: {store}", output)
 
 
 if __name__ == "__main__":

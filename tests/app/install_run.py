@@ -14,7 +14,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-ENV = {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "dummy", "PATH": "/usr/bin:/bin"}
+from gamerun import HEADLESS_ENV, verdict
+
 
 
 def main():
@@ -50,8 +51,8 @@ def main():
 
         if exec_line and not problems:
             # The menu runs Exec through PATH: the installed bin/ comes first.
-            env = dict(ENV, PATH=f"{prefix / 'bin'}:{ENV['PATH']}", HOME=str(top / "home"),
-                       XDG_DATA_HOME=str(top / "home/.local/share"))
+            env = dict(HEADLESS_ENV, PATH=f"{prefix / 'bin'}:{HEADLESS_ENV['PATH']}",
+                       HOME=str(top / "home"), XDG_DATA_HOME=str(top / "home/.local/share"))
             shot = top / "last.png"
             run = subprocess.run(exec_line + ["--headless", "--frames", "90", "--seed", "3", "--lang", "en",
                                               "--screenshot", str(shot)],
@@ -64,11 +65,7 @@ def main():
                 problems.append("the installed game did not read the assets installed beside it")
             if not (top / "home/.local/share/quizway/settings.sqlite").is_file():
                 problems.append("the installed game kept no progress in the XDG data folder")
-    if problems:
-        print("\n".join(problems))
-        return 1
-    print("installed, found its assets and started from its desktop entry")
-    return 0
+    return verdict(problems, "installed, found its assets and started from its desktop entry")
 
 
 if __name__ == "__main__":

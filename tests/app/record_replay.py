@@ -14,7 +14,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-ENV = {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "dummy", "PATH": "/usr/bin:/bin"}
+from gamerun import HEADLESS_ENV, verdict
+
 # Wall-clock stamps the heart clock keeps: they differ between any two runs.
 CALENDAR_KEYS = {"savedTimeKey"}
 # Keys of the person beside the bot, so the recording holds every kind of event.
@@ -31,7 +32,7 @@ KEYS = """
 
 def run(exe, folder, *extra):
     result = subprocess.run([exe, "--headless", "--play", "3", "--seed", "29", "--lang", "en", "--data-dir",
-                             str(folder), *extra], capture_output=True, text=True, timeout=300, env=ENV)
+                             str(folder), *extra], capture_output=True, text=True, timeout=300, env=HEADLESS_ENV)
     return result.returncode, result.stdout + result.stderr
 
 
@@ -73,11 +74,7 @@ def main():
                 problems.append(f"the recorded play left playCounter {a.get('playCounter')}, muted {a.get('muted')}")
             if (top / "first.png").read_bytes() != (top / "second.png").read_bytes():
                 problems.append("the last frames differ")
-    if problems:
-        print("\n".join(problems))
-        return 1
-    print("replayed to the same store and the same last frame")
-    return 0
+    return verdict(problems, "replayed to the same store and the same last frame")
 
 
 if __name__ == "__main__":
