@@ -150,13 +150,7 @@ GameScene* GameScene::createScene() {
   data.world = worldForLevel(data.currentLevel);
   data.newLevel();
   quizway::sanitiseLevelNumbers(data);
-  auto* scene = new GameScene();
-  if (!scene->initWithContentOfFile(formatInt("Published/GamePlay%i.lhplist", data.world))) {
-    scene->release();
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return quizway::createScreen<GameScene>(formatInt("Published/GamePlay%i.lhplist", data.world));
 }
 
 bool GameScene::initWithContentOfFile(const std::string& fileName) {

@@ -75,17 +75,10 @@ qw::Label* addLabel(qw::Node* parent, const std::string& text, float size, qw::V
 }
 }  // namespace
 
-Result* Result::createScene() {
-  auto* scene = new Result();
-  if (!scene->initWithContentOfFile("Published/Result.lhplist")) {
-    scene->release();
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
-}
+Result* Result::createScene() { return quizway::createScreen<Result>("Published/Result.lhplist"); }
 
 Result* Result::createSceneAgain() {
+  // The build reads the flag, so it is set before the file is loaded.
   auto* scene = new Result();
   scene->shownAgain_ = true;
   if (!scene->initWithContentOfFile("Published/Result.lhplist")) {
