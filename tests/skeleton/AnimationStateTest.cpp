@@ -9,12 +9,11 @@ namespace {
 
 constexpr float kTolerance = 1e-3f;
 
-class AnimationStateTest : public ::testing::Test {
+class AnimationStateTest : public test::FixtureSkeletonTest {
  protected:
   void SetUp() override {
-    data_ = test::loadFixture("basic.json", "basic.atlas");
-    ASSERT_TRUE(data_);
-    skeleton_ = std::make_unique<Skeleton>(data_);
+    loadSkeleton("basic.json");
+    if (HasFatalFailure()) return;
     stateData_ = std::make_shared<AnimationStateData>(data_);
     state_ = std::make_unique<AnimationState>(stateData_);
   }
@@ -27,8 +26,6 @@ class AnimationStateTest : public ::testing::Test {
   Bone& body() { return *skeleton_->findBone("body"); }
   Bone& root() { return *skeleton_->findBone("root"); }
 
-  std::shared_ptr<SkeletonData> data_;
-  std::unique_ptr<Skeleton> skeleton_;
   std::shared_ptr<AnimationStateData> stateData_;
   std::unique_ptr<AnimationState> state_;
 };

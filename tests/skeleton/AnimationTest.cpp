@@ -76,13 +76,9 @@ TEST(CurveTimeline, NothingBeforeTheFirstKey) {
 }
 
 // The fixture animations, applied at full weight.
-class FixtureAnimation : public ::testing::Test {
+class FixtureAnimation : public test::FixtureSkeletonTest {
  protected:
-  void SetUp() override {
-    data_ = test::loadFixture("basic.json", "basic.atlas");
-    ASSERT_TRUE(data_);
-    skeleton_ = std::make_unique<Skeleton>(data_);
-  }
+  void SetUp() override { loadSkeleton("basic.json"); }
   void pose(const char* name, float time) {
     const Animation* animation = data_->findAnimation(name);
     ASSERT_TRUE(animation) << name;
@@ -90,8 +86,6 @@ class FixtureAnimation : public ::testing::Test {
     animation->apply(*skeleton_, time);
     skeleton_->updateWorldTransform();
   }
-  std::shared_ptr<SkeletonData> data_;
-  std::unique_ptr<Skeleton> skeleton_;
 };
 
 TEST_F(FixtureAnimation, NormalisedBezierFromTheFile) {

@@ -180,28 +180,22 @@ Vec2 tipOf(const Bone& bone) {
   return {bone.a * length + bone.worldX, bone.c * length + bone.worldY};
 }
 
-class Limbs : public ::testing::Test {
+class Limbs : public test::FixtureSkeletonTest {
  protected:
-  void SetUp() override {
-    data = test::loadFixture("limbs.json", "basic.atlas");
-    ASSERT_TRUE(data);
-    skeleton = std::make_unique<Skeleton>(data);
-  }
+  void SetUp() override { loadSkeleton("limbs.json"); }
   void reachFor(float x, float y) {
-    skeleton->setBonesToSetupPose();
-    skeleton->findBone("target")->x = x;
-    skeleton->findBone("target")->y = y;
-    skeleton->updateWorldTransform();
+    skeleton_->setBonesToSetupPose();
+    skeleton_->findBone("target")->x = x;
+    skeleton_->findBone("target")->y = y;
+    skeleton_->updateWorldTransform();
   }
   std::vector<float> posed(const char* slotName) {
-    const Slot& slot = *skeleton->findSlot(slotName);
+    const Slot& slot = *skeleton_->findSlot(slotName);
     std::vector<float> out;
-    data->mesh(slot.attachment)
-        ->computeWorldVertices(skeleton->getBones(), slot.data->bone, slot.deform, out);
+    data_->mesh(slot.attachment)
+        ->computeWorldVertices(skeleton_->getBones(), slot.data->bone, slot.deform, out);
     return out;
   }
-  std::shared_ptr<SkeletonData> data;
-  std::unique_ptr<Skeleton> skeleton;
 };
 
 TEST_F(Limbs, TwoBoneIkPutsTheTipOnAReachableTargetWithTheElbowOnTheBendSide) {
@@ -211,13 +205,13 @@ TEST_F(Limbs, TwoBoneIkPutsTheTipOnAReachableTargetWithTheElbowOnTheBendSide) {
   };
   for (const Case c :
        {Case{12, 8, 1}, Case{12, 8, -1}, Case{-5, 14, 1}, Case{3, -4, -1}, Case{0.5f, 0.5f, 1}}) {
-    skeleton->setBonesToSetupPose();
-    skeleton->getIkPoses()[0].bendDirection = c.bend;
-    skeleton->findBone("target")->x = c.x;
-    skeleton->findBone("target")->y = c.y;
-    skeleton->updateWorldTransform();
-    const Bone& upper = *skeleton->findBone("upper");
-    const Bone& lower = *skeleton->findBone("lower");
+    skeleton_->setBonesToSetupPose();
+    skeleton_->getIkPoses()[0].bendDirection = c.bend;
+    skeleton_->findBone("target")->x = c.x;
+    skeleton_->findBone("target")->y = c.y;
+    skeleton_->updateWorldTransform();
+    const Bone& upper = *skeleton_->findBone("upper");
+    const Bone& lower = *skeleton_->findBone("lower");
     const Vec2 tip = tipOf(lower);
     EXPECT_NEAR(tip.x, c.x, 1e-3f) << c.x << "," << c.y;
     EXPECT_NEAR(tip.y, c.y, 1e-3f) << c.x << "," << c.y;
@@ -230,54 +224,54 @@ TEST_F(Limbs, TwoBoneIkPutsTheTipOnAReachableTargetWithTheElbowOnTheBendSide) {
 
 TEST_F(Limbs, TwoBoneIkStretchesStraightTowardsAFarTargetAndMixBlends) {
   reachFor(0, 30);
-  const Bone& upper = *skeleton->findBone("upper");
-  const Bone& lower = *skeleton->findBone("lower");
+  const Bone& upper = *skeleton_->findBone("upper");
+  const Bone& lower = *skeleton_->findBone("lower");
   EXPECT_NEAR(upper.getWorldRotationX(), 90.0f, 1e-3f);
   EXPECT_NEAR(lower.getWorldRotationX(), 90.0f, 1e-3f);
   EXPECT_NEAR(tipOf(lower).y, 20.0f, 1e-3f);  // no stretch asked: the arm ends short
 
-  skeleton->setBonesToSetupPose();
-  skeleton->getIkPoses()[0].mix = 0.0f;
-  skeleton->findBone("target")->y = 30;
-  skeleton->updateWorldTransform();
-  EXPECT_NEAR(skeleton->findBone("upper")->getWorldRotationX(), 0.0f, 1e-4f);  // mix 0: the animated pose
+  skeleton_->setBonesToSetupPose();
+  skeleton_->getIkPoses()[0].mix = 0.0f;
+  skeleton_->findBone("target")->y = 30;
+  skeleton_->updateWorldTransform();
+  EXPECT_NEAR(skeleton_->findBone("upper")->getWorldRotationX(), 0.0f, 1e-4f);  // mix 0: the animated pose
 }
 
 TEST_F(Limbs, OneBoneIkAimsAndHalfAMixTurnsHalfway) {
   reachFor(20, 0);
-  const Bone& pointer = *skeleton->findBone("pointer");
+  const Bone& pointer = *skeleton_->findBone("pointer");
   EXPECT_NEAR(pointer.getWorldRotationX(), -45.0f, 1e-3f);  // from (0, 20) towards (20, 0)
-  skeleton->setBonesToSetupPose();
-  skeleton->getIkPoses()[1].mix = 0.5f;
-  skeleton->updateWorldTransform();
-  EXPECT_NEAR(skeleton->findBone("pointer")->getWorldRotationX(), -22.5f, 1e-3f);
+  skeleton_->setBonesToSetupPose();
+  skeleton_->getIkPoses()[1].mix = 0.5f;
+  skeleton_->updateWorldTransform();
+  EXPECT_NEAR(skeleton_->findBone("pointer")->getWorldRotationX(), -22.5f, 1e-3f);
 }
 
 TEST_F(Limbs, TransformConstraintCopiesTheTargetsWorldRotationAndPosition) {
   reachFor(20, 0);
-  const Bone& follower = *skeleton->findBone("follower");
+  const Bone& follower = *skeleton_->findBone("follower");
   EXPECT_NEAR(follower.getWorldRotationX(), 30.0f, 1e-3f);
   EXPECT_NEAR(follower.worldX, -10.0f, 1e-4f);
   EXPECT_NEAR(follower.worldY, 5.0f, 1e-4f);
   EXPECT_NEAR(follower.getWorldScaleX(), 1.0f, 1e-4f);
-  skeleton->setBonesToSetupPose();
-  skeleton->getTransformPoses()[0].mixRotate = 0.5f;
-  skeleton->getTransformPoses()[0].mixX = 0.5f;
-  skeleton->updateWorldTransform();
-  EXPECT_NEAR(skeleton->findBone("follower")->getWorldRotationX(), 15.0f, 1e-3f);
-  EXPECT_NEAR(skeleton->findBone("follower")->worldX, -15.0f, 1e-4f);
+  skeleton_->setBonesToSetupPose();
+  skeleton_->getTransformPoses()[0].mixRotate = 0.5f;
+  skeleton_->getTransformPoses()[0].mixX = 0.5f;
+  skeleton_->updateWorldTransform();
+  EXPECT_NEAR(skeleton_->findBone("follower")->getWorldRotationX(), 15.0f, 1e-3f);
+  EXPECT_NEAR(skeleton_->findBone("follower")->worldX, -15.0f, 1e-4f);
 }
 
 TEST_F(Limbs, TransformConstraintMixesEachWorldScaleAxisOnItsOwn) {
   // The leader's axes are 2 and 4 long, the follower's 1: half of the x
   // change and all of the y change.
-  skeleton->setBonesToSetupPose();
-  skeleton->findBone("leader")->scaleX = 2.0f;
-  skeleton->findBone("leader")->scaleY = 4.0f;
-  skeleton->getTransformPoses()[0].mixScaleX = 0.5f;
-  skeleton->getTransformPoses()[0].mixScaleY = 1.0f;
-  skeleton->updateWorldTransform();
-  const Bone& follower = *skeleton->findBone("follower");
+  skeleton_->setBonesToSetupPose();
+  skeleton_->findBone("leader")->scaleX = 2.0f;
+  skeleton_->findBone("leader")->scaleY = 4.0f;
+  skeleton_->getTransformPoses()[0].mixScaleX = 0.5f;
+  skeleton_->getTransformPoses()[0].mixScaleY = 1.0f;
+  skeleton_->updateWorldTransform();
+  const Bone& follower = *skeleton_->findBone("follower");
   EXPECT_NEAR(follower.getWorldScaleX(), 1.5f, 1e-4f);
   EXPECT_NEAR(follower.getWorldScaleY(), 4.0f, 1e-4f);
   EXPECT_NEAR(follower.getWorldRotationX(), 30.0f, 1e-3f);  // rescaling keeps the turn
@@ -298,17 +292,17 @@ TEST_F(Limbs, WeightedMeshBendsWithBothBonesAndTheSetupPoseMatchesTheFilesBounds
       maxY = std::max(maxY, points[i + 1]);
     }
   }
-  EXPECT_NEAR(minX, data->x, 1e-3f);
-  EXPECT_NEAR(minY, data->y, 1e-3f);
-  EXPECT_NEAR(maxX - minX, data->width, 1e-3f);
-  EXPECT_NEAR(maxY - minY, data->height, 1e-3f);
+  EXPECT_NEAR(minX, data_->x, 1e-3f);
+  EXPECT_NEAR(minY, data_->y, 1e-3f);
+  EXPECT_NEAR(maxX - minX, data_->width, 1e-3f);
+  EXPECT_NEAR(maxY - minY, data_->height, 1e-3f);
 
   // Bent: the elbow vertices are the average of their two bones' views, the
   // end vertices follow the lower bone alone.
   reachFor(12, 8);
   limb = posed("limb");
-  const Bone& upper = *skeleton->findBone("upper");
-  const Bone& lower = *skeleton->findBone("lower");
+  const Bone& upper = *skeleton_->findBone("upper");
+  const Bone& lower = *skeleton_->findBone("lower");
   const auto through = [](const Bone& bone, float x, float y) {
     return Vec2{bone.a * x + bone.b * y + bone.worldX, bone.c * x + bone.d * y + bone.worldY};
   };
@@ -321,31 +315,31 @@ TEST_F(Limbs, WeightedMeshBendsWithBothBonesAndTheSetupPoseMatchesTheFilesBounds
 }
 
 TEST_F(Limbs, DeformAndIkKeysPoseTheMeshAndTheChainOverTime) {
-  const Animation* flap = data->findAnimation("flap");
-  const Animation* reach = data->findAnimation("reach");
+  const Animation* flap = data_->findAnimation("flap");
+  const Animation* reach = data_->findAnimation("reach");
   ASSERT_TRUE(flap && reach);
   EXPECT_FLOAT_EQ(flap->duration, 1.0f);
   struct Case {
     float time, topY;
   };
   for (const Case c : {Case{0.0f, 8.0f}, Case{0.5f, 10.0f}, Case{1.0f, 12.0f}, Case{2.0f, 12.0f}}) {
-    skeleton->setToSetupPose();
-    flap->apply(*skeleton, c.time);
-    skeleton->updateWorldTransform();
+    skeleton_->setToSetupPose();
+    flap->apply(*skeleton_, c.time);
+    skeleton_->updateWorldTransform();
     const std::vector<float> flag = posed("flag");
     EXPECT_NEAR(flag[5], c.topY, 1e-4f) << c.time;  // third vertex, moved up by the keys
     EXPECT_NEAR(flag[1], 0.0f, 1e-4f) << c.time;    // first vertex, never keyed
   }
   // The IK mix rises from 0 to 1 over the second: the arm leaves its
   // straight pose and ends on the target at (12, 8).
-  skeleton->setToSetupPose();
-  reach->apply(*skeleton, 0.0f);
-  skeleton->updateWorldTransform();
-  EXPECT_NEAR(skeleton->findBone("upper")->getWorldRotationX(), 0.0f, 1e-4f);
-  skeleton->setToSetupPose();
-  reach->apply(*skeleton, 1.0f);
-  skeleton->updateWorldTransform();
-  const Vec2 tip = tipOf(*skeleton->findBone("lower"));
+  skeleton_->setToSetupPose();
+  reach->apply(*skeleton_, 0.0f);
+  skeleton_->updateWorldTransform();
+  EXPECT_NEAR(skeleton_->findBone("upper")->getWorldRotationX(), 0.0f, 1e-4f);
+  skeleton_->setToSetupPose();
+  reach->apply(*skeleton_, 1.0f);
+  skeleton_->updateWorldTransform();
+  const Vec2 tip = tipOf(*skeleton_->findBone("lower"));
   EXPECT_NEAR(tip.x, 12.0f, 1e-3f);
   EXPECT_NEAR(tip.y, 8.0f, 1e-3f);
 }
