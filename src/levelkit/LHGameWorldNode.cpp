@@ -3,14 +3,6 @@
 #include "engine/PhysicsWorld.h"
 #include "levelkit/LHScene.h"
 
-LHGameWorldNode* LHGameWorldNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return LHCreateNodeWithDictionary<LHGameWorldNode>(dict, parent);
-}
-
-bool LHGameWorldNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  return qw::Node::init() && loadLayerNodeFromDictionary(dict, parent);
-}
-
 bool LHGameWorldNode::sceneIsLoading() const {
   const LHScene* scene = LHScene::findScene(this);
   return scene && scene->isLoading();

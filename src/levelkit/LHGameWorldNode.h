@@ -3,13 +3,10 @@
 // keeps its position and scale whatever is asked (assets reset and restore it
 // around their own loading).
 
-#include "engine/Node.h"
-#include "levelkit/LHNodeProtocol.h"
+#include "levelkit/LHLayerNode.h"
 
-class LHGameWorldNode : public qw::Node, public LHNodeProtocol {
+class LHGameWorldNode : public LHLayerNode<LHGameWorldNode> {
  public:
-  [[nodiscard]] static LHGameWorldNode* nodeWithDictionary(LHDictionary dict, qw::Node* parent);
-  virtual bool initWithDictionary(LHDictionary dict, qw::Node* parent);
   [[nodiscard]] bool isGameWorldNode() const override { return true; }
 
   void setPosition(const qw::Vec2& position) override;
@@ -25,8 +22,6 @@ class LHGameWorldNode : public qw::Node, public LHNodeProtocol {
 
   void onEnter() override;
   void update(float dt) override;
-
-  LHGameWorldNode() = default;
 
  private:
   [[nodiscard]] bool sceneIsLoading() const;
