@@ -16,6 +16,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "support/Backends.h"
 #include "support/ScopedEnvironment.h"
 
 namespace qw {
@@ -41,10 +42,7 @@ Texture* discTexture() {
   return Texture::createWithImage(image, "disc");
 }
 
-struct Backend {
-  const char* name;
-  bool gl;
-};
+using test::Backend;
 
 class ResidentMemory : public ::testing::TestWithParam<Backend> {
  protected:
@@ -60,10 +58,8 @@ TEST_P(ResidentMemory, TwoThousandFourHundredFramesStayWithinATenthOfThreeHundre
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory grows by design";
 #endif
-  test::ScopedEnvironment driver("SDL_VIDEODRIVER",
-                                 backend.gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
-  std::unique_ptr<SdlRenderer> renderer =
-      backend.gl ? SdlRenderer::createOffscreenGL(450, 800) : SdlRenderer::createSoftware(450, 800);
+  test::ScopedEnvironment driver("SDL_VIDEODRIVER", test::videoDriverFor(backend.gl));
+  std::unique_ptr<SdlRenderer> renderer = test::makeRenderer(backend.gl, 450, 800);
   if (!renderer) GTEST_SKIP() << "no such back-end here";
   Director& director = Director::getInstance();
   director.reset();
@@ -94,11 +90,7 @@ TEST_P(ResidentMemory, TwoThousandFourHundredFramesStayWithinATenthOfThreeHundre
       << " KB after 2,400";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ResidentMemory,
-                         ::testing::Values(Backend{"Software", false}, Backend{"OpenGL", true}),
-                         [](const ::testing::TestParamInfo<Backend>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, ResidentMemory, test::bothBackends(), test::backendName);
 
 }  // namespace
 }  // namespace qw

@@ -9,6 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/RenderTestSupport.h"
 #include "engine/Sprite.h"
+#include "support/Backends.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
 
@@ -236,10 +237,8 @@ TEST_P(CodedFrame, DrawsEverySourcePixelOnceInPlace) {
 #if defined(__SANITIZE_ADDRESS__)
   if (c.gl) GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
 #endif
-  // The tests run with SDL's dummy video driver; Mesa's off-screen one gives OpenGL.
-  ScopedEnvironment driver("SDL_VIDEODRIVER", c.gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
-  std::unique_ptr<SdlRenderer> renderer =
-      c.gl ? SdlRenderer::createOffscreenGL(200, 160) : SdlRenderer::createSoftware(200, 160);
+  ScopedEnvironment driver("SDL_VIDEODRIVER", test::videoDriverFor(c.gl));
+  std::unique_ptr<SdlRenderer> renderer = test::makeRenderer(c.gl, 200, 160);
   if (!renderer) GTEST_SKIP() << "no such back-end here";
   SdlRenderer* output = renderer.get();
   director.setRenderer(std::move(renderer));

@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "support/Backends.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
@@ -37,11 +38,7 @@ Image codedPicture() {
   return image;
 }
 
-struct Backend {
-  const char* name;
-  bool gl;
-};
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+using test::Backend;
 
 class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamInterface<Backend> {
  protected:
@@ -55,8 +52,7 @@ class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamIn
     if (GetParam().gl)
       GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
 #endif
-    // The tests run with SDL's dummy video driver; Mesa's off-screen one gives OpenGL.
-    driver_.emplace("SDL_VIDEODRIVER", GetParam().gl ? "offscreen" : std::getenv("SDL_VIDEODRIVER"));
+    driver_.emplace("SDL_VIDEODRIVER", test::videoDriverFor(GetParam().gl));
   }
   void TearDown() override {
     driver_.reset();
@@ -66,8 +62,7 @@ class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamIn
 
   // A fresh back-end of the case's kind as the director's; null to skip.
   SdlRenderer* useNewBackend() {
-    std::unique_ptr<SdlRenderer> renderer = GetParam().gl ? SdlRenderer::createOffscreenGL(kSize, kSize)
-                                                          : SdlRenderer::createSoftware(kSize, kSize);
+    std::unique_ptr<SdlRenderer> renderer = test::makeRenderer(GetParam().gl, kSize, kSize);
     SdlRenderer* raw = renderer.get();
     Director::getInstance().setRenderer(std::move(renderer));
     Director::getInstance().setDesignResolutionSize(kSize, kSize);
@@ -150,11 +145,7 @@ TEST_P(TextureFromFile, AFileGoneBeforeTheNextBackendDrawsNothingWithAMessage) {
   EXPECT_EQ(texture->getPixel(3, 3), (Color4B{0, 0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, TextureFromFile,
-                         ::testing::Values(Backend{"Software", false}, Backend{"OpenGL", true}),
-                         [](const ::testing::TestParamInfo<Backend>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, TextureFromFile, test::bothBackends(), test::backendName);
 
 }  // namespace
 }  // namespace qw
