@@ -33,13 +33,8 @@ class HostScreen : public LHScene, public ShopHost {
   int refreshes = 0;
 };
 
-class ShopTest : public test::ScreenTest {
+class ShopTest : public test::ContentScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    loadContent();
-  }
-
   // Opens the shop over `host` and lets it slide in.
   Shop* openOver(LHScene* host, bool fromMap) {
     EXPECT_TRUE(show(host));

@@ -69,17 +69,15 @@ TEST(CharacterShopRules, StatusSuffixShowsTheCounterOnlyForCounterCharacters) {
   EXPECT_EQ(CharacterShop::statusSuffix(20, p), "");
 }
 
-class CharacterShopTest : public test::ScreenTest {
+class CharacterShopTest : public test::ContentScreenTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    loadContent();
+    ContentScreenTest::SetUp();
     store().setBoolForKey(progress::characterUnlocked(0), true);  // every start owns character 0
   }
 
   CharacterShop* enter() {
-    CharacterShop* shop = CharacterShop::createScene();
-    EXPECT_TRUE(show(shop));
+    CharacterShop* shop = showNew<CharacterShop>();
     stepSeconds(0.5);  // the first page's turn event
     return shop;
   }

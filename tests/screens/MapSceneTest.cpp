@@ -24,7 +24,7 @@ namespace {
 
 using State = MapScene::LevelState;
 
-class MapSceneTest : public test::ScreenTest {
+class MapSceneTest : public test::ContentScreenTest {
  public:
   // What the table's rows use.
   using ScreenTest::pressBack;
@@ -35,16 +35,7 @@ class MapSceneTest : public test::ScreenTest {
   using ScreenTest::timesPlayed;
 
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    loadContent();
-  }
-
-  MapScene* enterMap() {
-    MapScene* map = MapScene::createScene();
-    EXPECT_TRUE(show(map));
-    return map;
-  }
+  MapScene* enterMap() { return showNew<MapScene>(); }
 
  public:
   // The picture a level shows: its button's normal image or its sprite's frame.

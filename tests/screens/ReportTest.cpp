@@ -113,11 +113,10 @@ TEST(ReportBody, BecomesAFullyEncodedMailtoLink) {
 namespace quizway {
 namespace {
 
-class ReportScreenTest : public test::ScreenTest {
+class ReportScreenTest : public test::ContentScreenTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    loadContent();
+    ContentScreenTest::SetUp();
     DataShared& data = DataShared::getInstance();
     data.category = 7;
     data.questionIndex = 0;
@@ -134,11 +133,7 @@ class ReportScreenTest : public test::ScreenTest {
     ASSERT_TRUE(qw::Image(width, height).save(path));
     SDKShared::getInstance()->OnScreenshotSaved(true, path);
   }
-  Report* enter() {
-    Report* report = Report::createScene();
-    EXPECT_TRUE(show(report));
-    return report;
-  }
+  Report* enter() { return showNew<Report>(); }
 };
 
 TEST_F(ReportScreenTest, TallAndWideScreenshotsFitTheFrame) {

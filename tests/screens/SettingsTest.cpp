@@ -19,17 +19,9 @@
 namespace quizway {
 namespace {
 
-class SettingsTest : public test::ScreenTest {
+class SettingsTest : public test::ContentScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    loadContent();
-  }
-  Settings* enter() {
-    Settings* screen = Settings::createScene();
-    EXPECT_TRUE(show(screen));
-    return screen;
-  }
+  Settings* enter() { return showNew<Settings>(); }
   // The world point of `percent` along a slider's track.
   static qw::Vec2 along(qw::ui::Slider* slider, float percent) {
     const qw::Rect track = slider->getTrackSprite()->getBoundingBox();

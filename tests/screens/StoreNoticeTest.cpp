@@ -20,13 +20,8 @@
 namespace quizway {
 namespace {
 
-class StoreNoticeTest : public test::ScreenTest {
+class StoreNoticeTest : public test::ContentScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    loadContent();
-  }
-
   // Replaces the store file with bytes that are no database and opens it
   // again, as the next start would.
   void damageTheStore() {

@@ -272,4 +272,21 @@ class ScreenTest : public qw::test::SceneTest {
   }
 };
 
+/// Screen tests over the English content, loaded as the loading screen loads it.
+class ContentScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    loadContent();
+  }
+
+  /// A new Screen made the running scene at once.
+  template <class Screen>
+  Screen* showNew() {
+    Screen* screen = Screen::createScene();
+    EXPECT_TRUE(show(screen));
+    return screen;
+  }
+};
+
 }  // namespace quizway::test
