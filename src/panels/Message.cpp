@@ -1,5 +1,6 @@
 #include "panels/Message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -17,9 +18,10 @@ namespace {
 
 constexpr float kHeightDivisor = 2.5f;
 constexpr qw::Color3B kTextColor{167, 169, 172};
-constexpr float kPictureY = 2.4f;     // bh / this
-constexpr float kShortTextY = 1.55f;  // bh / this
-constexpr float kLongTextY = 1.4f;    // bh / this, for texts over 100 bytes
+constexpr float kPictureY = 2.4f;      // bh / this
+constexpr float kShortTextY = 1.55f;   // bh / this
+constexpr float kLongTextY = 1.4f;     // bh / this, for texts over 100 bytes
+constexpr float kTextTopShare = 0.9f;  // of bh: the top of the white area, under the header band
 constexpr float kTextFontDivisor = 20.0f;
 constexpr float kTextBoxWidth = 1.1f;   // bw / this
 constexpr float kTextBoxHeight = 2.0f;  // bh / this
@@ -80,7 +82,11 @@ bool Message::build(const std::string& pictureFrame, const std::string& text, co
   // from the top of the box, stays where it is.
   const float textY = text.size() > kLongTextBytes ? bh / kLongTextY : bh / kShortTextY;
   const qw::Size designed{bw / kTextBoxWidth, bh / kTextBoxHeight};
-  qw::Rect textBox{bw / 2.0f - designed.width / 2.0f, textY - designed.height / 2.0f, designed.width,
+  // The text is drawn from the top of its box: a raised long text would start
+  // in the header band beside the close button, so its box comes down to the
+  // white area and keeps its height.
+  const float boxTop = std::min(textY + designed.height / 2.0f, bh * kTextTopShare);
+  qw::Rect textBox{bw / 2.0f - designed.width / 2.0f, boxTop - designed.height, designed.width,
                    designed.height};
   const qw::Size narrowest{bw / 2.0f, bh / 8.0f};
   if (picture) textBox = OverlayPanel::keepClearOf(textBox, picture->getBoundingBox(), kTextGap, narrowest);

@@ -23,7 +23,7 @@ class Message {
   static constexpr const char* kBanner = "bannerMessage";
   static constexpr const char* kExitButton = "mExit";
   static constexpr const char* kOkButton = "mOk";
-  static constexpr size_t kLongTextBytes = 100;  // longer texts sit higher in the banner
+  static constexpr size_t kLongTextBytes = 100;  // longer texts sit higher, up to the white area
 
   /// Shows the dialog over `hostScene`. The texts come translated; the
   /// confirm action (may be empty) runs on "mOk" before the dialog closes.

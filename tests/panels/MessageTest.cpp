@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Label.h"
+#include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/PanelTestSupport.h"
 #include "services/EditionConfig.h"
@@ -79,7 +81,7 @@ TEST_F(MessageTest, ThePictureTheTextAndTheCaptionSitWhereTheBannerSays) {
             (qw::Vec2{ok->getContentSize().width / 2.0f, ok->getContentSize().height / 1.8f}));
 }
 
-TEST_F(MessageTest, TextsOverOneHundredBytesSitHigher) {
+TEST_F(MessageTest, TextsOverOneHundredBytesSitHigherButNotInTheHeaderBand) {
   const std::string arabicLetter = "\u0628";  // two bytes in UTF-8
   struct Case {
     std::string text;
@@ -99,9 +101,52 @@ TEST_F(MessageTest, TextsOverOneHundredBytesSitHigher) {
     qw::Label* text = labelIn(body, c.text);
     ASSERT_NE(text, nullptr) << c.text.size();
     const float bh = body->getContentSize().height;
-    EXPECT_FLOAT_EQ(text->getBoundingBox().getMaxY(), bh / c.divisor + bh / 4.0f) << c.text.size();
+    // The box is drawn from its top, which stops under the header band.
+    EXPECT_FLOAT_EQ(text->getBoundingBox().getMaxY(), std::min(bh / c.divisor + bh / 4.0f, bh * 0.9f))
+        << c.text.size();
     message->endChild();
     step();
+  }
+}
+
+TEST_F(MessageTest, EveryDialogTextOfEveryLanguageStaysInTheWhiteAreaClearOfTheButtons) {
+  // The texts the game opens this dialog with, over the picture each comes with;
+  // the store notices are the long ones.
+  struct Case {
+    const char* key;
+    const char* picture;
+  };
+  const Case cases[] = {{"LockLevel", "setting-69.png"},   {"ExitMesssage", "newCh.png"},
+                        {"messageShop", "map-07.png"},     {"storeReadOnly", "newCh.png"},
+                        {"storeNewer", "newCh.png"},       {"storeDamaged", "newCh.png"},
+                        {"storeUnavailable", "newCh.png"}, {"storeWriteFailed", "newCh.png"}};
+  for (const int language : {DataShared::kEnglish, DataShared::kTurkish, DataShared::kArabic}) {
+    loadContent(language);
+    DataShared& data = DataShared::getInstance();
+    for (const Case& c : cases) {
+      const std::string text = data.getTextName(c.key);
+      ASSERT_FALSE(text.empty()) << c.key;
+      Message* message = Message::open(host, {}, c.picture, text, data.getTextName("Ok"));
+      ASSERT_NE(message, nullptr) << c.key;
+      qw::Node* body = banner(message);
+      const qw::Size b = body->getContentSize();
+      qw::Label* label = labelIn(body, text);
+      ASSERT_NE(label, nullptr) << c.key;
+      const qw::Rect box = label->getBoundingBox();
+      const std::string what = std::string(c.key) + " in language " + std::to_string(language);
+      EXPECT_LE(box.getMaxY(), b.height * 0.9f + 1e-3f) << what;
+      EXPECT_GE(box.getMinX(), 0.0f) << what;
+      EXPECT_LE(box.getMaxX(), b.width) << what;
+      for (qw::Node* child : body->getChildren()) {
+        if (child == label || dynamic_cast<qw::Label*>(child)) continue;
+        EXPECT_FALSE(box.intersectsRect(child->getBoundingBox())) << what << " meets " << child->getName();
+      }
+      EXPECT_TRUE(textFits(text, label->getSystemFontName(), label->getSystemFontSize(), box.size.width,
+                           box.size.height, true))
+          << what << " runs out of its box at " << label->getSystemFontSize() << " pt";
+      message->endChild();
+      step();
+    }
   }
 }
 
