@@ -28,7 +28,7 @@ bool LHCamera::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   loadGenericInfoFromDictionary(dict);
   loadTransformationInfoFromDictionary(dict);
   loadChildrenFromDictionary(dict);
-  if (dict.containsKey("followedNodeUUID")) followedNodeUUID_ = dict.stringForKey("followedNodeUUID");
+  followed_.loadFromDictionary(dict);
   active_ = dict.boolForKey("activeCamera");
   restricted_ = dict.boolForKey("restrictToGameWorld");
   createAnimationsFromDictionary(dict);
@@ -92,29 +92,14 @@ void LHCamera::setActive(bool active) {
 }
 
 qw::Node* LHCamera::followedNode() {
-  if (qw::Node* node = followedNode_.get()) {
-    if (LHScene::findScene(node) == LHScene::findScene(this)) return node;
-  }
-  if (following_) {
-    following_ = false;
-    followedNode_.reset();
-    qw::logToStandardOutput(
-        "WARNING: camera %s: the node it followed has left the level; the view stays where it is.",
-        getName().c_str());
-  }
-  if (followedNodeUUID_.empty()) return nullptr;
-  const auto* world = dynamic_cast<const LHNodeProtocol*>(gameWorld());
-  qw::Node* node = world ? world->getChildNodeWithUUID(followedNodeUUID_) : nullptr;
-  if (node) {
-    followNode(node);
-    followedNodeUUID_.clear();
-  }
+  if (qw::Node* node = followed_.held(*this, "camera", "the view stays where it is")) return node;
+  qw::Node* node = followed_.findNamed(*this);
+  if (node) followNode(node);
   return node;
 }
 
 void LHCamera::followNode(qw::Node* node) {
-  followedNode_ = node;
-  following_ = node != nullptr;
+  followed_.follow(node);
   previousFollowedPosition_ = {};
   previousMovement_ = {};
 }

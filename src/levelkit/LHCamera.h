@@ -18,6 +18,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "levelkit/LHFollowedNode.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
 #include "levelkit/LHNodeProtocol.h"
 
@@ -95,9 +96,7 @@ class LHCamera : public qw::Node, public LHNodeProtocol, public LHNodeAnimationP
 
   bool active_ = false;
   bool restricted_ = false;
-  std::string followedNodeUUID_;
-  qw::WeakPtr<qw::Node> followedNode_;
-  bool following_ = false;  // a followed node was found (so its loss is noticed)
+  LHFollowedNode followed_;
   bool zoomOnPinchOrScroll_ = false;
   bool visited_ = false;
   qw::Vec2 offset_;

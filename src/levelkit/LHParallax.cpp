@@ -13,38 +13,20 @@ LHParallax* LHParallax::nodeWithDictionary(LHDictionary dict, qw::Node* parent) 
 bool LHParallax::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   if (!qw::Node::init()) return false;
   if (!loadCommonNodeFromDictionary(dict, parent)) return false;
-  if (dict.containsKey("followedNodeUUID")) followedNodeUUID_ = dict.stringForKey("followedNodeUUID");
+  followed_.loadFromDictionary(dict);
   createAnimationsFromDictionary(dict);
   return true;
 }
 
 qw::Node* LHParallax::followedNode() {
-  if (qw::Node* node = followedNode_.get()) {
-    if (LHScene::findScene(node) == LHScene::findScene(this)) return node;
-  }
-  if (following_) {
-    following_ = false;
-    followedNode_.reset();
-    qw::logToStandardOutput(
-        "WARNING: parallax %s: the node it followed has left the level; its layers now follow the parallax "
-        "itself.",
-        getName().c_str());
-  }
-  if (followedNodeUUID_.empty()) return nullptr;
-  LHScene* scene = LHScene::findScene(this);
-  LHGameWorldNode* world = scene ? scene->getGameWorldNode() : nullptr;
-  qw::Node* node = world ? world->getChildNodeWithUUID(followedNodeUUID_) : nullptr;
-  if (node) {
-    followNode(node);
-    followedNodeUUID_.clear();
-  }
+  if (qw::Node* node = followed_.held(*this, "parallax", "its layers now follow the parallax itself"))
+    return node;
+  qw::Node* node = followed_.findNamed(*this);
+  if (node) followNode(node);
   return node;
 }
 
-void LHParallax::followNode(qw::Node* node) {
-  followedNode_ = node;
-  following_ = node != nullptr;
-}
+void LHParallax::followNode(qw::Node* node) { followed_.follow(node); }
 
 void LHParallax::moveLayers() {
   LHScene* scene = LHScene::findScene(this);

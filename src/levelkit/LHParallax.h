@@ -15,6 +15,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "levelkit/LHFollowedNode.h"
 #include "levelkit/LHNodeAnimationProtocol.h"
 #include "levelkit/LHNodeProtocol.h"
 
@@ -34,9 +35,7 @@ class LHParallax : public qw::Node, public LHNodeProtocol, public LHNodeAnimatio
  private:
   void moveLayers();
 
-  std::string followedNodeUUID_;
-  qw::WeakPtr<qw::Node> followedNode_;
-  bool following_ = false;
+  LHFollowedNode followed_;
   qw::Vec2 previousFollowedPosition_;
   qw::Vec2 initialFollowedPosition_;
 };
