@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "levelkit/LHGameWorldNode.h"
@@ -63,6 +64,8 @@ constexpr float kSnapSeconds = 1.0f;
 constexpr int kStarCounterTag = 2;
 constexpr float kStarTurn = 100.0f;  // degrees a second
 constexpr float kCharacterShopScale = 1.3f;
+constexpr int kLevelsPerFrame = 22;  // four frames of the fade, done before it uncovers the map at its half
+constexpr const char* kLevelSliceKey = "buildLevels";
 constexpr qw::Color3B kUnlockTitleColor{107, 115, 127};
 // The map's own grey (167, 169, 172) reads at about 2.4 : 1 on the white gem
 // pill; this one keeps the look at 5.3 : 1.
@@ -155,7 +158,8 @@ bool MapScene::initWithContentOfFile(const std::string& fileName) {
     scrollView_->addChild(map_);
     scrollView_->scrollToBottom(0.1f, false);
     world->addChild(scrollView_);
-    buildLevels(yourLevel);
+    yourLevel_ = yourLevel;
+    levelsBuilt_ = 0;
   } else {
     qw::log("MapScene: %s has no node \"%s\"; the map shows no levels", fileName.c_str(), kMapNode);
   }
@@ -164,7 +168,26 @@ bool MapScene::initWithContentOfFile(const std::string& fileName) {
   return true;
 }
 
-void MapScene::buildLevels(int yourLevel) {
+void MapScene::finishLevels() {
+  if (levelsBuilt_ >= kLevelCount) return;
+  unschedule(kLevelSliceKey);
+  buildLevels(kLevelCount);
+}
+
+// A fade shorter than the slices: the map takes touches now.
+void MapScene::onEnterTransitionDidFinish() {
+  LHScene::onEnterTransitionDidFinish();
+  finishLevels();
+}
+
+void MapScene::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
+  finishLevels();
+  LHScene::visit(renderer, parentToWorld);
+}
+
+// Levels levelsBuilt_ + 1 to `last`.
+void MapScene::buildLevels(int last) {
+  const int yourLevel = yourLevel_;
   DataShared& data = DataShared::getInstance();
   qw::SettingsStore& store = *qw::SettingsStore::getInstance();
   // The level nodes and anchors are children of the map: one pass over them
@@ -176,7 +199,8 @@ void MapScene::buildLevels(int yourLevel) {
     auto found = children.find(name);
     return found != children.end() ? found->second : findLevelNode(map_, name);
   };
-  for (int n = 1; n <= kLevelCount; ++n) {
+  while (levelsBuilt_ < std::min(last, kLevelCount)) {
+    const int n = ++levelsBuilt_;
     const LevelState state = levelState(n, yourLevel);
     const size_t world = static_cast<size_t>(worldOf(n) - 1);
     const std::string name = formatInt("level-%i", n);
@@ -198,10 +222,12 @@ void MapScene::buildLevels(int yourLevel) {
                           : state == LevelState::Current ? kCurrentPicture[world]
                                                          : kLockedPicture[world];
     if (*picture) button->loadTextureNormal(picture, qw::ui::Button::TextureResType::Plist);
+    // Font and size before the text: each change renders the title again,
+    // and 85 titles rendered twice or three times were a third of the build.
     button->setTitleFontName(data.fontName);
     if (state == LevelState::NextLocked) {
-      button->setTitleText(data.getTextName("unlockIt"));
       button->setTitleFontSize(25.0f);
+      button->setTitleText(data.getTextName("unlockIt"));
       button->setTitlePositionDivisors(2.0f, 0.95f);
       button->setTitleColor(kUnlockTitleColor);
       // A long offer text ("Kilidi aç") shrinks to its button's width rather
@@ -211,8 +237,8 @@ void MapScene::buildLevels(int yourLevel) {
           [this](qw::Ref* sender, qw::ui::TouchEventType type) { lockLevel(sender, type); });
       continue;
     }
-    button->setTitleText(formatInt("%i", n));
     button->setTitleFontSize(30.0f);
+    button->setTitleText(formatInt("%i", n));
     button->setTitlePositionDivisors(2.0f, 1.6f);
     button->addTouchEventListener(
         [this](qw::Ref* sender, qw::ui::TouchEventType type) { goToGameScene(sender, type); });
@@ -275,9 +301,9 @@ void MapScene::buildUIButtons() {
   heartsButton_ = makeLevelButton(ui, kHeartsButton);
   if (heartsButton_) {
     const int hearts = std::clamp(store.getIntegerForKey(progress::kHearts), 0, kMaxHearts);
-    heartsButton_->setTitleText(formatInt("%i", hearts) + "/" + formatInt("%i", kMaxHearts));
     heartsButton_->setTitleFontName(data.fontName);
     heartsButton_->setTitleFontSize(30.0f);
+    heartsButton_->setTitleText(formatInt("%i", hearts) + "/" + formatInt("%i", kMaxHearts));
     // Clear of the heart, which takes the pill's left fifth.
     heartsButton_->setTitlePositionDivisors(1.6f, 1.8f);
   }
@@ -303,6 +329,17 @@ void MapScene::addBadges(qw::ui::Button* characterShop) {
 
 void MapScene::onEnter() {
   LHScene::onEnter();
+  auto* fade = dynamic_cast<qw::TransitionFade*>(qw::Director::getInstance().getRunningScene());
+  if (fade && fade->getInScene() == this && levelsBuilt_ < kLevelCount) {
+    schedule(
+        [this](float) {
+          buildLevels(levelsBuilt_ + kLevelsPerFrame);
+          if (levelsBuilt_ >= kLevelCount) unschedule(kLevelSliceKey);
+        },
+        0.0f, kLevelSliceKey);
+  } else {
+    finishLevels();
+  }
   registerBackKey(this, [this] { onBackKey(); });
   qw::SettingsStore& store = *qw::SettingsStore::getInstance();
   if (!store.getBoolForKey(progress::kMapIntroSeen)) {
@@ -345,16 +382,22 @@ void MapScene::snapToPosition(int levelNumber, qw::ui::ScrollView* view) {
 
 qw::Node* MapScene::getLevelNode(int level) const {
   if (level < 1 || level > kLevelCount) return nullptr;
+  const_cast<MapScene*>(this)->finishLevels();
   return levels_[static_cast<size_t>(level - 1)];
+}
+
+qw::skel::SkeletonAnimation* MapScene::getCharacter() const {
+  const_cast<MapScene*>(this)->finishLevels();
+  return character_;
 }
 
 void MapScene::updateGemsNumber() {
   if (!gemsButton_) return;
   // A negative count in the store is shown as none; the store keeps its value.
   const int gems = std::max(0, qw::SettingsStore::getInstance()->getIntegerForKey(progress::kGems));
-  gemsButton_->setTitleText(formatInt("%i", gems));
   gemsButton_->setTitleFontName(DataShared::getInstance().fontName);
   gemsButton_->setTitleFontSize(30.0f);
+  gemsButton_->setTitleText(formatInt("%i", gems));
   gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
   gemsButton_->setTitleColor(kTextGrey);
 }

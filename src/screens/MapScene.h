@@ -52,6 +52,11 @@ class MapScene : public LHScene, public ShopHost {
   bool initWithContentOfFile(const std::string& fileName) override;
   void onEnter() override;
   void onExit() override;
+  /// The levels are built in the first frames of the fade that brings the map
+  /// in, while it is still hidden, a share a frame; anything that draws the
+  /// map or asks for a level before that finishes them at once.
+  void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override;
+  void onEnterTransitionDidFinish() override;
 
   /// Scrolls to the part of the map that shows `levelNumber` (nothing at 5
   /// and below: the map stays at the bottom).
@@ -87,15 +92,17 @@ class MapScene : public LHScene, public ShopHost {
   [[nodiscard]] qw::ui::Button* getGemsButton() const { return gemsButton_; }
   [[nodiscard]] qw::ui::Button* getHeartsButton() const { return heartsButton_; }
   /// The node of `level` (1..85) inside the map: a button or a plain sprite.
+  /// Asking finishes the levels first (see visit).
   [[nodiscard]] qw::Node* getLevelNode(int level) const;
-  [[nodiscard]] qw::skel::SkeletonAnimation* getCharacter() const { return character_; }
+  [[nodiscard]] qw::skel::SkeletonAnimation* getCharacter() const;
   [[nodiscard]] qw::Label* getStarCounter() const { return starCounter_; }
   [[nodiscard]] int getNewCharacterBadges() const { return badges_; }
 
   MapScene() = default;
 
  private:
-  void buildLevels(int yourLevel);
+  void buildLevels(int last);
+  void finishLevels();
   void placeCharacter(qw::Node* anchor);
   void buildUIButtons();
   void addBadges(qw::ui::Button* characterShop);
@@ -109,6 +116,8 @@ class MapScene : public LHScene, public ShopHost {
 
   qw::Node* map_ = nullptr;
   std::array<qw::Node*, kLevelCount> levels_{};
+  int yourLevel_ = 0;
+  int levelsBuilt_ = kLevelCount;  // none pending until the map's node is found
   qw::skel::SkeletonAnimation* character_ = nullptr;
   qw::Label* starCounter_ = nullptr;
   int badges_ = 0;

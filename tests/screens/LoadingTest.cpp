@@ -148,10 +148,12 @@ TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnl
       "Published/iphone6/SpriteSheet2.plist"));
 
   // The map's character then wears the page already decoded: no picture is
-  // added while the map is built.
+  // added while the map is built, in the hand-over or the fade after it.
   const size_t before = textures.size();
   step();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
+  step(kFadeFrames);
+  ASSERT_NE(dynamic_cast<MapScene*>(running()), nullptr);
   EXPECT_EQ(textures.size(), before);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/ProgressKeys.h"
+#include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -16,6 +17,7 @@
 #include "panels/OverlayPanel.h"
 #include "screens/GameScene.h"
 #include "screens/MapScene.h"
+#include "screens/ScreenConventions.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "support/ScreenTestSupport.h"
 
@@ -318,6 +320,82 @@ TEST_F(MapSceneTest, ALevelButtonStartsThatLevelThroughTheFade) {
   stepSeconds(0.3);
   EXPECT_NE(runningAs<GameScene>(), nullptr);
   EXPECT_EQ(store().getIntegerForKey(progress::kHearts), 0);  // no heart is spent
+}
+
+// Level n as the map's tree shows it, read without the map's getters (which
+// would finish the build first): its kind, tag, picture, title and stars.
+std::string levelAsShown(qw::Node* root, int n) {
+  const std::string name = "level-" + std::to_string(n);
+  std::function<qw::Node*(qw::Node*)> find = [&](qw::Node* node) -> qw::Node* {
+    if (node->getName() == name) return node;
+    for (qw::Node* child : node->getChildren())
+      if (qw::Node* found = find(child)) return found;
+    return nullptr;
+  };
+  qw::Node* node = find(root);
+  if (!node) return "missing";
+  std::string shown = std::to_string(node->getTag());
+  if (auto* button = dynamic_cast<qw::ui::Button*>(node)) {
+    shown += " button " + button->getTitleText() + " " + button->getTitleFontName() + " " +
+             std::to_string(MapSceneTest::starsOn(button));
+  }
+  if (const qw::SpriteFrame* picture = MapSceneTest::pictureOf(node))
+    shown += " " + std::to_string(reinterpret_cast<uintptr_t>(picture));
+  return shown;
+}
+
+TEST_F(MapSceneTest, ThroughAFadeTheLevelsAreBuiltWhileTheMapIsHiddenAndAsOnAMapShownAtOnce) {
+  store().setIntegerForKey(progress::kYourLevel, 30);
+  for (int level = 1; level <= 30; ++level)
+    store().setIntegerForKey(progress::starsForLevel(level), level % 4);
+  MapScene* direct = enterMap();
+  std::vector<std::string> expected;
+  for (int n = 1; n <= MapScene::kLevelCount; ++n)
+    expected.push_back(levelAsShown(direct->getScrollView(), n));
+  ASSERT_NE(direct->getCharacter(), nullptr);
+
+  for (const float seconds : {kSceneFadeSeconds, 0.0f}) {
+    SCOPED_TRACE(seconds);
+    MapScene* map = MapScene::createScene();
+    ASSERT_NE(map, nullptr);
+    changeScene(map, seconds);
+    auto matching = [&] {
+      int same = 0;
+      for (int n = 1; n <= MapScene::kLevelCount; ++n)
+        same += levelAsShown(map->getScrollView(), n) == expected[static_cast<size_t>(n - 1)];
+      return same;
+    };
+    step();  // the fade starts: the frame of the build leaves the levels to the next ones
+    if (seconds > 0.0f) {
+      EXPECT_LT(matching(), MapScene::kLevelCount);
+    }
+    for (int frame = 0; frame < 30 && isFading(); ++frame) {
+      // From its half the fade draws the map.
+      auto* fade = dynamic_cast<qw::TransitionFade*>(running());
+      if (seconds > 0.0f && fade->getVisibleScene() == map) {
+        ASSERT_EQ(matching(), MapScene::kLevelCount) << "frame " << frame;
+      }
+      step();
+    }
+    ASSERT_EQ(running(), map);  // and takes touches
+    EXPECT_EQ(matching(), MapScene::kLevelCount);
+    EXPECT_NE(map->getCharacter(), nullptr);
+  }
+}
+
+TEST_F(MapSceneTest, AMapDrawnBeforeTheFadeHasBuiltItsLevelsFinishesThemFirst) {
+  MapScene* direct = enterMap();
+  const std::string third = levelAsShown(direct->getScrollView(), 3);
+  const std::string last = levelAsShown(direct->getScrollView(), MapScene::kLevelCount);
+  MapScene* map = MapScene::createScene();
+  ASSERT_NE(map, nullptr);
+  changeScene(map);
+  step();
+  ASSERT_NE(levelAsShown(map->getScrollView(), MapScene::kLevelCount), last);
+  qw::DrawListRenderer renderer;
+  renderer.renderFrame(*map, qw::Color4B{0, 0, 0, 255});
+  EXPECT_EQ(levelAsShown(map->getScrollView(), 3), third);
+  EXPECT_EQ(levelAsShown(map->getScrollView(), MapScene::kLevelCount), last);
 }
 
 TEST_F(MapSceneTest, ConfirmingTheExitMessageEndsTheLoop) {
