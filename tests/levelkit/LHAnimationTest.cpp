@@ -13,14 +13,7 @@
 
 namespace {
 
-using levelkit::test::animation;
-using levelkit::test::AnimationSpec;
-using levelkit::test::keyframe;
-using levelkit::test::level;
-using levelkit::test::MotionTest;
-using levelkit::test::node;
-using levelkit::test::property;
-using levelkit::test::withAnimations;
+using namespace levelkit::test;
 
 using Reading = std::vector<float>;
 

@@ -10,18 +10,16 @@
 
 namespace {
 
-using levelkit::test::LevelKitTest;
+using levelkit::test::FixtureLevelTest;
 
-class LHAssetTest : public LevelKitTest {
+class LHAssetTest : public FixtureLevelTest {
  protected:
+  LHAssetTest() : FixtureLevelTest("Published/Panels.lhplist") {}
   void SetUp() override {
-    LevelKitTest::SetUp();
-    scene = LHScene::createWithContentOfFile("Published/Panels.lhplist");
-    ASSERT_TRUE(scene);
-    ASSERT_NE(scene->getUINode(), nullptr);
+    FixtureLevelTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(scene->getGameWorldNode(), nullptr);
   }
-  qw::RefPtr<LHScene> scene;
 };
 
 TEST_F(LHAssetTest, ALevelsAssetHoldsTheNodesOfItsFile) {
@@ -60,7 +58,6 @@ TEST_F(LHAssetTest, AnAssetThatContainsItselfIsBuiltOnce) {
 }
 
 TEST_F(LHAssetTest, CreateWithNameAttachesTheFilesNodesToTheParent) {
-  LHUINode* ui = scene->getUINode();
   LHAsset* panel = LHAsset::createWithName("Message", "Message.lhasset", ui);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getName(), "Message");

@@ -12,13 +12,7 @@
 
 namespace {
 
-using levelkit::test::animation;
-using levelkit::test::keyframe;
-using levelkit::test::level;
-using levelkit::test::MotionTest;
-using levelkit::test::node;
-using levelkit::test::property;
-using levelkit::test::withAnimations;
+using namespace levelkit::test;
 
 // A unit position for a nested node `dx`, `dy` points from its parent's centre (y up).
 std::string nested(double dx, double dy) {

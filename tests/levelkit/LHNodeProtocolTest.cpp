@@ -14,6 +14,7 @@
 
 namespace {
 
+using levelkit::test::FixtureLevelTest;
 using levelkit::test::level;
 using levelkit::test::LevelKitTest;
 using levelkit::test::node;
@@ -24,17 +25,9 @@ std::vector<std::string> names(const std::vector<qw::RefPtr<qw::Node>>& nodes) {
   return result;
 }
 
-class LHNodeProtocolSearch : public LevelKitTest {
+class LHNodeProtocolSearch : public FixtureLevelTest {
  protected:
-  void SetUp() override {
-    LevelKitTest::SetUp();
-    scene = LHScene::createWithContentOfFile("Published/NameSearch.lhplist");
-    ASSERT_TRUE(scene);
-    ui = scene->getUINode();
-    ASSERT_NE(ui, nullptr);
-  }
-  qw::RefPtr<LHScene> scene;
-  LHUINode* ui = nullptr;
+  LHNodeProtocolSearch() : FixtureLevelTest("Published/NameSearch.lhplist") {}
 };
 
 TEST_F(LHNodeProtocolSearch, NamesAreSearchedDepthFirstInPreOrder) {

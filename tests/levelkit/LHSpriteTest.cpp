@@ -12,6 +12,7 @@
 
 namespace {
 
+using levelkit::test::FixtureLevelTest;
 using levelkit::test::level;
 using levelkit::test::LevelKitTest;
 using levelkit::test::node;
@@ -22,17 +23,9 @@ qw::ValueMap sheetSprite(const std::string& name, const std::string& frame) {
       {{"imageFileName", "SpriteSheet1.png"}, {"relativeImagePath", "Published/"}, {"spriteName", frame}});
 }
 
-class LHSpriteLevel : public LevelKitTest {
+class LHSpriteLevel : public FixtureLevelTest {
  protected:
-  void SetUp() override {
-    LevelKitTest::SetUp();
-    scene = LHScene::createWithContentOfFile("Published/Sprites.lhplist");
-    ASSERT_TRUE(scene);
-    ui = scene->getUINode();
-    ASSERT_NE(ui, nullptr);
-  }
-  qw::RefPtr<LHScene> scene;
-  LHUINode* ui = nullptr;
+  LHSpriteLevel() : FixtureLevelTest("Published/Sprites.lhplist") {}
 };
 
 TEST_F(LHSpriteLevel, AFrameOfTheDeviceSheetWithTheCommonKeys) {

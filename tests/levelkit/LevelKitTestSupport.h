@@ -19,6 +19,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/Value.h"
+#include "levelkit/LHScene.h"
+#include "levelkit/LHUINode.h"
 #include "support/HeadlessTest.h"
 #include "support/TempFolder.h"
 
@@ -110,6 +112,25 @@ class LevelKitTest : public qw::test::HeadlessTest {
 
  private:
   std::vector<std::string> logLines_;
+};
+
+// Loads one of the fixture levels before each test, with its UI layer at hand.
+class FixtureLevelTest : public LevelKitTest {
+ protected:
+  explicit FixtureLevelTest(std::string file) : file_(std::move(file)) {}
+  void SetUp() override {
+    LevelKitTest::SetUp();
+    scene = LHScene::createWithContentOfFile(file_);
+    ASSERT_TRUE(scene) << file_;
+    ui = scene->getUINode();
+    ASSERT_NE(ui, nullptr);
+  }
+
+  qw::RefPtr<LHScene> scene;
+  LHUINode* ui = nullptr;
+
+ private:
+  std::string file_;
 };
 
 }  // namespace levelkit::test
