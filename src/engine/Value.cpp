@@ -7,6 +7,8 @@
 #include <new>
 #include <type_traits>
 
+#include "engine/ShortDecimal.h"
+
 namespace qw {
 namespace {
 
@@ -45,6 +47,13 @@ bool parseHexInteger(std::string_view digits, std::int64_t& out) {
 
 bool parseLeadingDouble(std::string_view text, double& out) {
   const std::string_view digits = numberStart(text);
+  const char* const digitsEnd = digits.data() + digits.size();
+  // "0x1F" is hexadecimal, not a zero followed by text.
+  if (ShortDecimal decimal; decimal.read(digits.data(), digitsEnd) &&
+                            (decimal.end == digitsEnd || (*decimal.end != 'x' && *decimal.end != 'X')) &&
+                            decimal.toDouble(out)) {
+    return true;
+  }
   if (std::int64_t hex = 0; parseHexInteger(digits, hex)) {
     out = static_cast<double>(hex);
     return true;

@@ -24,12 +24,13 @@ bool LHNode::initWithName(const std::string& name) {
 
 bool LHNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   if (!qw::Node::init()) return false;
-  loadGenericInfoFromDictionary(dict);
-  loadPhysicsFromDictionary(dict.dictForKey("nodePhysics"), LHScene::findScene(parent));
+  const LHNodeKeys keys = LHNodeKeys::find(dict);
+  loadGenericInfo(keys);
+  loadPhysicsFromDictionary(LHDictionary::fromValue(keys.nodePhysics), LHScene::findScene(parent));
   if (parent) parent->addChild(this);
-  loadTransformationInfoFromDictionary(dict);
-  loadChildrenFromDictionary(dict);
-  createAnimationsFromDictionary(dict);
+  loadTransformationInfo(keys);
+  loadChildren(keys.children);
+  if (keys.animations) createAnimationsFromDictionary(dict);
   return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -87,59 +89,6 @@ struct LoadingParent {
 };
 LoadingParent loadingParent;
 
-// The common keys of a node dictionary, found in one pass.
-struct GenericKeys {
-  const qw::Value* name = nullptr;
-  const qw::Value* uuid = nullptr;
-  const qw::Value* tags = nullptr;
-  const qw::Value* userPropertyInfo = nullptr;
-  const qw::Value* userPropertyName = nullptr;
-  const qw::Value* size = nullptr;
-  const qw::Value* colorOverlay = nullptr;
-  const qw::Value* alpha = nullptr;
-  const qw::Value* rotation = nullptr;
-  const qw::Value* zOrder = nullptr;
-  const qw::Value* scale = nullptr;
-
-  void take(std::string_view key, const qw::Value& value) {
-    switch (key.size()) {
-      case 4:
-        if (key == "name")
-          name = &value;
-        else if (key == "uuid")
-          uuid = &value;
-        else if (key == "tags")
-          tags = &value;
-        else if (key == "size")
-          size = &value;
-        break;
-      case 5:
-        if (key == "alpha")
-          alpha = &value;
-        else if (key == "scale")
-          scale = &value;
-        break;
-      case 6:
-        if (key == "zOrder") zOrder = &value;
-        break;
-      case 8:
-        if (key == "rotation") rotation = &value;
-        break;
-      case 12:
-        if (key == "colorOverlay") colorOverlay = &value;
-        break;
-      case 16:
-        if (key == "userPropertyInfo")
-          userPropertyInfo = &value;
-        else if (key == "userPropertyName")
-          userPropertyName = &value;
-        break;
-      default:
-        break;
-    }
-  }
-};
-
 bool isLayerOrScene(const qw::Node* node) {
   if (const LHNodeProtocol* protocol = LHGetNodeProtocol(node)) {
     return protocol->isScene() || protocol->isGameWorldNode() || protocol->isUINode() ||
@@ -149,6 +98,76 @@ bool isLayerOrScene(const qw::Node* node) {
 }
 
 }  // namespace
+
+LHNodeKeys LHNodeKeys::find(LHDictionary dict) {
+  LHNodeKeys keys;
+  for (const auto& [key, value] : dict) {
+    const qw::Value* const found = &value;
+    switch (key.size()) {
+      case 4:
+        if (key == "name")
+          keys.name = found;
+        else if (key == "uuid")
+          keys.uuid = found;
+        else if (key == "tags")
+          keys.tags = found;
+        else if (key == "size")
+          keys.size = found;
+        break;
+      case 5:
+        if (key == "alpha")
+          keys.alpha = found;
+        else if (key == "scale")
+          keys.scale = found;
+        break;
+      case 6:
+        if (key == "zOrder")
+          keys.zOrder = found;
+        else if (key == "anchor")
+          keys.anchor = found;
+        break;
+      case 8:
+        if (key == "rotation")
+          keys.rotation = found;
+        else if (key == "children")
+          keys.children = found;
+        break;
+      case 10:
+        if (key == "spriteName")
+          keys.spriteName = found;
+        else if (key == "animations")
+          keys.animations = found;
+        break;
+      case 11:
+        if (key == "nodePhysics") keys.nodePhysics = found;
+        break;
+      case 12:
+        if (key == "colorOverlay") keys.colorOverlay = found;
+        break;
+      case 13:
+        if (key == "imageFileName") keys.imageFileName = found;
+        break;
+      case 15:
+        if (key == "generalPosition")
+          keys.generalPosition = found;
+        else if (key == "devicePositions")
+          keys.devicePositions = found;
+        break;
+      case 16:
+        if (key == "userPropertyInfo")
+          keys.userPropertyInfo = found;
+        else if (key == "userPropertyName")
+          keys.userPropertyName = found;
+        break;
+      case 17:
+        if (key == "relativeImagePath") keys.relativeImagePath = found;
+        break;
+      default:
+        break;
+    }
+  }
+  return keys;
+}
 
 LHNodeProtocol::~LHNodeProtocol() = default;
 
@@ -162,7 +181,37 @@ qw::Node* LHGetNode(const LHNodeProtocol* protocol) {
 }
 
 LHNodeProtocol* LHGetNodeProtocol(const qw::Node* node) {
-  return dynamic_cast<LHNodeProtocol*>(const_cast<qw::Node*>(node));
+  if (!node) return nullptr;
+  // The cross-cast walks the class hierarchy (about 100 ns); tree walks ask it
+  // for every node. Its answer depends only on the object's dynamic type and
+  // where the engine node sits in it, so it is kept per type as an offset.
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t nodeOffset = 0;      // engine node from the whole object
+    std::ptrdiff_t protocolOffset = 0;  // protocol from the engine node
+    bool isKitNode = false;
+  };
+  constexpr std::size_t kEntries = 16;
+  thread_local std::array<Entry, kEntries> cache{};
+  thread_local std::size_t nextSlot = 0;
+
+  auto* engineNode = const_cast<qw::Node*>(node);
+  const std::type_info* type = &typeid(*engineNode);
+  const auto* whole = static_cast<const char*>(dynamic_cast<const void*>(engineNode));
+  const std::ptrdiff_t nodeOffset = reinterpret_cast<const char*>(engineNode) - whole;
+  for (const Entry& entry : cache) {
+    if (entry.type == type && entry.nodeOffset == nodeOffset) {
+      if (!entry.isKitNode) return nullptr;
+      return reinterpret_cast<LHNodeProtocol*>(reinterpret_cast<char*>(engineNode) + entry.protocolOffset);
+    }
+  }
+  auto* protocol = dynamic_cast<LHNodeProtocol*>(engineNode);
+  Entry& slot = cache[nextSlot];
+  nextSlot = (nextSlot + 1) % kEntries;
+  slot = {type, nodeOffset,
+          protocol ? reinterpret_cast<char*>(protocol) - reinterpret_cast<char*>(engineNode) : 0,
+          protocol != nullptr};
+  return protocol;
 }
 
 bool LHNodeProtocol::containsTag(const std::string& tag) const {
@@ -232,9 +281,13 @@ qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node
 }
 
 void LHNodeProtocol::loadChildrenFromDictionary(LHDictionary dict) {
+  loadChildren(dict.objectForKey("children"));
+}
+
+void LHNodeProtocol::loadChildren(const qw::Value* childrenValue) {
   qw::Node* self = LHGetNode(this);
   if (!self) return;
-  const LHArray children = dict.arrayForKey("children");
+  const LHArray children = LHArray::fromValue(childrenValue);
   if (children.empty()) return;
   // The children place themselves against this node: tell them what it is
   // without a cast per child.
@@ -247,14 +300,13 @@ void LHNodeProtocol::loadChildrenFromDictionary(LHDictionary dict) {
 }
 
 void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
+  loadGenericInfo(LHNodeKeys::find(dict));
+}
+
+void LHNodeProtocol::loadGenericInfo(const LHNodeKeys& keys) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
-  // One pass over the dictionary finds every common key (a level holds
-  // thousands of nodes, each asked for a dozen keys); they are then applied
-  // in their documented order.
-  GenericKeys keys;
-  for (const auto& [key, value] : dict) keys.take(key, value);
-
+  // Applied in their documented order.
   if (keys.name) node->setName(keys.name->asString());
   setUuid(keys.uuid ? keys.uuid->asString() : std::string());
 
@@ -280,16 +332,23 @@ void LHNodeProtocol::loadGenericInfoFromDictionary(LHDictionary dict) {
 }
 
 void LHNodeProtocol::loadTransformationInfoFromDictionary(LHDictionary dict) {
+  LHNodeKeys keys;
+  keys.anchor = dict.objectForKey("anchor");
+  keys.generalPosition = dict.objectForKey("generalPosition");
+  keys.devicePositions = dict.objectForKey("devicePositions");
+  loadTransformationInfo(keys);
+}
+
+void LHNodeProtocol::loadTransformationInfo(const LHNodeKeys& keys) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
-  if (const qw::Value* anchorText = dict.objectForKey("anchor")) {
-    const qw::Vec2 anchor = LHUtils::pointFromString(anchorText->asString());
+  if (keys.anchor) {
+    const qw::Vec2 anchor = LHUtils::pointFromString(keys.anchor->asString());
     node->setAnchorPoint({anchor.x, 1.0f - anchor.y});
   }
-  const qw::Value* general = dict.objectForKey("generalPosition");
-  if (!general) return;
-  qw::Vec2 position = positionForNode(node, LHUtils::pointFromString(general->asString()));
-  if (const LHDictionary devicePositions = dict.dictForKey("devicePositions")) {
+  if (!keys.generalPosition) return;
+  qw::Vec2 position = positionForNode(node, LHUtils::pointFromString(keys.generalPosition->asString()));
+  if (const LHDictionary devicePositions = LHDictionary::fromValue(keys.devicePositions)) {
     const std::string& text = devicePositions.stringForKey(LHDevice::kReferenceKey);
     if (!text.empty()) position = positionForNode(node, LHUtils::pointFromString(text));
   }
@@ -331,9 +390,10 @@ bool LHNodeProtocol::loadCommonNodeFromDictionary(LHDictionary dict, qw::Node* p
   qw::Node* self = LHGetNode(this);
   if (!self) return false;
   if (parent) parent->addChild(self);
-  loadGenericInfoFromDictionary(dict);
-  loadTransformationInfoFromDictionary(dict);
-  loadChildrenFromDictionary(dict);
+  const LHNodeKeys keys = LHNodeKeys::find(dict);
+  loadGenericInfo(keys);
+  loadTransformationInfo(keys);
+  loadChildren(keys.children);
   return true;
 }
 
@@ -341,9 +401,10 @@ bool LHNodeProtocol::loadLayerNodeFromDictionary(LHDictionary dict, qw::Node* pa
   qw::Node* self = LHGetNode(this);
   if (!self) return false;
   if (parent) parent->addChild(self);
-  loadGenericInfoFromDictionary(dict);
+  const LHNodeKeys keys = LHNodeKeys::find(dict);
+  loadGenericInfo(keys);
   // Through the node's own setPosition: the game world refuses moves while its scene loads.
   self->setPosition(qw::Vec2{0.0f, 0.0f});
-  loadChildrenFromDictionary(dict);
+  loadChildren(keys.children);
   return true;
 }

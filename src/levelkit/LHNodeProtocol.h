@@ -19,6 +19,34 @@
 #include "levelkit/LHDictionary.h"
 #include "levelkit/LHUserPropertyProtocol.h"
 
+// The keys a node's loaders read, found in one pass over its dictionary: a
+// level holds hundreds of nodes, each asked for about fifteen keys, and one
+// pass costs less than three searches. Null for a missing key.
+struct LHNodeKeys {
+  const qw::Value* name = nullptr;
+  const qw::Value* uuid = nullptr;
+  const qw::Value* tags = nullptr;
+  const qw::Value* userPropertyInfo = nullptr;
+  const qw::Value* userPropertyName = nullptr;
+  const qw::Value* size = nullptr;
+  const qw::Value* colorOverlay = nullptr;
+  const qw::Value* alpha = nullptr;
+  const qw::Value* rotation = nullptr;
+  const qw::Value* zOrder = nullptr;
+  const qw::Value* scale = nullptr;
+  const qw::Value* anchor = nullptr;
+  const qw::Value* generalPosition = nullptr;
+  const qw::Value* devicePositions = nullptr;
+  const qw::Value* children = nullptr;
+  const qw::Value* nodePhysics = nullptr;
+  const qw::Value* animations = nullptr;
+  const qw::Value* imageFileName = nullptr;
+  const qw::Value* relativeImagePath = nullptr;
+  const qw::Value* spriteName = nullptr;
+
+  [[nodiscard]] static LHNodeKeys find(LHDictionary dict);
+};
+
 class LHNodeProtocol {
  public:
   virtual ~LHNodeProtocol();
@@ -101,6 +129,11 @@ class LHNodeProtocol {
   // The body of the three layers (game world, UI, back UI): attach, generic
   // step, at the origin of the parent, children.
   bool loadLayerNodeFromDictionary(LHDictionary dict, qw::Node* parent);
+
+  // The steps above, from keys already found.
+  void loadGenericInfo(const LHNodeKeys& keys);
+  void loadTransformationInfo(const LHNodeKeys& keys);
+  void loadChildren(const qw::Value* children);
 
   // For creators that know their node: spares the cross-cast of LHGetNode.
   void bindEngineNode(qw::Node* node) const {

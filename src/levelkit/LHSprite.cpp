@@ -66,23 +66,29 @@ LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const st
 
 bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   LHScene* scene = LHScene::findScene(parent);
-  imageFilePath_ = LHUtils::getImagePathWithFilename(
-      dict.stringForKey("imageFileName"), dict.stringForKey("relativeImagePath"), deviceSuffix(scene));
+  const LHNodeKeys keys = LHNodeKeys::find(dict);
+  const auto text = [](const qw::Value* value) -> const std::string& {
+    static const std::string none;
+    return value ? value->asString() : none;
+  };
+  imageFilePath_ = LHUtils::getImagePathWithFilename(text(keys.imageFileName), text(keys.relativeImagePath),
+                                                     deviceSuffix(scene));
   bool initialised = false;
-  if (const qw::Value* spriteName = dict.objectForKey("spriteName")) {
-    spriteFrameName_ = spriteName->asString();
+  if (keys.spriteName) {
+    spriteFrameName_ = keys.spriteName->asString();
     qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
-    if (!frames.getSpriteFrameByName(spriteFrameName_) ||
-        !(scene && (scene->hasReadSpriteSheet(imageFilePath_) ||
-                    scene->hasEditorBodyInfoForImageFilePath(imageFilePath_)))) {
+    qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_);
+    if (!frame || !(scene && (scene->hasReadSpriteSheet(imageFilePath_) ||
+                              scene->hasEditorBodyInfoForImageFilePath(imageFilePath_)))) {
       (void)cacheSpriteFramesInfo(imageFilePath_, scene, spriteFrameName_);
+      frame = frames.getSpriteFrameByName(spriteFrameName_);
     }
-    if (qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_)) {
+    if (frame) {
       initialised = initWithSpriteFrame(frame);
     } else {
       qw::logToStandardOutput(
           "WARNING: sprite %s: no frame %s in the sprite sheet of %s; the sprite is not made.",
-          dict.stringForKey("name").c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
+          text(keys.name).c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
     }
   } else {
     initialised = initWithFile(imageFilePath_);
@@ -91,14 +97,14 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
 
   // The common "size" is the editor's; the sprite keeps its picture's.
   const qw::Size pictureSize = getContentSize();
-  loadGenericInfoFromDictionary(dict);
+  loadGenericInfo(keys);
   setContentSize(pictureSize);
 
-  loadPhysicsFromDictionary(dict.dictForKey("nodePhysics"), scene);
+  loadPhysicsFromDictionary(LHDictionary::fromValue(keys.nodePhysics), scene);
   if (parent) parent->addChild(this);
-  loadTransformationInfoFromDictionary(dict);
-  loadChildrenFromDictionary(dict);
-  createAnimationsFromDictionary(dict);
+  loadTransformationInfo(keys);
+  loadChildren(keys.children);
+  if (keys.animations) createAnimationsFromDictionary(dict);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/ShortDecimal.h"
 #include "levelkit/LHValue.h"
 
 namespace {
@@ -26,6 +27,10 @@ class TextFormReader {
     skipSpace();
     const char* start = position_;
     if (start != end_ && *start == '+') ++start;  // from_chars takes no plus sign
+    if (qw::ShortDecimal decimal; decimal.read(start, end_) && decimal.toFloat(out)) {
+      position_ = decimal.end;
+      return true;
+    }
     float value = 0.0f;
     auto [next, error] = std::from_chars(start, end_, value, std::chars_format::general);
     if (error != std::errc() || !std::isfinite(value)) return false;
