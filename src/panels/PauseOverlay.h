@@ -1,7 +1,9 @@
 #pragma once
 // The pause of a play: everything of the screen stands still (clock marker,
 // car, character, timers, panels) under a dark layer that says so, until the
-// player goes on with Space or a tap.
+// player goes on with Space or a tap. The layer is opaque: with the clock
+// stopped, a statement that stayed readable could be thought over for as
+// long as the player liked.
 //
 // [X] actions, scheduled callbacks and listeners of every node of the screen
 //     are paused, except the subtree the caller keeps awake (its own keys);
@@ -28,7 +30,7 @@ class PauseOverlay : public qw::LayerColor {
   static constexpr const char* kTitleName = "pauseTitle";
   static constexpr const char* kHintName = "pauseHint";
   static constexpr int kZOrder = 1000;  // over the screen's panels and hint hand
-  static constexpr uint8_t kOpacity = 200;
+  static constexpr uint8_t kOpacity = 255;
 
   /// Pauses `screen` (all but `keepAwake` and its children) and shows the
   /// overlay on its UI layer. False when it is already paused.

@@ -137,6 +137,19 @@ TEST_F(PlayKeysTest, SpacePausesWithTheClockStoppedAndGoesOn) {
   ASSERT_TRUE(PauseOverlay::isPaused(game));
   const float left = game->clockLeft();
   const float x = game->getSnake()->getPositionX();
+  // The statement cannot be read under the pause: the layer over it is opaque
+  // and covers the lines wherever they are.
+  const PauseOverlay* overlay = PauseOverlay::find(game);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getDisplayedOpacity(), 255);
+  const qw::Rect covered{overlay->convertToWorldSpace({0.0f, 0.0f}), overlay->getContentSize()};
+  for (const qw::Label* line : {game->getLine1Label(), game->getLine2Label()}) {
+    if (!line || !line->isVisible() || line->getString().empty()) continue;
+    const qw::Rect box = line->getBoundingBox();
+    const qw::Vec2 low = line->getParent()->convertToWorldSpace(box.origin);
+    const qw::Vec2 high = line->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+    EXPECT_TRUE(covered.containsPoint(low) && covered.containsPoint(high)) << line->getString();
+  }
   step(240);  // longer than the clock gives a statement
   EXPECT_FLOAT_EQ(game->clockLeft(), left);
   EXPECT_FLOAT_EQ(game->getSnake()->getPositionX(), x);
