@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/DamagedFile.h"
 #include "engine/FileUtils.h"
@@ -40,6 +45,9 @@ void trace(const char* what, std::string_view key, bool isReal, int64_t integer,
 constexpr const char* kFileName = "settings.sqlite";
 constexpr int kBusyTimeoutMs = 200;  // only a second copy of the game could hold the lock
 constexpr const char* kMemory = ":memory:";
+// Without a flush the log still gets checkpointed now and then, so that it
+// never grows past a few megabytes.
+constexpr int kWritesBetweenCheckpoints = 500;
 
 bool isDamageCode(int code) {
   const int primary = code & 0xFF;
@@ -69,22 +77,227 @@ std::string errorText(sqlite3* database, int code) {
   return database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
 }
 
+// A forked copy of the store cannot join a thread that stayed in the parent:
+// the handle is kept, never destroyed.
+void abandon(std::thread thread) {
+  static auto* abandoned = new std::vector<std::thread>;
+  abandoned->push_back(std::move(thread));
+}
+
 }  // namespace
+
+// Runs the checkpoints flush() asks for, on a thread of its own with its own
+// connection, so that their fsyncs never hold up a frame. Requests made while
+// one runs are served by one more run, not one each.
+//
+// The game's connection writes with synchronous=OFF and must never start the
+// log over: that is the one step of a commit that syncs (the log's new
+// header), and without the sync a power cut could bring back old frames over
+// pages a checkpoint already wrote. So this thread always holds a read on
+// the log (a "guard") from before each checkpoint; a writer that finds the
+// log fully copied but read by someone appends instead of starting over.
+// The log is emptied when the store opens and deleted when it closes.
+class SettingsStore::Checkpointer {
+ public:
+  // Nothing when the connections or the thread cannot be had: the store
+  // then checkpoints on the caller's thread, as it would without one.
+  static std::unique_ptr<Checkpointer> start(const std::string& path) {
+    std::unique_ptr<Checkpointer> checkpointer(new Checkpointer);
+    for (sqlite3** database :
+         {&checkpointer->database_, &checkpointer->guards_[0], &checkpointer->guards_[1]}) {
+      if (sqlite3_open_v2(path.c_str(), database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+          SQLITE_OK)
+        return nullptr;
+      sqlite3_busy_timeout(*database, kBusyTimeoutMs);
+      sqlite3_wal_autocheckpoint(*database, 0);
+      // A connection finds the log only when it first reads; until then a
+      // checkpoint does nothing.
+      std::string mode;
+      if (queryText(*database, "PRAGMA journal_mode", mode) != SQLITE_OK || mode != "wal") return nullptr;
+    }
+    try {
+      checkpointer->thread_ = std::thread([self = checkpointer.get()] { self->run(); });
+    } catch (const std::system_error&) {
+      return nullptr;
+    }
+    return checkpointer;
+  }
+
+  ~Checkpointer() {
+    stop();
+    for (sqlite3* guard : guards_) sqlite3_close_v2(guard);
+    sqlite3_close_v2(database_);
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  void request() {
+    {
+      const std::lock_guard lock(mutex_);
+      requested_ = true;
+    }
+    wake_.notify_one();
+  }
+
+  // Runs a last checkpoint of the whole log and ends the thread.
+  void stop() {
+    if (!thread_.joinable()) return;
+    if (owner_ != ::getpid()) {
+      abandon(std::move(thread_));
+      return;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  // Held by the game's connection for each write, and here only while a
+  // guard begins its read (no I/O but the shared-memory index).
+  std::mutex& writeTurn() { return writeTurn_; }
+  // Called with the write turn held, after each write to the log.
+  void wrote() { ++writes_; }
+
+  // What went wrong since the last call, for the caller's log (the log is
+  // not for this thread to write).
+  std::string takeFailure() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(failure_, {});
+  }
+
+ private:
+  Checkpointer() = default;
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return requested_ || stopping_; });
+      const bool last = stopping_;
+      requested_ = false;
+      lock.unlock();
+      const std::string failure = checkpoint(last);
+      lock.lock();
+      if (!failure.empty()) failure_ = failure;
+      if (last) return;
+    }
+  }
+
+  std::string checkpoint(bool last) {
+    std::string failure;
+    if (last) {
+      endGuard();  // the game no longer writes: the last copy takes every frame
+    } else if (!renewGuard(failure)) {
+      return failure;
+    }
+    const int code =
+        sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return code == SQLITE_OK ? std::string() : sqlite3_errmsg(database_);
+  }
+
+  // Begins a read on the log as it is now, then ends the older one: some
+  // read always covers the frames a checkpoint may copy. False when nothing
+  // was written since the current guard began (nothing new to copy).
+  bool renewGuard(std::string& failure) {
+    const int next = guard_ < 0 ? 0 : 1 - guard_;
+    {
+      const std::lock_guard turn(writeTurn_);
+      if (guard_ >= 0 && writes_ == guardedWrites_) return false;
+      if (sqlite3_exec(guards_[next], "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                       nullptr) != SQLITE_OK) {
+        failure = std::string("no read on the log: ") + sqlite3_errmsg(guards_[next]);
+        sqlite3_exec(guards_[next], "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+      }
+      guardedWrites_ = writes_;
+    }
+    endGuard();
+    guard_ = next;
+    return true;
+  }
+
+  void endGuard() {
+    if (guard_ >= 0) sqlite3_exec(guards_[guard_], "COMMIT", nullptr, nullptr, nullptr);
+    guard_ = -1;
+  }
+
+  sqlite3* database_ = nullptr;
+  sqlite3* guards_[2] = {nullptr, nullptr};
+  int guard_ = -1;  // which guard holds a read, or none
+  const pid_t owner_ = ::getpid();
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false;
+  bool stopping_ = false;
+  std::string failure_;
+  std::mutex writeTurn_;
+  std::uint64_t writes_ = 0;
+  std::uint64_t guardedWrites_ = 0;  // writes_ when the current guard began
+};
 
 SettingsStore* SettingsStore::getInstance() {
   static SettingsStore instance;
   return &instance;
 }
 
+SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() { close(); }
 
 void SettingsStore::close() {
+  // The last checkpoint first; the background connection closes last, so
+  // that any copy made at close is one that syncs.
+  if (checkpointer_) checkpointer_->stop();
+  reportCheckpointFailure();
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
-  if (database_) sqlite3_close_v2(database_);
+  if (database_) {
+    if (checkpointer_) sqlite3_exec(database_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(database_);
+  }
   database_ = nullptr;
+  checkpointer_.reset();
+  writesSinceCheckpoint_ = 0;
   persistent_ = false;
   values_.clear();
+}
+
+void SettingsStore::startCheckpointer() {
+  // Only a log-mode file can be checkpointed while it is written, and only a
+  // thread-safe SQLite can be used from two threads.
+  std::string mode;
+  if (sqlite3_threadsafe() == 0 || queryText(database_, "PRAGMA journal_mode", mode) != SQLITE_OK ||
+      mode != "wal")
+    return;
+  // A log left by a killed run is copied and emptied here, before the first
+  // frame, and the empty log synced: the game's connection then starts from
+  // an empty log, never over old frames.
+  int logFrames = 0;
+  int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+  if (code == SQLITE_OK && logFrames > 0) {
+    sqlite3_file* log = nullptr;
+    code = sqlite3_file_control(database_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (code == SQLITE_OK && log && log->pMethods) code = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  }
+  if (code != SQLITE_OK) {
+    log("SettingsStore: cannot empty the log of '%s' (%s); flush() checkpoints in place", path_.c_str(),
+        sqlite3_errmsg(database_));
+    return;
+  }
+  checkpointer_ = Checkpointer::start(path_);
+  if (!checkpointer_) {
+    log("SettingsStore: no background checkpoints for '%s'; flush() checkpoints in place", path_.c_str());
+    return;
+  }
+  sqlite3_wal_autocheckpoint(database_, 0);
+  sqlite3_exec(database_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+}
+
+void SettingsStore::reportCheckpointFailure() {
+  if (!checkpointer_) return;
+  const std::string failure = checkpointer_->takeFailure();
+  if (!failure.empty()) log("SettingsStore: flush of '%s' failed: %s", path_.c_str(), failure.c_str());
 }
 
 void SettingsStore::reset() {
@@ -100,7 +313,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const std::string& path, bool r
                                                  bool immutable) {
   const bool inMemory = path == kMemory;
   sqlite3* database = nullptr;
-  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int flags =
+      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
   std::string name = path;
   if (immutable) {
     // Without its shared-memory file a log-mode database opens read-only only
@@ -321,6 +535,7 @@ bool SettingsStore::open(const std::string& path) {
       raise(Notice::ReadOnly, reason);
     }
     if (persistent_ && getIntegerForKey(kDamagedNoticeKey) != 0) raise(Notice::Damaged, "");
+    if (persistent_) startCheckpointer();
     return true;
   }
   log("SettingsStore: cannot use '%s' (%s); settings of this run will not be kept", path.c_str(),
@@ -364,7 +579,17 @@ void SettingsStore::write(std::string_view key, const Stored& value) {
     sqlite3_bind_int64(upsert_, 2, value.integer);
   }
   trace("write", key, value.isReal, value.integer, value.real);
+  std::unique_lock<std::mutex> turn;
+  if (checkpointer_) turn = std::unique_lock(checkpointer_->writeTurn());
   const int code = sqlite3_step(upsert_);
+  if (checkpointer_) {
+    checkpointer_->wrote();
+    turn.unlock();
+    if (++writesSinceCheckpoint_ >= kWritesBetweenCheckpoints) {
+      writesSinceCheckpoint_ = 0;
+      checkpointer_->request();
+    }
+  }
   if (code == SQLITE_DONE && persistent_) trace("commit", key, value.isReal, value.integer, value.real);
   if (code != SQLITE_DONE) {
     const std::string printable(key);
@@ -416,6 +641,12 @@ void SettingsStore::setDoubleForKey(std::string_view key, double value) {
 void SettingsStore::flush() {
   ensureOpen();
   if (!database_ || !persistent_) return;
+  if (checkpointer_) {
+    reportCheckpointFailure();
+    writesSinceCheckpoint_ = 0;
+    checkpointer_->request();
+    return;
+  }
   const int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (code != SQLITE_OK)
     log("SettingsStore: flush of '%s' failed: %s", path_.c_str(), sqlite3_errmsg(database_));

@@ -3,10 +3,15 @@
 //
 // [X] integer (32-bit), bool, float and double values by text key; a key never
 //     written reads as 0, false, 0.0
-// [X] every set is its own committed transaction (WAL, synchronous=NORMAL:
-//     about 0.01 ms), so a process killed between two sets keeps both; flush()
-//     also checkpoints the log into the database file, which makes the values
-//     safe against a power cut too
+// [X] every set is its own committed transaction in the log (WAL, about
+//     0.01 ms, no sync), so a process killed between two sets keeps both
+// [X] flush() asks a background thread to checkpoint the log into the
+//     database file, which makes the values safe against a power cut too; no
+//     fsync runs on the caller's thread after open (the log is never started
+//     over there), requests made while a checkpoint runs are served by one
+//     more, and close() runs a last one
+// [X] where SQLite is not thread-safe or the file is not in log mode, flush()
+//     checkpoints on the caller's thread as before
 // [X] a file that is not a database or fails `PRAGMA quick_check` is renamed
 //     aside ("settings.sqlite.damaged-<n>", never over an earlier one) with a
 //     message, and play goes on with a fresh store that remembers to tell the
@@ -23,9 +28,14 @@
 // [X] keys reach SQL only as bound parameters
 // [ ] one process at a time: a second writer would not be seen by the cache
 // [ ] NaN cannot be stored (SQLite keeps it as NULL; it then reads as 0)
+// [ ] a power cut between flush() and the end of its background checkpoint
+//     can take back the values written since the previous checkpoint
+// [ ] the log grows by a page a write until the store closes (a few MB for a
+//     long session); a killed run's log is emptied at the next open
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,7 +64,7 @@ class SettingsStore {
   // Opens "settings.sqlite" in the writable folder on first use.
   [[nodiscard]] static SettingsStore* getInstance();
 
-  SettingsStore() = default;
+  SettingsStore();
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -81,6 +91,7 @@ class SettingsStore {
   // Readers that must tell a missing key from a zero.
   [[nodiscard]] bool hasKey(std::string_view key);
 
+  // Returns at once: the checkpoint runs on the store's own thread.
   void flush();
 
   // False while sets only change memory (read-only, newer or no file).
@@ -104,6 +115,8 @@ class SettingsStore {
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
   };
 
+  class Checkpointer;
+
   enum class OpenResult { Ok, Damaged, Failed, Newer };
   OpenResult tryOpen(const std::string& path, bool readOnly, std::string& reason, bool immutable = false);
   void raise(Notice notice, const std::string& reason);
@@ -111,9 +124,13 @@ class SettingsStore {
   void ensureOpen();
   const Stored* find(std::string_view key);
   void write(std::string_view key, const Stored& value);
+  void startCheckpointer();
+  void reportCheckpointFailure();
 
   sqlite3* database_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  std::unique_ptr<Checkpointer> checkpointer_;
+  int writesSinceCheckpoint_ = 0;
   std::string path_;
   bool openAttempted_ = false;
   bool persistent_ = false;

@@ -3,12 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -16,6 +19,7 @@
 #include "support/FileBytes.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SqliteFaults.h"
 #include "support/TempFolder.h"
 
 namespace qw {
@@ -79,34 +83,39 @@ TEST_F(SettingsStoreTest, ValuesSurviveClosingAndReopening) {
   EXPECT_TRUE(store.hasKey("zero"));
 }
 
+enum class Ending { ExitWithoutClosing, KillSelf };
+
+// Plays on a fresh store in a child process that then ends as `ending` says:
+// no destructor, no close, no flush.
+::testing::AssertionResult playInAChildThatEnds(const std::string& path, Ending ending,
+                                                const std::function<void(SettingsStore&)>& play) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ignored);
+  const pid_t child = ::fork();
+  if (child == -1) return ::testing::AssertionFailure() << "fork failed";
+  if (child == 0) {
+    SettingsStore store;
+    if (!store.open(path)) ::_exit(3);
+    play(store);
+    if (ending == Ending::KillSelf) ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "the child was lost";
+  const bool endedSo = ending == Ending::KillSelf ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+                                                  : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!endedSo) return ::testing::AssertionFailure() << "the child ended with wait status " << status;
+  return ::testing::AssertionSuccess();
+}
+
 // A crash or a kill between two writes must lose neither: each set commits.
 TEST_F(SettingsStoreTest, ProcessKilledBetweenWritesLosesNeither) {
-  enum class Ending { ExitWithoutClosing, KillSelf };
   for (const Ending ending : {Ending::ExitWithoutClosing, Ending::KillSelf}) {
     SCOPED_TRACE(ending == Ending::KillSelf ? "SIGKILL" : "_exit");
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix, ignored);
-
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      SettingsStore store;
-      if (!store.open(path_)) ::_exit(3);
+    ASSERT_TRUE(playInAChildThatEnds(path_, ending, [](SettingsStore& store) {
       store.setIntegerForKey("Gems_number", 17);
       store.setDoubleForKey("savedTimeKey", 12345.5);
-      if (ending == Ending::KillSelf) ::raise(SIGKILL);
-      ::_exit(0);  // no destructor, no close, no flush
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (ending == Ending::KillSelf) {
-      ASSERT_TRUE(WIFSIGNALED(status));
-      EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    } else {
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
-
+    }));
     SettingsStore store;
     ASSERT_TRUE(store.open(path_));
     EXPECT_EQ(store.getIntegerForKey("Gems_number"), 17);
@@ -455,6 +464,126 @@ TEST_F(SettingsStoreTest, UnwritableStoreIsFoundAtOpenAndPlayGoesOn) {
     fs::permissions(folder, fs::perms::all);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   }
+}
+
+// The value of `key` in the database file alone, as a power cut would leave
+// it once the log is lost: read from a copy made without the log.
+std::string valueInDatabaseFile(const std::string& path, const std::string& key) {
+  const std::string copy = path + ".alone";
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy + suffix, ignored);
+  fs::copy_file(path, copy, ignored);
+  std::string value = "missing";
+  sqlite3* database = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, "SELECT value FROM settings WHERE key = ?1", -1, &statement, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(statement) == SQLITE_ROW)
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(database);
+  return value;
+}
+
+// Polls until the background checkpoint has brought `value` into the file.
+bool reachesDatabaseFile(const std::string& path, const std::string& key, const std::string& value) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (valueInDatabaseFile(path, key) == value) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// The log's header counts how often the log was started over (bytes 12-15).
+std::string logGeneration(const std::string& path) { return readBytes(path + "-wal").substr(12, 4); }
+
+TEST_F(SettingsStoreTest, FlushNeverSyncsOnTheCallersThread) {
+  test::SqliteFaults& faults = test::SqliteFaults::install();
+  faults.watchThisThread();
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  faults.resetCounts();  // opening a fresh file may sync here: it is done before the first frame
+  std::string generation;
+  for (int round = 1; round <= 12; ++round) {
+    SCOPED_TRACE(round);
+    store.setIntegerForKey("Gems_number", round);
+    store.setDoubleForKey("savedTimeKey", round + 0.5);
+    store.flush();
+    store.flush();  // asked twice while the first may still run
+    ASSERT_TRUE(reachesDatabaseFile(path_, "Gems_number", std::to_string(round)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the checkpoint's own end
+    if (round == 1) generation = logGeneration(path_);
+    store.setIntegerForKey("Hearts_number", round);  // the first write once the log is all copied
+  }
+  EXPECT_EQ(faults.watchedSyncs, 0);
+  EXPECT_GT(faults.otherSyncs, 0);
+  // Nor was the log started over here, which would want a sync to be safe.
+  EXPECT_TRUE(logGeneration(path_) == generation);
+  // Closing runs a last checkpoint: the database file alone has every value.
+  store.close();
+  EXPECT_EQ(valueInDatabaseFile(path_, "Hearts_number"), "12");
+}
+
+// A process killed while checkpoints run keeps every value it had set:
+// writes are committed before the set returns, never left to the thread.
+TEST_F(SettingsStoreTest, KilledWhileCheckpointsRunKeepsEveryValue) {
+  struct Case {
+    const char* name;
+    int killAfter;   // writes before SIGKILL
+    int flushEvery;  // a flush after every this many writes
+  };
+  for (const Case& c :
+       {Case{"right after a flush", 300, 10}, Case{"a write after a flush", 301, 10},
+        Case{"flush after every write", 257, 1}, Case{"long after the last flush", 250, 1000}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(playInAChildThatEnds(path_, Ending::KillSelf, [&c](SettingsStore& store) {
+      for (int i = 1; i <= c.killAfter; ++i) {
+        store.setIntegerForKey("counter", i);
+        store.setIntegerForKey("slot" + std::to_string(i % 7), i);
+        if (i % c.flushEvery == 0) store.flush();
+      }
+    }));
+    SettingsStore store;
+    ASSERT_TRUE(store.open(path_));
+    EXPECT_EQ(store.getIntegerForKey("counter"), c.killAfter);
+    for (int slot = 0; slot < 7; ++slot) {
+      int last = c.killAfter;
+      while (last % 7 != slot) --last;
+      EXPECT_EQ(store.getIntegerForKey("slot" + std::to_string(slot)), last) << slot;
+    }
+  }
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteIsToldOnceAndPlayGoesOn) {
+  test::SqliteFaults& faults = test::SqliteFaults::install();
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  store.setIntegerForKey("Gems_number", 3);
+  ASSERT_EQ(store.getNotice(), SettingsStore::Notice::None);
+  {
+    LogCapture log;
+    const test::SqliteFaults::FailingWrites diskFull(faults);
+    store.setIntegerForKey("Gems_number", 4);
+    store.setIntegerForKey("Your-Level", 9);
+    EXPECT_TRUE(log.contains("cannot write 'Gems_number'"));
+  }
+  EXPECT_EQ(store.getNotice(), SettingsStore::Notice::WriteFailed);
+  EXPECT_FALSE(store.getNoticeReason().empty());
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 4);  // the run goes on with what was set
+  EXPECT_TRUE(store.isWritable());
+  store.noticeShown();
+  store.setIntegerForKey("Gems_number", 5);  // the disk has room again
+  store.flush();
+  EXPECT_EQ(store.getNotice(), SettingsStore::Notice::None);
+  store.close();
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 5);
+  EXPECT_FALSE(store.hasKey("Your-Level"));  // its write was lost, and the player was told
 }
 
 }  // namespace

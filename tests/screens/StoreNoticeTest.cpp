@@ -16,6 +16,7 @@
 #include "screens/MapScene.h"
 #include "support/LogCapture.h"
 #include "support/ScreenTestSupport.h"
+#include "support/SqliteFaults.h"
 
 namespace quizway {
 namespace {
@@ -85,6 +86,41 @@ TEST_F(StoreNoticeTest, ADamagedStoreIsToldOnTheMapOnceInEachLanguage) {
     store().setIntegerForKey(progress::kGems, 3);
     EXPECT_EQ(store().getIntegerForKey(progress::kGems), 3);
   }
+}
+
+TEST_F(StoreNoticeTest, AWriteThatFailsIsToldOnTheMapAndPlayGoesOn) {
+  qw::test::SqliteFaults& faults = qw::test::SqliteFaults::install();
+  const std::string path = store().getPath();
+  store().close();
+  ASSERT_TRUE(store().open(path));  // through the fault layer from now on
+  ASSERT_FALSE(store().getBoolForKey(progress::kMapIntroSeen));
+  const std::string text = DataShared::getInstance().getTextName("storeWriteFailed");
+  ASSERT_FALSE(text.empty());
+
+  MapScene* map = nullptr;
+  {
+    // The disk is full when the map, on its first visit, stores that its
+    // introduction was seen.
+    const qw::test::SqliteFaults::FailingWrites diskFull(faults);
+    map = MapScene::createScene();
+    ASSERT_TRUE(show(map));
+    EXPECT_TRUE(log.contains(std::string("cannot write '") + progress::kMapIntroSeen));
+  }
+  stepSeconds(1.5);
+  EXPECT_EQ(panelsOn(map), 1);
+  EXPECT_NE(findLabel(text), nullptr);
+  EXPECT_EQ(store().getNotice(), qw::SettingsStore::Notice::None);  // told once
+
+  tap(Message::kOkButton);
+  stepSeconds(1.3);
+  EXPECT_EQ(panelsOn(map), 0);
+  EXPECT_TRUE(store().getBoolForKey(progress::kMapIntroSeen));  // the run keeps what it set
+  // With room on the disk again, what the game sets is kept.
+  store().setIntegerForKey(progress::kGems, 7);
+  store().close();
+  ASSERT_TRUE(store().open(path));
+  EXPECT_EQ(store().getIntegerForKey(progress::kGems), 7);
+  EXPECT_FALSE(store().getBoolForKey(progress::kMapIntroSeen));
 }
 
 TEST_F(StoreNoticeTest, AMapWithNothingToTellOpensNoPanel) {
