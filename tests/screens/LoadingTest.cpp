@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/HeartsTimer.h"
@@ -100,15 +102,23 @@ TEST_F(LoadingTest, TheMapTakesOverFourPointThreeSecondsAfterTheScreenStarts) {
 
 // What the store's database file holds without its write-ahead log: what a
 // flush has written through.
-bool flushedLaunchedFlag() {
+bool flushedLaunchedFlagNow() {
   const std::filesystem::path file = qw::SettingsStore::getInstance()->getPath();
   const std::filesystem::path copy = file.parent_path() / "flushed-copy.sqlite";
   std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
   qw::SettingsStore flushed;
   const bool launched = flushed.open(copy.string()) && flushed.getBoolForKey(progress::kAdsLaunched);
   flushed.close();
-  std::filesystem::remove(copy);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy.string() + suffix);
   return launched;
+}
+
+// The flush only asks: the store's own thread copies the log a moment later.
+bool flushedLaunchedFlag(bool waitForTheCopy = false) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitForTheCopy && !flushedLaunchedFlagNow() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return flushedLaunchedFlagNow();
 }
 
 TEST_F(LoadingTest, TheLaunchedFlagIsFlushedInTheFrameAfterTheHandOver) {
@@ -118,7 +128,7 @@ TEST_F(LoadingTest, TheLaunchedFlagIsFlushedInTheFrameAfterTheHandOver) {
   EXPECT_TRUE(store().getBoolForKey(progress::kAdsLaunched));
   EXPECT_FALSE(flushedLaunchedFlag());  // the map's build has its frame to itself
   step();
-  EXPECT_TRUE(flushedLaunchedFlag());
+  EXPECT_TRUE(flushedLaunchedFlag(true));
 }
 
 TEST_F(LoadingTest, AScreenTornDownInTheHandOverFrameStillFlushesTheLaunchedFlag) {
@@ -126,7 +136,7 @@ TEST_F(LoadingTest, AScreenTornDownInTheHandOverFrameStillFlushesTheLaunchedFlag
   step(kSplashFrames);
   ASSERT_FALSE(flushedLaunchedFlag());
   qw::Director::getInstance().reset();
-  EXPECT_TRUE(flushedLaunchedFlag());
+  EXPECT_TRUE(flushedLaunchedFlag(true));
 }
 
 TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnlyAtTheHandOver) {
