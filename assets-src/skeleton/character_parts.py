@@ -251,28 +251,35 @@ def open_mouth(ctx, w, h):
     ctx.close_path()
 
 
-@part("mouth_grin", 50, 34)
-def mouth_grin(ctx):
-    open_mouth(ctx, 17, 20)
+def open_mouth_showing(ctx, w, h, inside):
+    """An open mouth, outlined, with `inside(ctx)` (a tongue, teeth) drawn clipped to it."""
+    open_mouth(ctx, w, h)
     fill_stroke(ctx, MOUTH, BLACK, 3)
     ctx.save()
-    open_mouth(ctx, 17, 20)
+    open_mouth(ctx, w, h)
     ctx.clip()
+    inside(ctx)
+    ctx.restore()
+
+
+def tongue(ctx):
     ellipse(ctx, 0, -10, 10, 6)
     fill(ctx, TONGUE)
-    ctx.restore()
+
+
+def upper_teeth(ctx):
+    ctx.rectangle(-20, 0, 40, 8)
+    fill(ctx, WHITE)
+
+
+@part("mouth_grin", 50, 34)
+def mouth_grin(ctx):
+    open_mouth_showing(ctx, 17, 20, tongue)
 
 
 @part("mouth_teeth", 54, 34)
 def mouth_teeth(ctx):
-    open_mouth(ctx, 19, 20)
-    fill_stroke(ctx, MOUTH, BLACK, 3)
-    ctx.save()
-    open_mouth(ctx, 19, 20)
-    ctx.clip()
-    ctx.rectangle(-20, 0, 40, 8)
-    fill(ctx, WHITE)
-    ctx.restore()
+    open_mouth_showing(ctx, 19, 20, upper_teeth)
 
 
 @part("mouth_cat", 44, 22)
