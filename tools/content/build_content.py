@@ -19,12 +19,13 @@ import argparse
 import os
 import plistlib
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 
 import content_sources as cs  # noqa: E402
+from assetlib.util import write_if_changed  # noqa: E402
 
 LEVEL_FILES = {"ar": "LevelsAR.plist", "en": "LevelsEN.plist", "tr": "LevelsTR.plist"}
 STRING_FILES = {"ar": "stringsAr.plist", "en": "stringsEng.plist", "tr": "stringsTr.plist"}
@@ -98,28 +99,6 @@ def compile_sources(src, strict=False, notes=None):
             name = category_file_name(language, number)
             outputs[f"Data/{name}"] = encode(category_records(category, language))
     return outputs, report
-
-
-def write_if_changed(path, data):
-    """Write data to path unless it already holds exactly these bytes."""
-    try:
-        with open(path, "rb") as handle:
-            if handle.read() == data:
-                return False
-    except FileNotFoundError:
-        pass
-    directory = os.path.dirname(path)
-    os.makedirs(directory, exist_ok=True)
-    # Write beside the target and rename, so a reader never sees half a file.
-    fd, temporary = tempfile.mkstemp(dir=directory, prefix=".tmp-")
-    try:
-        with os.fdopen(fd, "wb") as handle:
-            handle.write(data)
-        os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
-    return True
 
 
 def main(argv=None):

@@ -19,6 +19,9 @@ import zlib
 
 import cairo
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
+from assetlib.util import write_if_changed  # noqa: E402
+
 PIXELS_PER_UNIT = 1.5  # the result screen shows the character at 0.8 on a 2x device
 PADDING = 2            # pixels between packed regions, so filtering never bleeds
 PAGE_SIZE = 1024       # page width; pages grow downwards up to MAX_PAGE_HEIGHT
@@ -41,18 +44,6 @@ def write_png(path, width, height, rgba):
     data += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     data += chunk(b"IEND", b"")
     write_if_changed(path, data)
-
-
-def write_if_changed(path, data):
-    if isinstance(data, str):
-        data = data.encode("utf-8")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if os.path.exists(path):
-        with open(path, "rb") as existing:
-            if existing.read() == data:
-                return
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 def unpremultiply(surface):
