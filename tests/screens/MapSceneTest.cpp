@@ -29,6 +29,7 @@ using State = MapScene::LevelState;
 class MapSceneTest : public test::ContentScreenTest {
  public:
   // What the table's rows use.
+  using ContentScreenTest::panelsOn;
   using ScreenTest::pressBack;
   using ScreenTest::running;
   using ScreenTest::stepSeconds;
@@ -72,12 +73,6 @@ class MapSceneTest : public test::ContentScreenTest {
     stepSeconds(0.5);
   }
   static qw::Label* label(const char* part) { return findLabel(part); }
-  static int panels(MapScene* map) {
-    int count = 0;
-    for (qw::Node* child : map->getUINode()->getChildren())
-      count += child->getTag() == OverlayPanel::kPanelTag;
-    return count;
-  }
 };
 
 TEST(MapSceneRules, LevelStatesFollowYourLevel) {
@@ -283,7 +278,7 @@ const MapCase kMapCases[] = {
      },
      [](MapScene* map, qw::SettingsStore&) {
        EXPECT_EQ(MapSceneTest::running(), map);
-       EXPECT_EQ(MapSceneTest::panels(map), 0);
+       EXPECT_EQ(MapSceneTest::panelsOn(map), 0);
        EXPECT_EQ(MapSceneTest::timesPlayed("sounds/pressOn.wav"), 0);
      }},
     {"BackKeyUnderAnOpenShopDoesNothing", nullptr,

@@ -32,13 +32,6 @@ class StoreNoticeTest : public test::ContentScreenTest {
     qw::test::LogCapture quiet;
     ASSERT_TRUE(store().open(path));
   }
-
-  static int panelsOn(MapScene* map) {
-    int count = 0;
-    for (qw::Node* child : map->getUINode()->getChildren())
-      count += child->getTag() == OverlayPanel::kPanelTag;
-    return count;
-  }
 };
 
 TEST(StoreNoticeText, EveryNoticeHasItsOwnMessage) {

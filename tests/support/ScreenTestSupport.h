@@ -29,6 +29,8 @@
 #include "engine/TextRenderer.h"
 #include "engine/TextureCache.h"
 #include "engine/TransitionFade.h"
+#include "levelkit/LHScene.h"
+#include "levelkit/LHUINode.h"
 #include "panels/OverlayPanel.h"
 #include "plugins/LocalGamesService.h"
 #include "plugins/PluginManager.h"
@@ -286,6 +288,14 @@ class ContentScreenTest : public ScreenTest {
     Screen* screen = Screen::createScene();
     EXPECT_TRUE(show(screen));
     return screen;
+  }
+
+  /// The panels open over `screen`: the tagged children of its UI layer.
+  static int panelsOn(LHScene* screen) {
+    int count = 0;
+    for (qw::Node* child : screen->getUINode()->getChildren())
+      count += child->getTag() == OverlayPanel::kPanelTag;
+    return count;
   }
 };
 
