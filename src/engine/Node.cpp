@@ -246,8 +246,10 @@ void Node::insertChild(Node* child, int localZOrder) {
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival++;
   child->parent_ = this;
+  // The newest arrival sorts last among equal orders: appended after a child
+  // of no higher order, the list stays sorted (levels add hundreds this way).
+  if (!childrenDirty_ && !children_.empty()) childrenDirty_ = children_.back()->localZOrder_ > localZOrder;
   children_.push_back(child);
-  childrenDirty_ = true;
   child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
   child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
   if (running_) {
@@ -258,7 +260,9 @@ void Node::insertChild(Node* child, int localZOrder) {
 
 void Node::sortChildrenIfNeeded() const {
   if (!childrenDirty_) return;
-  std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+  // Orders of arrival are unique, so the order is total and a plain sort
+  // (no buffer to allocate) gives what a stable one would.
+  std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
     if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
     return a->orderOfArrival_ < b->orderOfArrival_;
   });

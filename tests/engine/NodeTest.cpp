@@ -85,6 +85,22 @@ TEST_F(NodeTest, ChildrenSortByZThenInsertion) {
   order.clear();
   for (Node* child : scene->getChildren()) order += child->getName();
   EXPECT_EQ(order, "bca");
+  // Added once the list is sorted: a lower order still goes before, an equal
+  // or higher one after.
+  struct Addition {
+    const char* name;
+    int z;
+    const char* order;
+  };
+  for (const Addition& step : {Addition{"d", 1, "bcda"}, Addition{"e", 2, "bcdae"},
+                               Addition{"f", -1, "bfcdae"}, Addition{"g", 2, "bfcdaeg"}}) {
+    Node* added = Node::create();
+    added->setName(step.name);
+    scene->addChild(added, step.z);
+    order.clear();
+    for (Node* child : scene->getChildren()) order += child->getName();
+    EXPECT_EQ(order, step.order) << "after adding " << step.name;
+  }
 }
 
 TEST_F(NodeTest, LookupByNameAndTagIsAmongDirectChildren) {
