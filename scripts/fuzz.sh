@@ -6,23 +6,27 @@
 # is missing. Prints runs, coverage and findings per target; exits non-zero
 # on any finding (the inputs are kept in build-fuzz/findings/<target>).
 #
-#   scripts/fuzz.sh [--runs N] [--seconds S] [--only NAME] [--fork JOBS]
+#   scripts/fuzz.sh [--runs N] [--seconds S] [--only NAME] [--fork JOBS] [--no-build]
 #     --runs N      inputs per target (default 10000000)
 #     --seconds S   stop a target after S seconds, whichever comes first
 #     --only NAME   one target, e.g. plist or level
 #     --fork JOBS   run a target in JOBS processes (libFuzzer's -fork)
+#     --no-build    use the targets already built (several campaigns at once
+#                   must not configure and build the same folder together)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs=10000000
 seconds=0
 only=""
 fork=0
+build_first=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
     --fork) fork="$2"; shift 2 ;;
+    --no-build) build_first=0; shift ;;
     *) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -36,14 +40,18 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 build="${QUIZWAY_FUZZ_BUILD:-$root/build-fuzz}"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUIZWAY_FUZZ=ON -DQUIZWAY_BUILD_BENCHMARKS=OFF >/dev/null
+if [ "$build_first" = 1 ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUIZWAY_FUZZ=ON -DQUIZWAY_BUILD_BENCHMARKS=OFF >/dev/null
+fi
 targets=()
 for source in "$root"/fuzz/fuzz_*.cpp; do
   name="$(basename "$source" .cpp)"
   if [ -z "$only" ] || [ "$name" = "fuzz_$only" ]; then targets+=("$name"); fi
 done
-cmake --build "$build" --parallel "${QUIZWAY_JOBS:-4}" --target "${targets[@]}"
+if [ "$build_first" = 1 ]; then
+  cmake --build "$build" --parallel "${QUIZWAY_JOBS:-4}" --target "${targets[@]}"
+fi
 
 status=0
 summary=()
