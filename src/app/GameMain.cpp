@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
 #include "levelkit/LHJointsProtocol.h"
@@ -157,6 +158,12 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
       opened = platform.openHeadless(qw::Platform::HeadlessRenderer::Software, kScreenWidth, kScreenHeight);
     }
     if (!opened) std::fprintf(stderr, "quizway: nothing to draw with; frames run undrawn\n");
+    // Nobody sees the frames of a headless run that takes no picture and
+    // records nothing: build them all, turn into pixels only what is captured.
+    const bool picturesTaken =
+        !options.screenshot.empty() || !options.shotsDir.empty() || !options.record.empty();
+    if (qw::Renderer* renderer = director.getRenderer(); renderer && !picturesTaken)
+      renderer->setDrawsOnlyCapturedFrames(true);
   }
   // Headless: every frame is exactly 1/60 s and no sound card is touched.
   // So is a recorded run in a window: its replay steps 1/60 s a frame too.

@@ -34,6 +34,8 @@ Renderer::~Renderer() {
 void Renderer::renderFrame(Scene& scene, const Color4B& clearColor) {
   list_.clear();
   scene.visit(*this, AffineTransform::identity());
+  lastFrameSkipped_ = drawsOnlyCaptured_ && captures_.empty();
+  if (lastFrameSkipped_) return;
   execute(list_, clearColor);
   if (!captures_.empty()) writeCaptures();
   present();

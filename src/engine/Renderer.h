@@ -91,6 +91,17 @@ class Renderer {
   /// captures asked for meanwhile are written from this frame.
   virtual void renderFrame(Scene& scene, const Color4B& clearColor);
 
+  /// For a run whose frames nobody looks at (headless, no picture taken):
+  /// each frame still builds its draw list, so what drawing makes on the way
+  /// (label textures, sprite frames) is made on the same frame as in a run
+  /// that draws, but the list becomes pixels only on a frame a capture waits
+  /// for. Turning lists into pixels is most of a software frame's cost.
+  void setDrawsOnlyCapturedFrames(bool onlyCaptured) { drawsOnlyCaptured_ = onlyCaptured; }
+  [[nodiscard]] bool drawsOnlyCapturedFrames() const { return drawsOnlyCaptured_; }
+  /// Whether the last frame was left as a list: readPixels then holds an
+  /// older picture.
+  [[nodiscard]] bool wasLastFrameSkipped() const { return lastFrameSkipped_; }
+
   /// A solid rectangle of `size` points at the origin of `nodeToWorld`.
   virtual void drawColorRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color);
   /// A textured (or, without texture, solid) quad; `command.kind` must be Quad.
@@ -126,6 +137,8 @@ class Renderer {
   };
   DrawList list_;
   std::vector<Capture> captures_;
+  bool drawsOnlyCaptured_ = false;
+  bool lastFrameSkipped_ = false;
 };
 
 /// Builds the draw list and nothing else.

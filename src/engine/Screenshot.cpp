@@ -24,6 +24,11 @@ void Screenshot::captureScreen(Renderer::CaptureCompletion completion, const std
 
 bool Screenshot::saveLastFrame(const std::string& fullPath) {
   Renderer* renderer = Director::getInstance().getRenderer();
+  if (renderer && renderer->wasLastFrameSkipped()) {
+    // An older picture would pass for this frame.
+    log("Screenshot: the last frame was not drawn; %s not written", fullPath.c_str());
+    return false;
+  }
   Image frame = renderer ? renderer->readPixels() : Image();
   if (frame.empty()) {
     log("Screenshot: no frame to write to %s", fullPath.c_str());
