@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -168,10 +169,46 @@ bool tapLevel(MapScene& map, int level, AutoPlay& bot, Gestures& gestures) {
 }
 }  // namespace
 
-void addWorldSteps(AutoPlay& bot) {
+void WorldRun::playEnded(int level, bool won, uint64_t frame) {
+  ++plays_;
+  if (won) won_ = std::max(won_, level);
+  check();
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  const int stars = level >= 1 && level <= progress::kLevelCount
+                        ? store.getIntegerForKey(progress::starsForLevel(level))
+                        : 0;
+  std::printf("level %d %s, stars %d, gems %d, frame %llu\n", level, won ? "won" : "lost", stars,
+              store.getIntegerForKey(progress::kGems), static_cast<unsigned long long>(frame));
+  std::fflush(stdout);
+  if (reachedTheEnd()) qw::Director::getInstance().end();
+}
+
+void WorldRun::check() {
+  qw::SettingsStore& store = *qw::SettingsStore::getInstance();
+  const int yourLevel = store.getIntegerForKey(progress::kYourLevel);
+  if (yourLevel < yourLevel_)
+    broken_.push_back("Your-Level went back from " + std::to_string(yourLevel_) + " to " +
+                      std::to_string(yourLevel));
+  yourLevel_ = std::max(yourLevel_, yourLevel);
+  const int gems = store.getIntegerForKey(progress::kGems);
+  if (gems < 0) broken_.push_back("gems are " + std::to_string(gems));
+  stars_.resize(progress::kLevelCount + 1, 0);
+  for (int level = 1; level <= progress::kLevelCount; ++level) {
+    const int stars = store.getIntegerForKey(progress::starsForLevel(level));
+    if (stars < stars_[static_cast<size_t>(level)])
+      broken_.push_back("the stars of level " + std::to_string(level) + " went down from " +
+                        std::to_string(stars_[static_cast<size_t>(level)]) + " to " + std::to_string(stars));
+    stars_[static_cast<size_t>(level)] = std::max(stars_[static_cast<size_t>(level)], stars);
+  }
+}
+
+std::shared_ptr<WorldRun> addWorldSteps(AutoPlay& bot, int lastLevel) {
   auto gestures = std::make_shared<Gestures>();
   auto entered = std::make_shared<std::pair<qw::WeakPtr<qw::Scene>, double>>(nullptr, 0.0);
-  bot.addScreenStep([gestures, entered](qw::Scene* scene, AutoPlay& self) {
+  auto world = std::make_shared<WorldRun>(lastLevel);
+  // The result screen whose play has been counted.
+  auto counted = std::make_shared<qw::WeakPtr<qw::Scene>>(nullptr);
+  bot.addScreenStep([gestures, entered, world, counted](qw::Scene* scene, AutoPlay& self) {
     if (gestures->pump()) return true;
     const std::string name = screenName(scene);
     if (name != "map" && name != "result") return false;
@@ -187,8 +224,14 @@ void addWorldSteps(AutoPlay& bot) {
     }
     auto* result = static_cast<Result*>(scene);
     if (shown < kResultSettle) return true;
-    qw::ui::Button* next = result->getButton("Next");
     const bool won = DataShared::getInstance().levelWon;
+    if (counted->get() != scene) {
+      *counted = scene;
+      world->playEnded(DataShared::getInstance().currentLevel, won,
+                       qw::Director::getInstance().getTotalFrames());
+      if (world->reachedTheEnd()) return true;
+    }
+    qw::ui::Button* next = result->getButton("Next");
     if (won && next && next->getOpacity() > 0) {
       self.tapNode(next);
     } else if (qw::ui::Button* back = result->getButton("back2")) {
@@ -197,6 +240,7 @@ void addWorldSteps(AutoPlay& bot) {
     entered->second = self.now();
     return true;
   });
+  return world;
 }
 
 // --- tours -----------------------------------------------------------------------

@@ -39,8 +39,38 @@ namespace quizway {
 
 class AutoPlay;
 
-/// The map and result steps of endless play.
-void addWorldSteps(AutoPlay& bot);
+/// What an endless play went through, watched at each result screen: one
+/// line a play on standard output, and the store's rules (a level's stars
+/// never lowered, gems never negative, "Your-Level" never going back).
+class WorldRun {
+ public:
+  explicit WorldRun(int lastLevel) : lastLevel_(lastLevel) {}
+
+  /// Called on a result screen once it has settled: prints the play's line,
+  /// checks the store, and ends the run when the last level is won.
+  void playEnded(int level, bool won, uint64_t frame);
+  /// Checks the store once more (the run's end).
+  void check();
+
+  [[nodiscard]] int getLastLevel() const { return lastLevel_; }
+  [[nodiscard]] int getPlays() const { return plays_; }
+  /// The highest level won so far.
+  [[nodiscard]] int getLevelsWon() const { return won_; }
+  [[nodiscard]] bool reachedTheEnd() const { return won_ >= lastLevel_; }
+  /// The store's rules broken so far, one sentence each.
+  [[nodiscard]] const std::vector<std::string>& getBrokenRules() const { return broken_; }
+
+ private:
+  int lastLevel_;
+  int plays_ = 0;
+  int won_ = 0;
+  int yourLevel_ = 0;
+  std::vector<int> stars_;
+  std::vector<std::string> broken_;
+};
+
+/// The map and result steps of endless play, until `lastLevel` is won.
+std::shared_ptr<WorldRun> addWorldSteps(AutoPlay& bot, int lastLevel = 85);
 
 class Tour {
  public:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,8 +35,8 @@
 namespace quizway {
 
 namespace {
-constexpr int kDefaultHeadlessFrames = 600;         // ten seconds of game time
-constexpr int kLongestBotRunFrames = 60 * 60 * 30;  // half an hour of game time
+constexpr int kDefaultHeadlessFrames = 600;             // ten seconds of game time
+constexpr int kLongestBotRunFrames = 60 * 60 * 60 * 4;  // four hours of game time: the whole game and more
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
 
@@ -212,6 +213,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (recorder) recorder->start();
   if (script) script->start();
   std::optional<AutoPlay> bot;
+  std::shared_ptr<WorldRun> world;
   std::optional<Tour> tour;
   if (!options.tour.empty()) {
     std::string error;
@@ -229,7 +231,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     if (tour) {
       tour->attach(*bot, options.shotsDir);
     } else if (options.play == 0) {
-      addWorldSteps(*bot);
+      world = addWorldSteps(*bot);
     }
     bot->start();
   }
@@ -248,6 +250,19 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     std::fprintf(stderr, "quizway: the tour stopped after %zu of %zu steps\n", tour->stepsDone(),
                  tour->steps().size());
     status = 1;
+  }
+  if (world) {
+    // The endless bot's run counts only when the store kept its rules, and,
+    // unless it was given its frames, when it won the last level.
+    world->check();
+    for (const std::string& broken : world->getBrokenRules())
+      std::fprintf(stderr, "quizway: the store broke a rule: %s\n", broken.c_str());
+    if (!world->getBrokenRules().empty()) status = 1;
+    if (!world->reachedTheEnd() && options.frames < 0) {
+      std::fprintf(stderr, "quizway: the bot stopped with level %d of %d won after %d plays\n",
+                   world->getLevelsWon(), world->getLastLevel(), world->getPlays());
+      status = 1;
+    }
   }
   if (script) script->stop();
   if (bot) bot->stop();
