@@ -60,8 +60,13 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
 
 const std::filesystem::path& scratchRoot() {
   static const std::filesystem::path root = [] {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quizway-fuzz-level-" + std::to_string(::getpid()));
+    // Each input is written as a file: in memory when the system offers it,
+    // since a disc's truncate and flush cost a fifth of the run.
+    std::error_code ignored;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(memory, ignored) ? memory : std::filesystem::temp_directory_path();
+    std::filesystem::path path = base / ("quizway-fuzz-level-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path / "Published/iphone6");
     writeFile(path / "Published/iphone6/Sheet.png",
               std::string_view(reinterpret_cast<const char*>(kSheetPng), sizeof kSheetPng));
