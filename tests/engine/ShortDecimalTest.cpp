@@ -13,25 +13,26 @@
 namespace qw {
 namespace {
 
+template <class Number, class Bits>
+void expectBitsOfFullParse(std::string_view text, const ShortDecimal& decimal, Number quick) {
+  Number full = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), full);
+  ASSERT_EQ(result.ptr, decimal.end) << text;
+  EXPECT_EQ(std::bit_cast<Bits>(quick), std::bit_cast<Bits>(full)) << text;
+}
+
 // The quick reading must agree bit for bit with a full correctly-rounded parse
-// wherever it answers; the rest is the general parser's.
-void expectSameAsFullParse(std::string_view text) {
+// wherever it answers; the rest is the general parser's. True when it gave a
+// float.
+bool expectSameAsFullParse(std::string_view text) {
   ShortDecimal decimal;
-  if (!decimal.read(text.data(), text.data() + text.size())) return;
-  float quickFloat = 0.0f;
-  if (decimal.toFloat(quickFloat)) {
-    float full = 0.0f;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), full);
-    ASSERT_EQ(result.ptr, decimal.end) << text;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(quickFloat), std::bit_cast<std::uint32_t>(full)) << text;
-  }
+  if (!decimal.read(text.data(), text.data() + text.size())) return false;
   double quickDouble = 0.0;
-  if (decimal.toDouble(quickDouble)) {
-    double full = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), full);
-    ASSERT_EQ(result.ptr, decimal.end) << text;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(quickDouble), std::bit_cast<std::uint64_t>(full)) << text;
-  }
+  if (decimal.toDouble(quickDouble)) expectBitsOfFullParse<double, std::uint64_t>(text, decimal, quickDouble);
+  float quickFloat = 0.0f;
+  if (!decimal.toFloat(quickFloat)) return false;
+  expectBitsOfFullParse<float, std::uint32_t>(text, decimal, quickFloat);
+  return true;
 }
 
 TEST(ShortDecimal, AgreesWithTheFullParseOnTheFormsFilesUse) {
@@ -59,6 +60,9 @@ TEST(ShortDecimal, AgreesWithTheFullParseOnTheFormsFilesUse) {
                            "-1.5,"}) {
     expectSameAsFullParse(text);
   }
+  // The forms of level files take the quick way.
+  for (const char* text : {"0.5", "75.8", "-20", "2.2414", "255.0"})
+    EXPECT_TRUE(expectSameAsFullParse(text)) << text;
 }
 
 TEST(ShortDecimal, AgreesWithTheFullParseOnRandomDecimals) {
