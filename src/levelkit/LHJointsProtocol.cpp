@@ -21,6 +21,17 @@ qw::Node* LHJointsProtocol::jointEngineNode() const {
 void LHJointsProtocol::setRealJointsEnabled(bool enabled) { realJoints = enabled; }
 bool LHJointsProtocol::realJointsEnabled() { return realJoints; }
 
+bool LHJointsProtocol::loadJointNodeFromDictionary(LHDictionary dict, qw::Node* parent) {
+  qw::Node* self = jointEngineNode();
+  LHNodeProtocol* kitNode = LHGetNodeProtocol(self);
+  if (!self || !kitNode || !self->qw::Node::init()) return false;
+  kitNode->loadGenericInfoFromDictionary(dict);
+  kitNode->loadTransformationInfoFromDictionary(dict);
+  if (parent) parent->addChild(self);
+  loadJointInfoFromDictionary(dict);
+  return true;
+}
+
 void LHJointsProtocol::loadJointInfoFromDictionary(LHDictionary dict) {
   joint_.reset();
   nodeA_.reset();
@@ -107,11 +118,7 @@ qw::PhysicsBody* LHJointsProtocol::bodyOf(const qw::Node* node) {
 LHJointNode::~LHJointNode() = default;
 
 bool LHJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  loadGenericInfoFromDictionary(dict);
-  loadTransformationInfoFromDictionary(dict);
-  if (parent) parent->addChild(this);
-  loadJointInfoFromDictionary(dict);
+  if (!loadJointNodeFromDictionary(dict, parent)) return false;
   loadKindFromDictionary(dict);
   return true;
 }

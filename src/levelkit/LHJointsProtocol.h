@@ -30,6 +30,9 @@ class LHJointsProtocol {
   static void setRealJointsEnabled(bool enabled);
   [[nodiscard]] static bool realJointsEnabled();
 
+  // What every joint and rope node loads first: its generic and placement
+  // keys, its attachment to `parent`, then the joint keys below.
+  bool loadJointNodeFromDictionary(LHDictionary dict, qw::Node* parent);
   void loadJointInfoFromDictionary(LHDictionary dict);
   void findConnectedNodes();
   [[nodiscard]] qw::Node* getNodeA() const { return nodeA_.get(); }

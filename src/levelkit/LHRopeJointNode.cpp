@@ -58,11 +58,7 @@ LHRopeJointNode::~LHRopeJointNode() {
 }
 
 bool LHRopeJointNode::initWithDictionary(LHDictionary dict, qw::Node* parent) {
-  if (!qw::Node::init()) return false;
-  loadGenericInfoFromDictionary(dict);
-  loadTransformationInfoFromDictionary(dict);
-  if (parent) parent->addChild(this);
-  loadJointInfoFromDictionary(dict);
+  if (!loadJointNodeFromDictionary(dict, parent)) return false;
   thickness_ = dict.floatForKey("thickness");
   segments_ = dict.intForKey("segments");
   canBeCut_ = dict.boolForKey("canBeCut");
