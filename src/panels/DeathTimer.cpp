@@ -127,7 +127,9 @@ bool DeathTimer::build(int offerNumber) {
     addCaption(pay, "payGem");
     const qw::Size s = pay->getContentSize();
     char text[32];
-    std::snprintf(text, sizeof text, "%i -", price_);
+    // A cost as the gem shop writes it: the minus before the number (a
+    // trailing one read "2 -" in every language).
+    std::snprintf(text, sizeof text, "-%i", price_);
     qw::Label* price =
         qw::Label::createWithSystemFont(text, DataShared::getInstance().fontName, s.height / 3.0f);
     price->setName("priceLabel");

@@ -46,8 +46,8 @@ TEST_F(DeathTimerTest, OfferComesOncePerStatementAndPaysWithExactlyThePrice) {
   lose(game);
   ASSERT_NE(offer(game), nullptr);
   EXPECT_EQ(game->getContinueOffers(), 1);
-  EXPECT_EQ(priceText(game), "2 -");
-  stepSeconds(1.0f);  // the banner has popped in
+  EXPECT_EQ(priceText(game), "-2");  // written as the gem shop writes a cost
+  stepSeconds(1.0f);                 // the banner has popped in
   tap(offerButton(game, "PayGems"));
   EXPECT_EQ(store().getIntegerForKey(progress::kGems), 0);
   // The play goes on with a new round and no time banked for the lost one.
@@ -60,7 +60,7 @@ TEST_F(DeathTimerTest, OfferComesOncePerStatementAndPaysWithExactlyThePrice) {
   store().setIntegerForKey(progress::kGems, 3);
   lose(game);
   ASSERT_NE(offer(game), nullptr);
-  EXPECT_EQ(priceText(game), "4 -");
+  EXPECT_EQ(priceText(game), "-4");
   stepSeconds(1.0f);
   tap(offerButton(game, "PayGems"));
   EXPECT_EQ(store().getIntegerForKey(progress::kGems), 3);
@@ -117,7 +117,7 @@ TEST_F(DeathTimerTest, PromisedVideoIsShownOnTheNextResultAndTheThirdOfferHasNoV
   for (int offerNumber = 1; offerNumber <= 3; ++offerNumber) {
     lose(game);
     ASSERT_NE(offer(game), nullptr) << offerNumber;
-    EXPECT_EQ(priceText(game), std::to_string(DeathTimer::priceFor(offerNumber)) + " -");
+    EXPECT_EQ(priceText(game), "-" + std::to_string(DeathTimer::priceFor(offerNumber)));
     EXPECT_EQ(offerButton(game, "watchVideo") == nullptr, offerNumber > 2) << offerNumber;
     stepSeconds(1.0f);
     tap(offerButton(game, "PayGems"));
