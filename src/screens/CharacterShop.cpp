@@ -231,9 +231,9 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
   if (selectButton_) {
     selectButton_->addTouchEventListener(
         [this](qw::Ref* sender, qw::ui::TouchEventType type) { buttonClicked(sender, type); });
-    selectButton_->setTitleText(data.getTextName("Select"));
-    selectButton_->setTitleFontName(data.fontName);
+    selectButton_->setTitleFontName(data.fontName);  // before the text, which each change renders again
     selectButton_->setTitleFontSize(20.0f);
+    selectButton_->setTitleText(data.getTextName("Select"));
     selectButton_->setTitlePositionDivisors(2.2f, 1.8f);
   }
 

@@ -204,8 +204,8 @@ void GameScene::wobble(qw::Node* button, float degrees, float seconds) {
 
 void GameScene::updatePowerUpTitle(qw::ui::Button* button, const char* stockKey, float a) {
   if (!button) return;
+  button->setTitleFontName(DataShared::getInstance().fontName);  // before the text: each change renders it
   button->setTitleText(formatInt("%i", store().getIntegerForKey(stockKey)));
-  button->setTitleFontName(DataShared::getInstance().fontName);
   button->setTitleColor(kStockColour);
   button->setTitlePositionDivisors(a, 1.2f);
 }

@@ -64,9 +64,15 @@ const qw::Color3B kBlue{72, 176, 255};
 uint32_t nextRandom() { return qw::Random::shared().next(); }
 qw::SettingsStore& store() { return *qw::SettingsStore::getInstance(); }
 
+// A boxed label gets its box and alignment with its text: each later change
+// renders it again, and the explanation is the longest text of the screen.
 qw::Label* addLabel(qw::Node* parent, const std::string& text, float size, qw::Vec2 at,
-                    const qw::Color3B& colour, const char* name = nullptr) {
-  qw::Label* label = qw::Label::createWithSystemFont(text, DataShared::getInstance().fontName, size);
+                    const qw::Color3B& colour, const char* name = nullptr, qw::Size box = {}) {
+  qw::Label* label =
+      box.width > 0.0f
+          ? qw::Label::createWithSystemFont(text, DataShared::getInstance().fontName, size, box,
+                                            qw::TextHAlignment::Center, qw::TextVAlignment::Center)
+          : qw::Label::createWithSystemFont(text, DataShared::getInstance().fontName, size);
   label->setPosition(at);
   label->setColor(colour);
   if (name) label->setName(name);
@@ -178,10 +184,10 @@ bool Result::buildScreen() {
   // 3.
   reportButton_ = makeButton(kReport, &Result::reportQF);
   if (reportButton_) {
-    reportButton_->setTitleText(data.getTextName("lookQ"));
-    reportButton_->setTitleFontName(data.fontName);
-    reportButton_->setTitlePositionDivisors(2.3f, 1.8f);
+    reportButton_->setTitleFontName(data.fontName);  // before the text, which each change renders again
     reportButton_->setTitleFontSize(kReportTitleSize);
+    reportButton_->setTitleText(data.getTextName("lookQ"));
+    reportButton_->setTitlePositionDivisors(2.3f, 1.8f);
     const qw::Size button = reportButton_->getContentSize();
     quizway::fitLabel(reportButton_->getTitleLabel(), kReportTitleSize, kCaptionFloorFont,
                       button.width * 0.8f, button.height * 0.8f);
@@ -249,9 +255,8 @@ bool Result::buildScreen() {
   if (data.currentLevel == 11) text = data.getTextName("TextQWrong");
   if (qw::Node* box = world->getChildNodeWithName(kExplanationBox)) {
     const qw::Size s = box->getContentSize();
-    explanation_ = addLabel(box, text, s.width / 13.0f, {s.width / 2.0f, 0.0f}, kBlue, kExplanationLabelName);
-    explanation_->setDimensions(s.width, s.height);
-    explanation_->setAlignment(qw::TextHAlignment::Center, qw::TextVAlignment::Center);
+    explanation_ = addLabel(box, text, s.width / 13.0f, {s.width / 2.0f, 0.0f}, kBlue, kExplanationLabelName,
+                            {s.width, s.height});
     quizway::fitLabel(explanation_, s.width / 13.0f, kExplanationFloorFont, s.width, s.height);
   }
 
