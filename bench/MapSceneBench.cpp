@@ -3,10 +3,12 @@
 // scroll view, at 450 x 800 (the 375 x 667 design letterboxed into it). The
 // store holds a mid-game player: 30 levels done with 1 to 3 stars each.
 //
-// Build: MapScene::createScene() on its own (the level file, every button,
-//   star, title and the character), as a button handler runs it inside the
-//   frame of a change; the first build after emptying the picture caches
-//   (cold) and the median of the later ones (warm), against the 16.7 ms frame;
+// Build: MapScene::createScene() and its levels (the level file, every button,
+//   star, title and the character); the first build after emptying the
+//   picture caches (cold) and the median of the later ones (warm), against the
+//   16.7 ms frame; warm_create_ms is createScene alone, the part a button
+//   handler runs inside the frame of a change (the levels follow in the
+//   fade's first frames);
 //   and the level file alone through the level kit, the kit's share of it.
 // Scrolling: whole frames while the map moves (the scroll position steps as a
 //   steady drag would, bottom to top and back), through our back-end,
@@ -121,16 +123,20 @@ void BM_MapBuild(benchmark::State& state) {
   qw::SpriteFrameCache::getInstance().removeSpriteFrames();
   qw::skel::SkeletonAnimation::purgeDataCache();
   double cold = -1.0;
-  std::vector<double> warm;
+  std::vector<double> warm, warmCreate;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     MapScene* map = MapScene::createScene();
+    const double createMs = msSince(start);
+    // The levels, which a change builds over the fade's first frames; asking
+    // for one finishes them here.
+    benchmark::DoNotOptimize(map->getLevelNode(1));
     const double ms = msSince(start);
-    benchmark::DoNotOptimize(map);
     if (cold < 0.0) {
       cold = ms;
     } else {
       warm.push_back(ms);
+      warmCreate.push_back(createMs);
     }
     state.PauseTiming();
     director.runWithScene(map);  // the autorelease pool lets it go at the frame's end
@@ -142,6 +148,7 @@ void BM_MapBuild(benchmark::State& state) {
   state.counters["cold_ms"] = cold;
   state.counters["warm_ms"] = m;
   state.counters["warm_budget_share"] = m / kBudgetMs;
+  state.counters["warm_create_ms"] = median(warmCreate);  // the part inside the frame of the change
 }
 
 // The level file alone, as the level kit builds it without the map's own

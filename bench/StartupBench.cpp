@@ -28,7 +28,12 @@
 //                frame in which the next screen is built and the fade starts
 //                (as a button handler does it), the fade, then a second of
 //                the new screen; per change the longest frame of the change
-//                against the median frame of the whole tour
+//                against the median frame of the whole tour, which frame of
+//                the change it was (0: the one that builds the next screen)
+//                and the build's own share of frame 0
+//
+// The store writes to the data folder under TMPDIR: TMPDIR=/dev/shm leaves
+// the disk's syncs out, to see the frames' own work on a busy machine.
 //
 // Usage: bench_startup [runs]   (frame runs, default 3)
 
