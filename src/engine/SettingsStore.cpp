@@ -276,9 +276,10 @@ void SettingsStore::startCheckpointer() {
   int logFrames = 0;
   int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
   if (code == SQLITE_OK && logFrames > 0) {
-    sqlite3_file* log = nullptr;
-    code = sqlite3_file_control(database_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
-    if (code == SQLITE_OK && log && log->pMethods) code = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    sqlite3_file* logFile = nullptr;
+    code = sqlite3_file_control(database_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &logFile);
+    if (code == SQLITE_OK && logFile && logFile->pMethods)
+      code = logFile->pMethods->xSync(logFile, SQLITE_SYNC_NORMAL);
   }
   if (code != SQLITE_OK) {
     log("SettingsStore: cannot empty the log of '%s' (%s); flush() checkpoints in place", path_.c_str(),

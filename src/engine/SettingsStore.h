@@ -4,7 +4,7 @@
 // [X] integer (32-bit), bool, float and double values by text key; a key never
 //     written reads as 0, false, 0.0
 // [X] every set is its own committed transaction in the log (WAL, about
-//     0.01 ms, no sync), so a process killed between two sets keeps both
+//     0.03 ms, no sync), so a process killed between two sets keeps both
 // [X] flush() asks a background thread to checkpoint the log into the
 //     database file, which makes the values safe against a power cut too; no
 //     fsync runs on the caller's thread after open (the log is never started
