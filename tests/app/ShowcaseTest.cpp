@@ -4,6 +4,7 @@
 // frame of each matches its reference picture (software back-end).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +44,11 @@ void eraseAll(std::string& text, const std::string& part) {
 qw::Image runLevel(const Showcase& c, int frames, std::string& printed, const std::string& script = {}) {
   const std::string tag =
       std::string(c.name) + (c.realJoints ? "-real" : "") + (script.empty() ? "" : "-input");
-  const std::filesystem::path folder(::testing::TempDir());
+  // One folder per process: runs of the suite from other checkouts share the
+  // temporary folder and would overwrite each other's pictures.
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("quizway-showcase-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
   const std::filesystem::path shot = folder / ("quizway-" + tag + "-" + std::to_string(frames) + ".png");
   std::filesystem::remove(shot);
   const std::string level = std::string(QUIZWAY_ASSETS_DIR) + "/Published/showcase/" + c.name + ".lhplist";
