@@ -12,6 +12,7 @@
 #include "app/ScriptLines.h"
 #include "data/DataShared.h"
 #include "data/ProgressKeys.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
@@ -45,6 +46,24 @@ constexpr int kDragFrames = 12;
 constexpr float kAfterGesture = 0.5f;   // a page turn takes 0.3 s after the finger leaves
 constexpr int kPanelTag = 21;           // every overlay panel but the continue offer
 constexpr float kPlayTimeout = 600.0f;  // a whole level with every statement judged
+
+// Every few plays the endless bot, back on the map, goes round the side
+// screens as a player does between levels: the gem shop, the characters (a
+// page turned, then the back key), the settings (both volumes moved, the
+// language switched) and the home key, then plays on.
+constexpr const char* kDetour =
+    "map tap shop\n"
+    "shop tap ShopExit\n"
+    "map tap chaShop\n"
+    "characters swipe left\n"
+    "characters key back\n"
+    "map tap settings\n"
+    "settings slide Audio 70\n"
+    "settings slide Music 30\n"
+    "settings tap Lang\n"
+    "settings tap settings\n"
+    "map key home\n";
+constexpr int kPlaysBetweenDetours = 6;
 
 // The kind of the running screen, as a tour names it ("" for the others).
 std::string screenName(qw::Scene* scene) {
@@ -202,44 +221,62 @@ void WorldRun::check() {
   }
 }
 
+bool WorldRun::detourFailed() const { return detour_ && detour_->failed(); }
+
 std::shared_ptr<WorldRun> addWorldSteps(AutoPlay& bot, int lastLevel) {
   auto gestures = std::make_shared<Gestures>();
   auto entered = std::make_shared<std::pair<qw::WeakPtr<qw::Scene>, double>>(nullptr, 0.0);
   auto world = std::make_shared<WorldRun>(lastLevel);
   // The result screen whose play has been counted.
   auto counted = std::make_shared<qw::WeakPtr<qw::Scene>>(nullptr);
-  bot.addScreenStep([gestures, entered, world, counted](qw::Scene* scene, AutoPlay& self) {
-    if (gestures->pump()) return true;
-    const std::string name = screenName(scene);
-    if (name != "map" && name != "result") return false;
-    if (entered->first.get() != scene) *entered = {scene, self.now()};
-    const double shown = self.now() - entered->second;
-    if (name == "map") {
-      auto* map = static_cast<MapScene*>(scene);
-      qw::Node* ui = map->getUINode();
-      if (shown < kMapSettle || (ui && ui->getChildByTag(kPanelTag))) return true;
-      const int stored = qw::SettingsStore::getInstance()->getIntegerForKey(progress::kYourLevel);
-      if (tapLevel(*map, MapScene::shownYourLevel(stored) + 1, self, *gestures)) entered->second = self.now();
-      return true;
-    }
-    auto* result = static_cast<Result*>(scene);
-    if (shown < kResultSettle) return true;
-    const bool won = DataShared::getInstance().levelWon;
-    if (counted->get() != scene) {
-      *counted = scene;
-      world->playEnded(DataShared::getInstance().currentLevel, won,
-                       qw::Director::getInstance().getTotalFrames());
-      if (world->reachedTheEnd()) return true;
-    }
-    qw::ui::Button* next = result->getButton("Next");
-    if (won && next && next->getOpacity() > 0) {
-      self.tapNode(next);
-    } else if (qw::ui::Button* back = result->getButton("back2")) {
-      self.tapNode(back);
-    }
-    entered->second = self.now();
-    return true;
-  });
+  std::string error;
+  std::optional<Tour> parsed = Tour::parse(kDetour, error);
+  QW_ASSERT(parsed, "the side-screen round does not parse");
+  auto detour = std::make_shared<Tour>(std::move(*parsed));
+  world->setDetour(detour);
+  auto nextDetourAt = std::make_shared<int>(kPlaysBetweenDetours);
+  bot.addScreenStep(
+      [gestures, entered, world, counted, detour, nextDetourAt](qw::Scene* scene, AutoPlay& self) {
+        if (gestures->pump()) return true;
+        // The detour's own step, after this one, leads while it runs.
+        if (detour->running()) return false;
+        const std::string name = screenName(scene);
+        if (name != "map" && name != "result") return false;
+        if (entered->first.get() != scene) *entered = {scene, self.now()};
+        const double shown = self.now() - entered->second;
+        if (name == "map") {
+          auto* map = static_cast<MapScene*>(scene);
+          qw::Node* ui = map->getUINode();
+          if (shown < kMapSettle || (ui && ui->getChildByTag(kPanelTag))) return true;
+          if (world->getPlays() >= *nextDetourAt) {
+            *nextDetourAt = world->getPlays() + kPlaysBetweenDetours;
+            detour->restart(self.now());
+            return true;
+          }
+          const int stored = qw::SettingsStore::getInstance()->getIntegerForKey(progress::kYourLevel);
+          if (tapLevel(*map, MapScene::shownYourLevel(stored) + 1, self, *gestures))
+            entered->second = self.now();
+          return true;
+        }
+        auto* result = static_cast<Result*>(scene);
+        if (shown < kResultSettle) return true;
+        const bool won = DataShared::getInstance().levelWon;
+        if (counted->get() != scene) {
+          *counted = scene;
+          world->playEnded(DataShared::getInstance().currentLevel, won,
+                           qw::Director::getInstance().getTotalFrames());
+          if (world->reachedTheEnd()) return true;
+        }
+        qw::ui::Button* next = result->getButton("Next");
+        if (won && next && next->getOpacity() > 0) {
+          self.tapNode(next);
+        } else if (qw::ui::Button* back = result->getButton("back2")) {
+          self.tapNode(back);
+        }
+        entered->second = self.now();
+        return true;
+      });
+  detour->attach(bot, "", true);
   return world;
 }
 
@@ -317,9 +354,10 @@ std::optional<Tour> Tour::load(const std::string& path, std::string& error) {
   return tour;
 }
 
-void Tour::attach(AutoPlay& bot, const std::string& shotsFolder) {
+void Tour::attach(AutoPlay& bot, const std::string& shotsFolder, bool idle) {
   progress_ = std::make_shared<Progress>();
   progress_->steps = steps_;
+  if (idle) progress_->next = steps_.size();
   progress_->shotsFolder = shotsFolder;
   std::shared_ptr<Progress> progress = progress_;
   bot.addScreenStep([progress](qw::Scene* scene, AutoPlay& self) { return progress->frame(scene, self); });
@@ -327,6 +365,16 @@ void Tour::attach(AutoPlay& bot, const std::string& shotsFolder) {
 
 size_t Tour::stepsDone() const { return progress_ ? progress_->next : 0; }
 bool Tour::failed() const { return progress_ && progress_->failed; }
+bool Tour::running() const {
+  return progress_ && !progress_->failed && progress_->next < progress_->steps.size();
+}
+void Tour::restart(double now) {
+  if (!progress_ || progress_->failed) return;
+  progress_->next = 0;
+  progress_->stepSince = now;
+  progress_->pauseUntil = now;
+  progress_->waitStarted = false;
+}
 bool Tour::finished() const {
   return progress_ && !progress_->failed && progress_->next == progress_->steps.size();
 }

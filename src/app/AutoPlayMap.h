@@ -42,6 +42,8 @@ class AutoPlay;
 /// What an endless play went through, watched at each result screen: one
 /// line a play on standard output, and the store's rules (a level's stars
 /// never lowered, gems never negative, "Your-Level" never going back).
+class Tour;
+
 class WorldRun {
  public:
   explicit WorldRun(int lastLevel) : lastLevel_(lastLevel) {}
@@ -57,6 +59,10 @@ class WorldRun {
   /// The highest level won so far.
   [[nodiscard]] int getLevelsWon() const { return won_; }
   [[nodiscard]] bool reachedTheEnd() const { return won_ >= lastLevel_; }
+  /// The round of the side screens the bot makes between plays.
+  void setDetour(std::shared_ptr<Tour> detour) { detour_ = std::move(detour); }
+  /// Whether a round of the side screens stopped on a step it could not do.
+  [[nodiscard]] bool detourFailed() const;
   /// The store's rules broken so far, one sentence each.
   [[nodiscard]] const std::vector<std::string>& getBrokenRules() const { return broken_; }
 
@@ -67,6 +73,7 @@ class WorldRun {
   int yourLevel_ = 0;
   std::vector<int> stars_;
   std::vector<std::string> broken_;
+  std::shared_ptr<Tour> detour_;
 };
 
 /// The map and result steps of endless play, until `lastLevel` is won.
@@ -89,7 +96,8 @@ class Tour {
   [[nodiscard]] static std::optional<Tour> load(const std::string& path, std::string& error);
 
   /// Follows the tour through `bot`'s frames; `shotsFolder` empty skips shots.
-  void attach(AutoPlay& bot, const std::string& shotsFolder);
+  /// An idle tour waits for restart().
+  void attach(AutoPlay& bot, const std::string& shotsFolder, bool idle = false);
 
   [[nodiscard]] const std::vector<Step>& steps() const { return steps_; }
   [[nodiscard]] size_t stepsDone() const;
@@ -97,6 +105,10 @@ class Tour {
   [[nodiscard]] bool failed() const;
   /// Whether every step ran.
   [[nodiscard]] bool finished() const;
+  /// Whether it is attached, has not failed and has steps left.
+  [[nodiscard]] bool running() const;
+  /// Takes the steps again from the first, from game time `now`; not after a failure.
+  void restart(double now);
 
  private:
   struct Progress;

@@ -258,6 +258,10 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
     for (const std::string& broken : world->getBrokenRules())
       std::fprintf(stderr, "quizway: the store broke a rule: %s\n", broken.c_str());
     if (!world->getBrokenRules().empty()) status = 1;
+    if (world->detourFailed()) {
+      std::fprintf(stderr, "quizway: the bot's round of the side screens stopped on a step\n");
+      status = 1;
+    }
     if (!world->reachedTheEnd() && options.frames < 0) {
       std::fprintf(stderr, "quizway: the bot stopped with level %d of %d won after %d plays\n",
                    world->getLevelsWon(), world->getLastLevel(), world->getPlays());
