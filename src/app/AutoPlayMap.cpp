@@ -50,8 +50,10 @@ constexpr float kPlayTimeout = 600.0f;  // a whole level with every statement ju
 // Every few plays the endless bot, back on the map, goes round the side
 // screens as a player does between levels: the gem shop, the characters (a
 // page turned, then the back key), the settings (both volumes moved, the
-// language switched) and the home key, then plays on.
-constexpr const char* kDetour =
+// language switched), the home key and the exit message turned down, then
+// plays on. A lost play's result screen, as often, opens the question report
+// and comes back.
+constexpr const char* kMapDetour =
     "map tap shop\n"
     "shop tap ShopExit\n"
     "map tap chaShop\n"
@@ -62,7 +64,12 @@ constexpr const char* kDetour =
     "settings slide Music 30\n"
     "settings tap Lang\n"
     "settings tap settings\n"
-    "map key home\n";
+    "map key home\n"
+    "map key back\n"
+    "message tap mExit\n";
+constexpr const char* kResultDetour =
+    "result tap ReportQ\n"
+    "report tap back2\n";
 constexpr int kPlaysBetweenDetours = 6;
 
 // The kind of the running screen, as a tour names it ("" for the others).
@@ -221,62 +228,86 @@ void WorldRun::check() {
   }
 }
 
-bool WorldRun::detourFailed() const { return detour_ && detour_->failed(); }
+namespace {
+std::shared_ptr<Tour> makeDetour(const char* text) {
+  std::string error;
+  std::optional<Tour> parsed = Tour::parse(text, error);
+  QW_ASSERT(parsed, "a side-screen round of the bot does not parse");
+  return std::make_shared<Tour>(std::move(*parsed));
+}
+}  // namespace
+
+bool WorldRun::detourFailed() const {
+  return std::any_of(detours_.begin(), detours_.end(), [](const auto& detour) { return detour->failed(); });
+}
 
 std::shared_ptr<WorldRun> addWorldSteps(AutoPlay& bot, int lastLevel) {
   auto gestures = std::make_shared<Gestures>();
   auto entered = std::make_shared<std::pair<qw::WeakPtr<qw::Scene>, double>>(nullptr, 0.0);
   auto world = std::make_shared<WorldRun>(lastLevel);
-  // The result screen whose play has been counted.
+  // The result screen whose play has been counted; the one made again when
+  // the report closes shows the same play.
   auto counted = std::make_shared<qw::WeakPtr<qw::Scene>>(nullptr);
-  std::string error;
-  std::optional<Tour> parsed = Tour::parse(kDetour, error);
-  QW_ASSERT(parsed, "the side-screen round does not parse");
-  auto detour = std::make_shared<Tour>(std::move(*parsed));
-  world->setDetour(detour);
+  auto reportOpened = std::make_shared<bool>(false);
+  auto mapDetour = makeDetour(kMapDetour);
+  auto resultDetour = makeDetour(kResultDetour);
+  world->addDetour(mapDetour);
+  world->addDetour(resultDetour);
   auto nextDetourAt = std::make_shared<int>(kPlaysBetweenDetours);
-  bot.addScreenStep(
-      [gestures, entered, world, counted, detour, nextDetourAt](qw::Scene* scene, AutoPlay& self) {
-        if (gestures->pump()) return true;
-        // The detour's own step, after this one, leads while it runs.
-        if (detour->running()) return false;
-        const std::string name = screenName(scene);
-        if (name != "map" && name != "result") return false;
-        if (entered->first.get() != scene) *entered = {scene, self.now()};
-        const double shown = self.now() - entered->second;
-        if (name == "map") {
-          auto* map = static_cast<MapScene*>(scene);
-          qw::Node* ui = map->getUINode();
-          if (shown < kMapSettle || (ui && ui->getChildByTag(kPanelTag))) return true;
-          if (world->getPlays() >= *nextDetourAt) {
-            *nextDetourAt = world->getPlays() + kPlaysBetweenDetours;
-            detour->restart(self.now());
-            return true;
-          }
-          const int stored = qw::SettingsStore::getInstance()->getIntegerForKey(progress::kYourLevel);
-          if (tapLevel(*map, MapScene::shownYourLevel(stored) + 1, self, *gestures))
-            entered->second = self.now();
-          return true;
-        }
-        auto* result = static_cast<Result*>(scene);
-        if (shown < kResultSettle) return true;
-        const bool won = DataShared::getInstance().levelWon;
-        if (counted->get() != scene) {
-          *counted = scene;
-          world->playEnded(DataShared::getInstance().currentLevel, won,
-                           qw::Director::getInstance().getTotalFrames());
-          if (world->reachedTheEnd()) return true;
-        }
-        qw::ui::Button* next = result->getButton("Next");
-        if (won && next && next->getOpacity() > 0) {
-          self.tapNode(next);
-        } else if (qw::ui::Button* back = result->getButton("back2")) {
-          self.tapNode(back);
-        }
-        entered->second = self.now();
+  auto nextReportAt = std::make_shared<int>(kPlaysBetweenDetours / 2);
+  bot.addScreenStep([gestures, entered, world, counted, reportOpened, mapDetour, resultDetour, nextDetourAt,
+                     nextReportAt](qw::Scene* scene, AutoPlay& self) {
+    if (gestures->pump()) return true;
+    // A round's own step, after this one, leads while it runs.
+    if (mapDetour->running() || resultDetour->running()) return false;
+    const std::string name = screenName(scene);
+    if (name != "map" && name != "result") return false;
+    if (entered->first.get() != scene) *entered = {scene, self.now()};
+    const double shown = self.now() - entered->second;
+    if (name == "map") {
+      auto* map = static_cast<MapScene*>(scene);
+      qw::Node* ui = map->getUINode();
+      if (shown < kMapSettle || (ui && ui->getChildByTag(kPanelTag))) return true;
+      if (world->getPlays() >= *nextDetourAt) {
+        *nextDetourAt = world->getPlays() + kPlaysBetweenDetours;
+        mapDetour->restart(self.now());
         return true;
-      });
-  detour->attach(bot, "", true);
+      }
+      const int stored = qw::SettingsStore::getInstance()->getIntegerForKey(progress::kYourLevel);
+      if (tapLevel(*map, MapScene::shownYourLevel(stored) + 1, self, *gestures)) entered->second = self.now();
+      return true;
+    }
+    auto* result = static_cast<Result*>(scene);
+    if (shown < kResultSettle) return true;
+    const bool won = DataShared::getInstance().levelWon;
+    if (counted->get() != scene && *reportOpened) {
+      *counted = scene;
+      *reportOpened = false;
+    }
+    if (counted->get() != scene) {
+      *counted = scene;
+      world->playEnded(DataShared::getInstance().currentLevel, won,
+                       qw::Director::getInstance().getTotalFrames());
+      if (world->reachedTheEnd()) return true;
+      // The report shows the statement a play was lost on.
+      if (!won && world->getPlays() >= *nextReportAt) {
+        *nextReportAt = world->getPlays() + kPlaysBetweenDetours;
+        resultDetour->restart(self.now());
+        *reportOpened = true;
+        return true;
+      }
+    }
+    qw::ui::Button* next = result->getButton("Next");
+    if (won && next && next->getOpacity() > 0) {
+      self.tapNode(next);
+    } else if (qw::ui::Button* back = result->getButton("back2")) {
+      self.tapNode(back);
+    }
+    entered->second = self.now();
+    return true;
+  });
+  mapDetour->attach(bot, "", true);
+  resultDetour->attach(bot, "", true);
   return world;
 }
 

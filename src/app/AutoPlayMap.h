@@ -59,8 +59,8 @@ class WorldRun {
   /// The highest level won so far.
   [[nodiscard]] int getLevelsWon() const { return won_; }
   [[nodiscard]] bool reachedTheEnd() const { return won_ >= lastLevel_; }
-  /// The round of the side screens the bot makes between plays.
-  void setDetour(std::shared_ptr<Tour> detour) { detour_ = std::move(detour); }
+  /// A round of the side screens the bot makes between plays.
+  void addDetour(std::shared_ptr<Tour> detour) { detours_.push_back(std::move(detour)); }
   /// Whether a round of the side screens stopped on a step it could not do.
   [[nodiscard]] bool detourFailed() const;
   /// The store's rules broken so far, one sentence each.
@@ -73,7 +73,7 @@ class WorldRun {
   int yourLevel_ = 0;
   std::vector<int> stars_;
   std::vector<std::string> broken_;
-  std::shared_ptr<Tour> detour_;
+  std::vector<std::shared_ptr<Tour>> detours_;
 };
 
 /// The map and result steps of endless play, until `lastLevel` is won.

@@ -2,7 +2,9 @@
 """The endless bot from a fresh data folder, headless: it plays on from level
 1 and, every few plays, goes round the side screens from the map (the gem
 shop, the characters with a page turned and the back key, the settings with
-both volumes moved and the language switched, the home key), then plays on.
+both volumes moved and the language switched, the home key, the exit message
+turned down), then plays on; a lost play's result now and then opens the
+question report and comes back.
 Checks the run's lines, the screens logged and what the round left in the
 settings store.
 
@@ -57,6 +59,9 @@ def main():
         # The language switch makes the settings screen anew.
         if screens.count("Settings") < 2:
             problems.append(f"screens logged: {screens}")
+        # Back from the report, the result screen is made again for the same play.
+        if screens.count("Result") <= len(plays):
+            problems.append(f"{screens.count('Result')} result screens for {len(plays)} plays: the report was never opened")
         if screens and screens[0] != "Map":
             problems.append(f"the run began on {screens[0]}, not the map")
 
