@@ -114,6 +114,20 @@ class Renderer {
 
   [[nodiscard]] const DrawList& getDrawList() const { return list_; }
 
+  /// Hands `texture` to the back-end now rather than on its first draw, so a
+  /// screen can pay for the copy on a quiet frame. The decoded pixels go as a
+  /// draw's upload lets them go. False when there is no back-end copy to make
+  /// (this renderer keeps none) or the upload failed.
+  virtual bool prepareTexture(const Texture& texture) {
+    (void)texture;
+    return false;
+  }
+  /// Whether the back-end holds its copy of `texture` (drawing it uploads nothing).
+  [[nodiscard]] virtual bool holdsTexture(const Texture& texture) const {
+    (void)texture;
+    return false;
+  }
+
   /// The last frame as pixels; empty for a renderer that draws nothing.
   [[nodiscard]] virtual Image readPixels() { return {}; }
   /// Writes the next frame drawn to `fullPath` (PNG or JPEG by extension).

@@ -228,6 +228,15 @@ void SdlRenderer::setSmoothSampling(bool smooth) {
 
 bool SdlRenderer::isSmoothSampling() const { return impl_->smooth; }
 
+bool SdlRenderer::prepareTexture(const Texture& texture) {
+  return sdl::gpuTexture(texture, impl_->renderer, impl_->smooth) != nullptr;
+}
+
+bool SdlRenderer::holdsTexture(const Texture& texture) const {
+  const Texture::Native& native = texture.native();
+  return native.gpu != nullptr && native.owner == impl_->renderer;
+}
+
 void SdlRenderer::setOwnShearedQuadFill(bool own) { impl_->ownShearedFill = own; }
 
 std::string SdlRenderer::getDriverName() const {

@@ -66,6 +66,8 @@ class SdlRenderer : public Renderer {
   void updateFrameSize();
 
   [[nodiscard]] Image readPixels() override;
+  bool prepareTexture(const Texture& texture) override;
+  [[nodiscard]] bool holdsTexture(const Texture& texture) const override;
   /// Blocks until the frame is really drawn (GPU back-ends queue their work);
   /// costs one pixel of read-back. For timing.
   void waitForFrame();

@@ -10,7 +10,9 @@
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -47,6 +49,10 @@ constexpr float kSplashFadeSeconds = 1.0f;
 // there made it about twenty-five times as long as a usual frame.
 constexpr float kPictureDecodeInterval = 0.25f;
 constexpr const char* kPictureDecodeKey = "decodeMapPictures";
+// Each decoded picture is then handed to the back-end on a frame of its own:
+// left to the map's first draw, those copies made its first frame several
+// times a usual one.
+constexpr const char* kPictureUploadKey = "uploadMapPictures";
 constexpr const char* kFlushKey = "flushStore";
 constexpr const char* kCharacterAtlas = "/main character.atlas";  // in "Spine/<device suffix>"
 // After the pictures, the character's skeleton at each scale a screen shows
@@ -84,6 +90,7 @@ bool Loading::initWithContentOfFile(const std::string& fileName) {
 void Loading::onEnter() {
   LHScene::onEnter();
   schedule([this](float) { decodeNextMapPicture(); }, kPictureDecodeInterval, kPictureDecodeKey);
+  schedule([this](float) { uploadNextMapPicture(); }, 0.0f, kPictureUploadKey);
 }
 
 std::vector<std::string> Loading::mapPictures() const {
@@ -106,7 +113,9 @@ void Loading::decodeNextMapPicture() {
     mapPicturesListed_ = true;
   }
   if (mapPicturesDecoded_ < mapPictures_.size()) {
-    (void)qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]);
+    // A picture that cannot be decoded is left out; the sprites that need it say so.
+    if (qw::Texture* texture = qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]))
+      picturesToUpload_.emplace_back(texture);
     return;
   }
   if (charactersDecoded_ < kCharacterScales.size()) {
@@ -115,6 +124,15 @@ void Loading::decodeNextMapPicture() {
     return;
   }
   unschedule(kPictureDecodeKey);
+}
+
+void Loading::uploadNextMapPicture() {
+  if (picturesToUpload_.empty()) return;
+  const qw::RefPtr<qw::Texture> texture = picturesToUpload_.front();
+  picturesToUpload_.erase(picturesToUpload_.begin());
+  // A renderer without a back-end copy (or a failed upload) leaves it to the first draw.
+  if (qw::Renderer* renderer = qw::Director::getInstance().getRenderer())
+    (void)renderer->prepareTexture(*texture);
 }
 
 void Loading::seedStore() {

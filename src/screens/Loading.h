@@ -9,6 +9,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "levelkit/LHScene.h"
 #include "skeleton/SkeletonAnimation.h"
 
@@ -57,6 +58,7 @@ class Loading : public LHScene {
 
  private:
   void decodeNextMapPicture();
+  void uploadNextMapPicture();
 
   void flushStore();
   void seedStore();
@@ -69,6 +71,7 @@ class Loading : public LHScene {
   std::vector<std::string> mapPictures_;
   bool mapPicturesListed_ = false;
   size_t mapPicturesDecoded_ = 0;
+  std::vector<qw::RefPtr<qw::Texture>> picturesToUpload_;  // decoded, not yet held by the back-end
   size_t charactersDecoded_ = 0;
   bool flushPending_ = false;
 };

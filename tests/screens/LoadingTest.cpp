@@ -12,6 +12,7 @@
 #include "data/ProgressKeys.h"
 #include "engine/Director.h"
 #include "engine/PropertyList.h"
+#include "engine/SdlRenderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -165,6 +166,40 @@ TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnl
   step(kFadeFrames);
   ASSERT_NE(dynamic_cast<MapScene*>(running()), nullptr);
   EXPECT_EQ(textures.size(), before);
+}
+
+TEST_F(LoadingTest, TheMapsPicturesAreHeldByTheBackEndBeforeTheMapsFirstDraw) {
+  std::unique_ptr<qw::SdlRenderer> owned = qw::SdlRenderer::createSoftware(375, 667);
+  ASSERT_NE(owned, nullptr);
+  qw::SdlRenderer& renderer = *owned;
+  qw::Director::getInstance().setRenderer(std::move(owned));
+  Loading* loading = Loading::createScene();
+  ASSERT_TRUE(show(loading));
+  const std::vector<std::string> pictures = loading->mapPictures();
+  qw::TextureCache& textures = qw::TextureCache::getInstance();
+
+  step(kSplashFrames - 1);
+  ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
+  for (const std::string& picture : pictures) {
+    const qw::Texture* texture = textures.getTextureForKey(picture);
+    ASSERT_NE(texture, nullptr) << picture;
+    EXPECT_TRUE(renderer.holdsTexture(*texture)) << picture;
+  }
+  // The copies made early are the ones the map draws with; the pixels stay
+  // readable from the file after the decoded ones were let go.
+  step();
+  ASSERT_NE(runningAs<MapScene>(), nullptr);
+  step(kFadeFrames);
+  for (const std::string& picture : pictures) {
+    const qw::Texture* texture = textures.getTextureForKey(picture);
+    ASSERT_NE(texture, nullptr) << picture;
+    EXPECT_TRUE(renderer.holdsTexture(*texture)) << picture;
+  }
+  const qw::Texture* sheet = textures.getTextureForKey(pictures.front());
+  bool anyOpaque = false;
+  for (int y = 0; y < sheet->getPixelsHigh() && !anyOpaque; y += 7)
+    for (int x = 0; x < sheet->getPixelsWide() && !anyOpaque; x += 7) anyOpaque = sheet->getPixel(x, y).a > 0;
+  EXPECT_TRUE(anyOpaque);
 }
 
 TEST_F(LoadingTest, TheCharacterIsDecodedDuringTheSplashAtTheScaleOfEveryScreenThatDrawsIt) {
