@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
@@ -71,7 +72,13 @@ bool Report::initWithContentOfFile(const std::string& fileName) {
 void Report::showScreenshot() {
   const std::string& path = SDKShared::getInstance()->getLastScreenshotPath();
   if (path.empty() || !qw::FileUtils::getInstance()->isFileExist(path)) return;
+  // Each play leaves a new picture, sometimes under a name used before: read
+  // it afresh and keep it out of the texture cache, which would otherwise
+  // show a stale picture and hold every play's picture until the game ends.
+  qw::TextureCache& cache = qw::TextureCache::getInstance();
+  cache.removeTextureForKey(path);
   qw::Sprite* picture = qw::Sprite::create(path);
+  cache.removeTextureForKey(path);
   if (!picture) {
     qw::log("Report: the screenshot %s cannot be read; the report is shown without it", path.c_str());
     return;

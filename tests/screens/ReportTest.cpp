@@ -13,6 +13,7 @@
 #include "engine/Device.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "plugins/LocalGamesService.h"
 #include "screens/Report.h"
 #include "screens/Result.h"
@@ -148,6 +149,21 @@ TEST_F(ReportScreenTest, TallAndWideScreenshotsFitTheFrame) {
     EXPECT_LE(shown.size.height, 667.0f / 1.3f - 8.0f + 0.01f) << w << "x" << h;
     EXPECT_NEAR(shown.getMidX(), report->getContentSize().width / 2.0f, 0.01f);
     EXPECT_NEAR(shown.getMidY(), report->getContentSize().height / 2.0f, 0.01f);
+  }
+}
+
+// Each play's picture is read afresh, even under a name an earlier play used,
+// and none is left in the texture cache once its report has gone.
+TEST_F(ReportScreenTest, EachPlaysPictureIsReadAfreshAndNotKept) {
+  qw::TextureCache& cache = qw::TextureCache::getInstance();
+  for (const auto& [w, h] : {std::pair{450, 800}, std::pair{900, 300}}) {
+    screenshot(w, h);
+    question(true);
+    Report* report = enter();
+    ASSERT_NE(report->getScreenshot(), nullptr);
+    const qw::Size own = report->getScreenshot()->getContentSize();
+    EXPECT_FLOAT_EQ(own.width / own.height, static_cast<float>(w) / static_cast<float>(h)) << w << "x" << h;
+    EXPECT_EQ(cache.getTextureForKey(dataFolder.string() + "/screen1.jpg"), nullptr);
   }
 }
 
