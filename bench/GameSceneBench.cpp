@@ -223,11 +223,4 @@ BENCHMARK(BM_GameSceneEngineOnly)->Iterations(300)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_GameSceneSoftwareFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSceneOpenGLFrameTwoCores)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  bench::holdToCores(2);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runFrameBenchmarks(argc, argv, 2); }

@@ -54,6 +54,17 @@ inline void holdToCores(int defaultCores) {
   sched_setaffinity(0, sizeof cpus, &cpus);
 }
 
+// The frame benchmarks' main: held to their cores before the first context is
+// made, with no sound device.
+inline int runFrameBenchmarks(int argc, char** argv, int defaultCores) {
+  holdToCores(defaultCores);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 // Waits for a GPU renderer's queued work, as reading a frame back would.
 inline void readOnePixel(SDL_Renderer* renderer) {
   SDL_Rect one{0, 0, 1, 1};

@@ -253,11 +253,4 @@ BENCHMARK(BM_OpenGLFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapSoftwareFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapOpenGLFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  // llvmpipe reads its thread count when the first context is made.
-  bench::holdToCores(0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runFrameBenchmarks(argc, argv, 0); }

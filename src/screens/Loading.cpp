@@ -127,7 +127,11 @@ void Loading::decodeNextMapPicture() {
 }
 
 void Loading::uploadNextMapPicture() {
-  if (picturesToUpload_.empty()) return;
+  if (picturesToUpload_.empty()) {
+    // Every picture decoded and handed over: nothing more comes to upload.
+    if (mapPicturesListed_ && mapPicturesDecoded_ >= mapPictures_.size()) unschedule(kPictureUploadKey);
+    return;
+  }
   const qw::RefPtr<qw::Texture> texture = picturesToUpload_.front();
   picturesToUpload_.erase(picturesToUpload_.begin());
   // A renderer without a back-end copy (or a failed upload) leaves it to the first draw.

@@ -10,7 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/Texture.h"
 #include "engine/ui/Button.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
@@ -72,13 +72,12 @@ bool Report::initWithContentOfFile(const std::string& fileName) {
 void Report::showScreenshot() {
   const std::string& path = SDKShared::getInstance()->getLastScreenshotPath();
   if (path.empty() || !qw::FileUtils::getInstance()->isFileExist(path)) return;
-  // Each play leaves a new picture, sometimes under a name used before: read
-  // it afresh and keep it out of the texture cache, which would otherwise
-  // show a stale picture and hold every play's picture until the game ends.
-  qw::TextureCache& cache = qw::TextureCache::getInstance();
-  cache.removeTextureForKey(path);
-  qw::Sprite* picture = qw::Sprite::create(path);
-  cache.removeTextureForKey(path);
+  // Each play leaves a new picture, sometimes under a name used before: it is
+  // read afresh and never goes into the texture cache, which would show a
+  // stale picture and hold every play's picture until the game ends.
+  qw::Texture* texture =
+      qw::Texture::createWithFileData(qw::FileUtils::getInstance()->getDataFromFile(path), path);
+  qw::Sprite* picture = texture ? qw::Sprite::createWithTexture(texture) : nullptr;
   if (!picture) {
     qw::log("Report: the screenshot %s cannot be read; the report is shown without it", path.c_str());
     return;
