@@ -9,7 +9,7 @@
 #include "engine/Device.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "panels/LabelFit.h"
+#include "panels/DialogText.h"
 #include "services/EditionConfig.h"
 
 namespace quizway {
@@ -17,7 +17,6 @@ namespace quizway {
 namespace {
 
 constexpr float kHeightDivisor = 2.5f;
-constexpr qw::Color3B kTextColor{167, 169, 172};
 constexpr float kPictureY = 2.4f;      // bh / this
 constexpr float kShortTextY = 1.55f;   // bh / this
 constexpr float kLongTextY = 1.4f;     // bh / this, for texts over 100 bytes
@@ -25,10 +24,7 @@ constexpr float kTextTopShare = 0.9f;  // of bh: the top of the white area, unde
 constexpr float kTextFontDivisor = 20.0f;
 constexpr float kTextBoxWidth = 1.1f;   // bw / this
 constexpr float kTextBoxHeight = 2.0f;  // bh / this
-constexpr float kCaptionFontDivisor = 8.0f;
-constexpr float kCaptionY = 1.8f;        // oh / this
-constexpr float kFloorFontShare = 0.6f;  // a text shrinks to this share of its size before it wraps
-constexpr float kTextGap = 4.0f;         // points between the text and a picture or button
+constexpr float kTextGap = 4.0f;        // points between the text and a picture or button
 constexpr float kPromoScale = 0.6f;
 constexpr float kPromoFadeSeconds = 1.0f;
 constexpr float kPromoHeightDivisor = 3.0f;  // y = scene height / this, in the asset
@@ -52,10 +48,7 @@ Message* Message::open(LHScene* hostScene, std::function<void()> confirmAction,
                        const std::string& buttonText) {
   std::shared_ptr<Message> panel(new Message(hostScene, std::move(confirmAction)));
   if (!panel->overlay_.isOpen() || !panel->build(pictureFrame, text, buttonText)) return nullptr;
-  Message* raw = panel.get();
-  panel->overlay_.start(panel, {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); },
-                                [raw] { raw->enterSound(); }, [raw] { raw->endChild(); }});
-  return raw;
+  return panel->overlay_.startPanel(panel);
 }
 
 bool Message::build(const std::string& pictureFrame, const std::string& text, const std::string& buttonText) {
@@ -65,7 +58,6 @@ bool Message::build(const std::string& pictureFrame, const std::string& text, co
     overlay_.abandon();
     return false;
   }
-  const DataShared& data = DataShared::getInstance();
   const qw::Size bannerSize = banner->getContentSize();
   const float bw = bannerSize.width;
   const float bh = bannerSize.height;
@@ -95,24 +87,8 @@ bool Message::build(const std::string& pictureFrame, const std::string& text, co
       textBox = OverlayPanel::keepClearOf(textBox, node->getBoundingBox(), kTextGap, narrowest);
   }
 
-  qw::Label* label = qw::Label::createWithSystemFont(text, data.fontName, bw / kTextFontDivisor);
-  label->setPosition(textBox.getMidX(), textBox.getMidY());
-  banner->addChild(label);
-  label->setDimensions(textBox.size.width, textBox.size.height);
-  label->setHorizontalAlignment(qw::TextHAlignment::Center);
-  label->setColor(kTextColor);
-  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, textBox.size.width,
-           textBox.size.height);
-
-  if (qw::Node* ok = banner->getChildByName(kOkButton)) {
-    const qw::Size okSize = ok->getContentSize();
-    qw::Label* caption =
-        qw::Label::createWithSystemFont(buttonText, data.fontName, okSize.width / kCaptionFontDivisor);
-    caption->setPosition(okSize.width / 2.0f, okSize.height / kCaptionY);
-    ok->addChild(caption);
-    fitLabel(caption, okSize.width / kCaptionFontDivisor,
-             okSize.width / kCaptionFontDivisor * kFloorFontShare, okSize.width * 0.9f, okSize.height * 0.8f);
-  }
+  addDialogText(banner, text, bw / kTextFontDivisor, textBox);
+  if (qw::Node* ok = banner->getChildByName(kOkButton)) addButtonCaption(ok, buttonText);
   addNimbro();
   return true;
 }
@@ -164,13 +140,5 @@ void Message::handleNodesAtLocation(qw::Vec2 location) {
     closeLayer();
   }
 }
-
-bool Message::isButton(qw::Vec2 point, const std::string& name, qw::Node* parent) {
-  return overlay_.isButton(point, name, parent);
-}
-
-void Message::closeLayer() { overlay_.closeLayer(); }
-void Message::endChild() { overlay_.endChild(); }
-void Message::enterSound() {}
 
 }  // namespace quizway

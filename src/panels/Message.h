@@ -34,10 +34,12 @@ class Message {
                        const std::string& buttonText);
 
   void handleNodesAtLocation(qw::Vec2 location);
-  bool isButton(qw::Vec2 point, const std::string& name, qw::Node* parent);
-  void closeLayer();
-  void endChild();
-  void enterSound();
+  bool isButton(qw::Vec2 point, const std::string& name, qw::Node* parent) {
+    return overlay_.isButton(point, name, parent);
+  }
+  void closeLayer() { overlay_.closeLayer(); }
+  void endChild() { overlay_.endChild(); }
+  void enterSound() {}
   void addNimbro();
 
   [[nodiscard]] static OverlayStyle style();

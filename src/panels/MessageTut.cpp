@@ -7,22 +7,18 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "panels/LabelFit.h"
+#include "panels/DialogText.h"
 
 namespace quizway {
 
 namespace {
 
 constexpr float kHeightDivisor = 2.0f;
-constexpr qw::Color3B kTextColor{167, 169, 172};
 constexpr float kTextFontDivisor = 15.0f;  // bw / this
 constexpr float kTextBoxWidth = 1.5f;      // bw / this
 constexpr float kTextBoxHeight = 2.0f;     // bh / this
-constexpr float kCaptionFontDivisor = 8.0f;
-constexpr float kCaptionY = 1.8f;  // oh / this
-constexpr float kPictureX = 9.0f;  // bw / this
+constexpr float kPictureX = 9.0f;          // bw / this
 constexpr float kPictureScale = 1.2f;
-constexpr float kFloorFontShare = 0.6f;       // a text shrinks to this share of its size before it wraps
 constexpr float kTextGap = 4.0f;              // points between the text and a picture or button
 constexpr float kNarrowestTextShare = 0.45f;  // of the banner's width, whatever the picture
 
@@ -48,10 +44,7 @@ MessageTut* MessageTut::open(LHScene* hostScene, std::function<void()> confirmAc
   const int variant = static_cast<int>(OverlayPanel::draw() % 2u) + 1;
   std::shared_ptr<MessageTut> panel(new MessageTut(hostScene, variant, std::move(confirmAction)));
   if (!panel->overlay_.isOpen() || !panel->build()) return nullptr;
-  MessageTut* raw = panel.get();
-  panel->overlay_.start(panel, {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); },
-                                [raw] { raw->enterSound(); }, [raw] { raw->endChild(); }});
-  return raw;
+  return panel->overlay_.startPanel(panel);
 }
 
 bool MessageTut::build() {
@@ -83,25 +76,8 @@ bool MessageTut::build() {
   qw::Node* ok = banner->getChildByName(kOkButton);
   if (ok) textBox = OverlayPanel::keepClearOf(textBox, ok->getBoundingBox(), kTextGap, narrowest);
 
-  qw::Label* label =
-      qw::Label::createWithSystemFont(data.getTextName(lesson.textKey), data.fontName, bw / kTextFontDivisor);
-  label->setPosition(textBox.getMidX(), textBox.getMidY());
-  banner->addChild(label);
-  label->setDimensions(textBox.size.width, textBox.size.height);
-  label->setHorizontalAlignment(qw::TextHAlignment::Center);
-  label->setColor(kTextColor);
-  fitLabel(label, bw / kTextFontDivisor, bw / kTextFontDivisor * kFloorFontShare, textBox.size.width,
-           textBox.size.height);
-
-  if (ok) {
-    const qw::Size okSize = ok->getContentSize();
-    qw::Label* caption = qw::Label::createWithSystemFont(data.getTextName(kPlayTextKey), data.fontName,
-                                                         okSize.width / kCaptionFontDivisor);
-    caption->setPosition(okSize.width / 2.0f, okSize.height / kCaptionY);
-    ok->addChild(caption);
-    fitLabel(caption, okSize.width / kCaptionFontDivisor,
-             okSize.width / kCaptionFontDivisor * kFloorFontShare, okSize.width * 0.9f, okSize.height * 0.8f);
-  }
+  addDialogText(banner, data.getTextName(lesson.textKey), bw / kTextFontDivisor, textBox);
+  if (ok) addButtonCaption(ok, data.getTextName(kPlayTextKey));
 
   if (picture) banner->addChild(picture);
   return true;
@@ -116,13 +92,5 @@ void MessageTut::handleNodesAtLocation(qw::Vec2 location) {
     closeLayer();
   }
 }
-
-bool MessageTut::isButton(qw::Vec2 point, const std::string& name, qw::Node* parent) {
-  return overlay_.isButton(point, name, parent);
-}
-
-void MessageTut::closeLayer() { overlay_.closeLayer(); }
-void MessageTut::endChild() { overlay_.endChild(); }
-void MessageTut::enterSound() {}
 
 }  // namespace quizway

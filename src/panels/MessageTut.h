@@ -32,10 +32,12 @@ class MessageTut {
   static MessageTut* open(LHScene* hostScene, std::function<void()> confirmAction);
 
   void handleNodesAtLocation(qw::Vec2 location);
-  bool isButton(qw::Vec2 point, const std::string& name, qw::Node* parent);
-  void closeLayer();
-  void endChild();
-  void enterSound();
+  bool isButton(qw::Vec2 point, const std::string& name, qw::Node* parent) {
+    return overlay_.isButton(point, name, parent);
+  }
+  void closeLayer() { overlay_.closeLayer(); }
+  void endChild() { overlay_.endChild(); }
+  void enterSound() {}
 
   [[nodiscard]] static OverlayStyle style(int variant);
   [[nodiscard]] const OverlayPanel& getOverlay() const { return overlay_; }

@@ -27,10 +27,7 @@
 //   Message* Message::open(LHScene* host, ...) {
 //     std::shared_ptr<Message> panel(new Message(host, ...));  // builds and shows it
 //     if (!panel->overlay_.isOpen()) return nullptr;
-//     Message* raw = panel.get();
-//     panel->overlay_.start(panel, {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); },
-//                                   [raw] { raw->enterSound(); }, [raw] { raw->endChild(); }});
-//     return raw;
+//     return panel->overlay_.startPanel(panel);
 //   }
 //
 // The panel's own nodes and listener die with the host scene; the helper never
@@ -104,6 +101,15 @@ class OverlayPanel {
   /// The listener and the enterSound hook; `owner` is the panel object, kept
   /// alive by them as described above. Call once, after the panel's content.
   void start(std::shared_ptr<void> owner, Hooks hooks);
+  /// start() with the panel's own handleNodesAtLocation, enterSound and
+  /// endChild as the hooks; answers the pointer open() hands out.
+  template <class Panel>
+  Panel* startPanel(std::shared_ptr<Panel> panel) {
+    Panel* raw = panel.get();
+    start(std::move(panel), {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); },
+                             [raw] { raw->enterSound(); }, [raw] { raw->endChild(); }});
+    return raw;
+  }
   /// Takes back everything opening added, for a panel that cannot build its
   /// content (a missing banner); the panel is then never started.
   void abandon();

@@ -60,10 +60,7 @@ Shop* Shop::open(LHScene* host, bool openedFromMap) {
   }
   panel->banner_ = banner;
   panel->buildContent();
-  Shop* raw = panel.get();
-  panel->overlay_.start(panel, {[raw](qw::Vec2 at) { raw->handleNodesAtLocation(at); },
-                                [raw] { raw->enterSound(); }, [raw] { raw->endChild(); }});
-  return raw;
+  return panel->overlay_.startPanel(panel);
 }
 
 void Shop::buildContent() {
