@@ -256,16 +256,6 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
   return true;
 }
 
-void CharacterShop::onEnter() {
-  LHScene::onEnter();
-  registerBackKey(this, [] { changeScene(MapScene::createScene()); });
-}
-
-void CharacterShop::onExit() {
-  removeScreenListeners(this);
-  LHScene::onExit();
-}
-
 qw::skel::SkeletonAnimation* CharacterShop::getCharacter(int page) const {
   if (page < 0 || page >= kCharacterCount) return nullptr;
   return characters_[static_cast<size_t>(page)];

@@ -18,7 +18,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Widget.h"
-#include "levelkit/LHScene.h"
+#include "screens/MapSideScreen.h"
 
 namespace qw {
 class Label;
@@ -47,7 +47,7 @@ struct CharacterProgress {
   [[nodiscard]] static CharacterProgress read(qw::SettingsStore& store);
 };
 
-class CharacterShop : public LHScene {
+class CharacterShop : public MapSideScreen {
  public:
   static constexpr const char* kLevelFile = "Published/ChaShop.lhplist";
   static constexpr int kCharacterCount = 27;
@@ -58,8 +58,6 @@ class CharacterShop : public LHScene {
 
   [[nodiscard]] static CharacterShop* createScene();
   bool initWithContentOfFile(const std::string& fileName) override;
-  void onEnter() override;
-  void onExit() override;
 
   void pageViewEvent(qw::Ref* sender, qw::ui::PageView::EventType type);
   void buttonClicked(qw::Ref* sender, qw::ui::TouchEventType type);

@@ -341,13 +341,3 @@ void Result::goToNextLevel() {
 void Result::goToGamePlay() { quizway::changeScene(GameScene::createScene()); }
 
 void Result::goToMain() { quizway::changeScene(quizway::MapScene::createScene()); }
-
-void Result::onEnter() {
-  LHScene::onEnter();
-  quizway::registerBackKey(this, [] { quizway::changeScene(quizway::MapScene::createScene()); });
-}
-
-void Result::onExit() {
-  quizway::removeScreenListeners(this);
-  LHScene::onExit();
-}

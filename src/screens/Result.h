@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/ui/Widget.h"
-#include "levelkit/LHScene.h"
+#include "screens/MapSideScreen.h"
 #include "services/CBCallback.h"
 
 namespace qw {
@@ -23,7 +23,7 @@ class Button;
 }
 }  // namespace qw
 
-class Result : public LHScene, public iOSBridge::Callbacks::CBCallback {
+class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCallback {
  public:
   static constexpr float kLookForVideoDelay = 0.8f;
   static constexpr float kCharacterScale = 0.8f;
@@ -50,9 +50,6 @@ class Result : public LHScene, public iOSBridge::Callbacks::CBCallback {
   void goToNextLevel();
   void goToGamePlay();
   void goToMain();
-
-  void onEnter() override;
-  void onExit() override;
 
   // --- what tests read ------------------------------------------------------
   [[nodiscard]] int getStars() const { return stars_; }

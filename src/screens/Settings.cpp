@@ -105,16 +105,6 @@ qw::ui::Slider* Settings::addSlider(const char* holderName, float value) {
   return slider;
 }
 
-void Settings::onEnter() {
-  LHScene::onEnter();
-  registerBackKey(this, [] { changeScene(MapScene::createScene()); });
-}
-
-void Settings::onExit() {
-  removeScreenListeners(this);
-  LHScene::onExit();
-}
-
 void Settings::slideCallback(qw::ui::Slider* slider) {
   const float volume = slider->getValue() / kSliderMaximum;
   qw::AudioEngine::getInstance().setEffectsVolume(volume);

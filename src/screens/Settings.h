@@ -16,7 +16,7 @@
 
 #include "engine/Ref.h"
 #include "engine/ui/Widget.h"
-#include "levelkit/LHScene.h"
+#include "screens/MapSideScreen.h"
 
 namespace qw::ui {
 class Button;
@@ -25,15 +25,13 @@ class Slider;
 
 namespace quizway {
 
-class Settings : public LHScene {
+class Settings : public MapSideScreen {
  public:
   static constexpr const char* kLevelFile = "Published/Settings.lhplist";
   static constexpr float kMusicRange = 0.5f;  // the full music slider
 
   [[nodiscard]] static Settings* createScene();
   bool initWithContentOfFile(const std::string& fileName) override;
-  void onEnter() override;
-  void onExit() override;
 
   void goFace(qw::Ref* sender, qw::ui::TouchEventType type);
   void goTwit(qw::Ref* sender, qw::ui::TouchEventType type);

@@ -1,0 +1,18 @@
+#include "screens/MapSideScreen.h"
+
+#include "screens/MapScene.h"
+#include "screens/ScreenConventions.h"
+
+namespace quizway {
+
+void MapSideScreen::onEnter() {
+  LHScene::onEnter();
+  registerBackKey(this, [] { changeScene(MapScene::createScene()); });
+}
+
+void MapSideScreen::onExit() {
+  removeScreenListeners(this);
+  LHScene::onExit();
+}
+
+}  // namespace quizway
