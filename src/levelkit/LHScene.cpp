@@ -16,6 +16,7 @@
 #include "levelkit/LHCamera.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHJointsProtocol.h"
+#include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHNode.h"
 #include "levelkit/LHRopeJointNode.h"
 #include "levelkit/LHSubtree.h"
@@ -100,7 +101,8 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) try {
                             fileName.c_str(), fullPath.c_str());
     return false;
   }
-  const qw::Value root = qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath);
+  const std::shared_ptr<const qw::Value> parsed = LHLevelFileCache::getInstance().read(fileName, fullPath);
+  const qw::Value& root = *parsed;
   if (!root.isMap()) {
     qw::logToStandardOutput(
         "\nERROR: Could not load level file %s. The file located at %s does not appear to be valid.\n",

@@ -16,6 +16,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHUtils.h"
 #include "screens/CharacterShop.h"
 #include "screens/GameScene.h"
@@ -121,6 +122,12 @@ void Loading::decodeNextMapPicture() {
   if (charactersDecoded_ < kCharacterScales.size()) {
     // The node goes at the frame's end; its skeleton data stays in the shared cache.
     (void)CharacterShop::createCharacter(*this, 0, kCharacterScales[charactersDecoded_++]);
+    return;
+  }
+  if (!mapLevelParsed_) {
+    // The map's own level file, parsed here and kept, is not read in the hand-over.
+    LHLevelFileCache::getInstance().prepare(MapScene::kLevelFile);
+    mapLevelParsed_ = true;
     return;
   }
   unschedule(kPictureDecodeKey);

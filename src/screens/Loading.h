@@ -51,7 +51,8 @@ class Loading : public LHScene {
 
   /// The pictures decoded during the splash, in their order: the menu sheets
   /// and the character's atlas pages, as the texture cache names them. The
-  /// character's skeleton follows, once for each scale a screen draws it at.
+  /// character's skeleton follows, once for each scale a screen draws it at,
+  /// and then the map's level file is parsed and kept.
   [[nodiscard]] std::vector<std::string> mapPictures() const;
 
   Loading() = default;
@@ -73,6 +74,7 @@ class Loading : public LHScene {
   size_t mapPicturesDecoded_ = 0;
   std::vector<qw::RefPtr<qw::Texture>> picturesToUpload_;  // decoded, not yet held by the back-end
   size_t charactersDecoded_ = 0;
+  bool mapLevelParsed_ = false;
   bool flushPending_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "levelkit/LHGameWorldNode.h"
+#include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
 #include "panels/LabelFit.h"
@@ -113,7 +114,11 @@ void addStars(qw::Node* button, int stars) {
 }
 }  // namespace
 
-MapScene* MapScene::createScene() { return createScreen<MapScene>(kLevelFile); }
+MapScene* MapScene::createScene() {
+  // Every return to the map builds it again: its parsed file is kept.
+  LHLevelFileCache::getInstance().keep(kLevelFile);
+  return createScreen<MapScene>(kLevelFile);
+}
 
 int MapScene::shownYourLevel(int storedYourLevel) {
   return std::clamp(storedYourLevel, 0, kLastShownYourLevel);

@@ -11,11 +11,13 @@
 #include "data/HeartsTimer.h"
 #include "data/ProgressKeys.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "levelkit/LHLevelFileCache.h"
 #include "screens/CharacterShop.h"
 #include "screens/GameScene.h"
 #include "screens/Loading.h"
@@ -166,6 +168,20 @@ TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnl
   step(kFadeFrames);
   ASSERT_NE(dynamic_cast<MapScene*>(running()), nullptr);
   EXPECT_EQ(textures.size(), before);
+}
+
+TEST_F(LoadingTest, TheMapsLevelFileIsParsedDuringTheSplashNotInTheHandOver) {
+  const std::string mapFile = qw::FileUtils::getInstance()->fullPathForFilename(MapScene::kLevelFile);
+  ASSERT_FALSE(mapFile.empty());
+  LHLevelFileCache& levels = LHLevelFileCache::getInstance();
+  ASSERT_TRUE(show(Loading::createScene()));
+  EXPECT_FALSE(levels.holds(mapFile));
+  step(kSplashFrames - 1);
+  ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
+  EXPECT_TRUE(levels.holds(mapFile));
+  step();
+  ASSERT_NE(runningAs<MapScene>(), nullptr);
+  EXPECT_TRUE(levels.holds(mapFile));
 }
 
 TEST_F(LoadingTest, TheMapsPicturesAreHeldByTheBackEndBeforeTheMapsFirstDraw) {

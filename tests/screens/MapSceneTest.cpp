@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "data/ProgressKeys.h"
+#include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -20,6 +24,7 @@
 #include "screens/ScreenConventions.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "support/ScreenTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace quizway {
 namespace {
@@ -391,6 +396,35 @@ TEST_F(MapSceneTest, AMapDrawnBeforeTheFadeHasBuiltItsLevelsFinishesThemFirst) {
   renderer.renderFrame(*map, qw::Color4B{0, 0, 0, 255});
   EXPECT_EQ(levelAsShown(map->getScrollView(), 3), third);
   EXPECT_EQ(levelAsShown(map->getScrollView(), MapScene::kLevelCount), last);
+}
+
+// The map's file is kept parsed after its first build: a copy overwritten with
+// blanks of the same size and time still builds the whole map, so nothing was
+// read; the copy given a new time is read again, and refused.
+TEST_F(MapSceneTest, ALaterMapReadsNoFileUntilTheFileChanges) {
+  qw::test::TempFolder folder("quizway-map-file");
+  const std::filesystem::path copy = folder / MapScene::kLevelFile;
+  std::filesystem::create_directories(copy.parent_path());
+  std::filesystem::copy_file(std::filesystem::path(QUIZWAY_ASSETS_DIR) / MapScene::kLevelFile, copy);
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
+  files.setSearchPaths({folder.string(), QUIZWAY_ASSETS_DIR});
+  files.purgeCachedEntries();
+
+  MapScene* first = enterMap();
+  std::vector<std::string> shown;
+  for (int n = 1; n <= MapScene::kLevelCount; ++n) shown.push_back(levelAsShown(first->getScrollView(), n));
+
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(copy);
+  const std::uintmax_t size = std::filesystem::file_size(copy);
+  std::ofstream(copy, std::ios::binary | std::ios::trunc) << std::string(size, ' ');
+  std::filesystem::last_write_time(copy, time);
+  MapScene* again = enterMap();
+  ASSERT_NE(again, nullptr);
+  for (int n = 1; n <= MapScene::kLevelCount; ++n)
+    EXPECT_EQ(levelAsShown(again->getScrollView(), n), shown[static_cast<size_t>(n - 1)]) << n;
+
+  std::filesystem::last_write_time(copy, time + std::chrono::seconds(1));
+  EXPECT_EQ(MapScene::createScene(), nullptr);
 }
 
 TEST_F(MapSceneTest, ConfirmingTheExitMessageEndsTheLoop) {

@@ -54,6 +54,9 @@
 #if QUIZWAY_TESTS_LINK_DATA
 #include "data/DataShared.h"
 #endif
+#if QUIZWAY_TESTS_LINK_LEVELKIT
+#include "levelkit/LHLevelFileCache.h"
+#endif
 
 namespace qw::test {
 
@@ -85,6 +88,9 @@ inline void resetSingletons() {
   Director::getInstance().reset();
 #if QUIZWAY_TESTS_LINK_SKELETON
   skel::SkeletonAnimation::purgeDataCache();
+#endif
+#if QUIZWAY_TESTS_LINK_LEVELKIT
+  LHLevelFileCache::getInstance().reset();
 #endif
   SpriteFrameCache::getInstance().removeSpriteFrames();
   TextureCache::getInstance().removeAllTextures();

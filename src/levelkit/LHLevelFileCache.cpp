@@ -1,0 +1,52 @@
+#include "levelkit/LHLevelFileCache.h"
+
+#include <system_error>
+#include <utility>
+
+#include "engine/FileUtils.h"
+#include "engine/PropertyList.h"
+
+LHLevelFileCache& LHLevelFileCache::getInstance() {
+  static LHLevelFileCache cache;
+  return cache;
+}
+
+void LHLevelFileCache::keep(const std::string& fileName) { keptNames_.insert(fileName); }
+
+void LHLevelFileCache::prepare(const std::string& fileName) {
+  keep(fileName);
+  const std::string fullPath = qw::FileUtils::getInstance()->fullPathForFilename(fileName);
+  // A missing file is the scene's to report when it is built.
+  if (!fullPath.empty()) (void)read(fileName, fullPath);
+}
+
+bool LHLevelFileCache::stampOf(const std::string& fullPath, Stamp& stamp) {
+  std::error_code error;
+  stamp.size = std::filesystem::file_size(fullPath, error);
+  if (error) return false;
+  stamp.modified = std::filesystem::last_write_time(fullPath, error);
+  return !error;
+}
+
+std::shared_ptr<const qw::Value> LHLevelFileCache::read(const std::string& fileName,
+                                                        const std::string& fullPath) {
+  const bool kept = keptNames_.count(fileName) != 0;
+  // Stamped before the read: a file written while it is read is read again next time.
+  Stamp stamp;
+  const bool stamped = kept && stampOf(fullPath, stamp);
+  if (stamped) {
+    if (auto held = parsed_.find(fullPath); held != parsed_.end() && held->second.stamp == stamp)
+      return held->second.root;
+  }
+  parsed_.erase(fullPath);
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
+  auto root =
+      std::make_shared<const qw::Value>(qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath));
+  if (stamped && root->isMap()) parsed_[fullPath] = Entry{stamp, root};
+  return root;
+}
+
+void LHLevelFileCache::reset() {
+  keptNames_.clear();
+  parsed_.clear();
+}
