@@ -159,17 +159,24 @@ class AutoreleasePool {
   std::vector<Ref*> objects_;
 };
 
-/// Creates T with a boolean initialiser and answers it autoreleased, or null
-/// when init() fails: the engine-wide creator pattern.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
+/// Creates T, runs `init` on it (a callable taking T& and answering whether
+/// it took) and answers it autoreleased, or null, destroyed, when it did not:
+/// the engine-wide creator pattern, for initialisers of any name.
+template <class T, class Init>
+T* createAutoreleasedWith(Init&& init) {
   T* object = new T();
-  if (object->init(std::forward<Args>(args)...)) {
+  if (std::forward<Init>(init)(*object)) {
     object->autorelease();
     return object;
   }
   object->release();
   return nullptr;
+}
+
+/// The same with T's own init(args...).
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+  return createAutoreleasedWith<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
 /// Owning construction without the pool, for objects held only by RefPtr.

@@ -13,13 +13,7 @@ Scene::~Scene() = default;
 Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
 Scene* Scene::createWithPhysics() {
-  auto* scene = new Scene();
-  if (scene->initWithPhysics()) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
+  return createAutoreleasedWith<Scene>([&](Scene& scene) { return scene.initWithPhysics(); });
 }
 
 bool Scene::init() {

@@ -10,33 +10,15 @@ namespace qw {
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& filename) {
-  auto* sprite = new Sprite();
-  if (sprite->initWithFile(filename)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  sprite->release();
-  return nullptr;
+  return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(filename); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-  auto* sprite = new Sprite();
-  if (sprite->initWithTexture(texture)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  sprite->release();
-  return nullptr;
+  return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-  auto* sprite = new Sprite();
-  if (sprite->initWithSpriteFrame(frame)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  sprite->release();
-  return nullptr;
+  return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {

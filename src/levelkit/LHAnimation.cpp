@@ -34,13 +34,8 @@ LHAnimation::LHAnimation() = default;
 LHAnimation::~LHAnimation() = default;
 
 LHAnimation* LHAnimation::createWithDictionary(LHDictionary dict, LHNodeAnimationProtocol* node) {
-  auto* animation = new LHAnimation();
-  if (animation->initWithDictionary(dict, node)) {
-    animation->autorelease();
-    return animation;
-  }
-  animation->release();
-  return nullptr;
+  return qw::createAutoreleasedWith<LHAnimation>(
+      [&](LHAnimation& animation) { return animation.initWithDictionary(dict, node); });
 }
 
 bool LHAnimation::initWithDictionary(LHDictionary dict, LHNodeAnimationProtocol* node) {

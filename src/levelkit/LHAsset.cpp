@@ -38,13 +38,8 @@ class GameWorldReset {
 
 LHAsset* LHAsset::createWithName(const std::string& name, const std::string& assetFileName,
                                  qw::Node* parent) {
-  auto* asset = new LHAsset();
-  if (asset->initWithName(name, assetFileName, parent)) {
-    asset->autorelease();
-    return asset;
-  }
-  asset->release();
-  return nullptr;
+  return qw::createAutoreleasedWith<LHAsset>(
+      [&](LHAsset& asset) { return asset.initWithName(name, assetFileName, parent); });
 }
 
 LHAsset* LHAsset::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {

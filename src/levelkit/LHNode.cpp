@@ -3,13 +3,7 @@
 #include "levelkit/LHScene.h"
 
 LHNode* LHNode::createWithName(const std::string& name) {
-  auto* node = new LHNode();
-  if (node->initWithName(name)) {
-    node->autorelease();
-    return node;
-  }
-  node->release();
-  return nullptr;
+  return qw::createAutoreleasedWith<LHNode>([&](LHNode& node) { return node.initWithName(name); });
 }
 
 LHNode* LHNode::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {

@@ -73,13 +73,8 @@ LHScene::LHScene() = default;
 LHScene::~LHScene() = default;
 
 LHScene* LHScene::createWithContentOfFile(const std::string& fileName) {
-  auto* scene = new LHScene();
-  if (scene->initWithContentOfFile(fileName)) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
+  return qw::createAutoreleasedWith<LHScene>(
+      [&](LHScene& scene) { return scene.initWithContentOfFile(fileName); });
 }
 
 LHScene* LHScene::findScene(const qw::Node* node) {

@@ -42,13 +42,8 @@ inline qw::ValueMap level(qw::ValueVector children = {}) {
 // does for the kit's own: autoreleased, or null when the level does not load.
 template <class SceneType>
 SceneType* createSceneOfType(const std::string& file) {
-  auto* scene = new SceneType();
-  if (scene->initWithContentOfFile(file)) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
+  return qw::createAutoreleasedWith<SceneType>(
+      [&](SceneType& scene) { return scene.initWithContentOfFile(file); });
 }
 
 inline qw::ValueMap node(std::string_view type, std::string_view name, qw::ValueMap extra = {},
