@@ -1,11 +1,10 @@
 #include "levelkit/LHDistanceJointNode.h"
 
-void LHDistanceJointNode::loadKindFromDictionary(LHDictionary dict) {
-  dampingRatio_ = dict.floatForKey("dampingRatio");
-  frequency_ = dict.floatForKey("frequency");
+LHDistanceJointDef LHDistanceJointDef::read(LHDictionary dict) {
+  return {LHJointSpring::read(dict, "frequency", "dampingRatio")};
 }
 
-qw::PhysicsJoint* LHDistanceJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
-  return qw::PhysicsJoint::createDistance(a, b, getLocalAnchorA(), getLocalAnchorB(), frequency_,
-                                          dampingRatio_);
+qw::PhysicsJoint* LHDistanceJointDef::build(const LHJointEnds& ends) const {
+  return qw::PhysicsJoint::createDistance(ends.bodyA, ends.bodyB, ends.anchorA, ends.anchorB,
+                                          spring.frequency, spring.dampingRatio);
 }

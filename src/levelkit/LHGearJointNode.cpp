@@ -1,22 +1,21 @@
 #include "levelkit/LHGearJointNode.h"
 
-void LHGearJointNode::loadKindFromDictionary(LHDictionary dict) {
-  jointAUUID_ = dict.stringForKey("jointAUUID");
-  jointBUUID_ = dict.stringForKey("jointBUUID");
-  gearRatio_ = dict.floatForKey("gearRatio");
+LHGearJointDef LHGearJointDef::read(LHDictionary dict) {
+  return {dict.stringForKey("jointAUUID"), dict.stringForKey("jointBUUID"), dict.floatForKey("gearRatio")};
+}
+
+qw::PhysicsJoint* LHGearJointDef::build(const LHJointEnds& ends) const {
+  return qw::PhysicsJoint::createGear(ends.bodyA, ends.bodyB, gearRatio);
 }
 
 void LHGearJointNode::findConnectedJoints() {
-  if (jointAUUID_.empty() || jointBUUID_.empty()) return;
-  jointA_ = findNodeWithUUID(jointAUUID_);
-  jointB_ = findNodeWithUUID(jointBUUID_);
+  const LHGearJointDef& def = getDef();
+  if (def.jointAUUID.empty() || def.jointBUUID.empty()) return;
+  jointA_ = findNodeWithUUID(def.jointAUUID);
+  jointB_ = findNodeWithUUID(def.jointBUUID);
 }
 
 bool LHGearJointNode::findExtras() {
   findConnectedJoints();
   return getJointA() && getJointB();
-}
-
-qw::PhysicsJoint* LHGearJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
-  return qw::PhysicsJoint::createGear(a, b, gearRatio_);
 }

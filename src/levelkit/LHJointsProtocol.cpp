@@ -113,6 +113,20 @@ qw::PhysicsBody* LHJointsProtocol::bodyOf(const qw::Node* node) {
   return physics ? physics->getPhysicsBody() : nullptr;
 }
 
+LHJointLimit LHJointLimit::read(LHDictionary dict, const char* enabledKey, const char* lowerKey,
+                                const char* upperKey) {
+  return {dict.boolForKey(enabledKey), dict.floatForKey(lowerKey), dict.floatForKey(upperKey)};
+}
+
+LHJointMotor LHJointMotor::read(LHDictionary dict, const char* enabledKey, const char* speedKey,
+                                const char* maxForceKey) {
+  return {dict.boolForKey(enabledKey), dict.floatForKey(speedKey), dict.floatForKey(maxForceKey)};
+}
+
+LHJointSpring LHJointSpring::read(LHDictionary dict, const char* frequencyKey, const char* dampingKey) {
+  return {dict.floatForKey(frequencyKey), dict.floatForKey(dampingKey)};
+}
+
 // --- joint nodes -------------------------------------------------------------------
 
 LHJointNode::~LHJointNode() = default;
@@ -135,7 +149,8 @@ bool LHJointNode::lateLoading() {
   // The bodies must stand where their nodes are before the joint measures them.
   bodyA->syncFromNode();
   bodyB->syncFromNode();
-  const qw::RefPtr<qw::PhysicsJoint> joint = createRealJoint(bodyA, bodyB);
+  const qw::RefPtr<qw::PhysicsJoint> joint =
+      createRealJoint({bodyA, bodyB, getLocalAnchorA(), getLocalAnchorB(), getNodeA(), getNodeB()});
   if (!keepJoint(joint.get(), bodyA->getWorld())) {
     qw::log(
         "WARNING: joint %s between %s and %s cannot be built (bodies that cannot move, or values that are "

@@ -89,6 +89,17 @@ class LHJointsProtocol {
   bool collideConnected_ = false;
 };
 
+// What a kind builds its constraints between: the two bodies, the anchors in
+// them (getLocalAnchorA/B) and the nodes they belong to.
+struct LHJointEnds {
+  qw::PhysicsBody* bodyA = nullptr;
+  qw::PhysicsBody* bodyB = nullptr;
+  qw::Vec2 anchorA;
+  qw::Vec2 anchorB;
+  const qw::Node* nodeA = nullptr;
+  const qw::Node* nodeB = nullptr;
+};
+
 // The body every joint node kind shares: its loading, its late loading (find
 // the nodes, then report or build), and its drawing pass, which retries while
 // a node is still missing.
@@ -107,22 +118,58 @@ class LHJointNode : public qw::Node, public LHNodeProtocol, public LHJointsProto
 
   // The kind's own keys.
   virtual void loadKindFromDictionary(LHDictionary dict) = 0;
-  // The constraints of the kind between the two bodies, or none when the data
+  // The constraints of the kind between the two ends, or none when the data
   // cannot make them (the caller reports it).
-  [[nodiscard]] virtual qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) = 0;
+  [[nodiscard]] virtual qw::PhysicsJoint* createRealJoint(const LHJointEnds& ends) = 0;
 
  private:
   const char* kindName_;
 };
 
-// The base of each rigid kind: gives it its creator, Kind::nodeWithDictionary.
-template <class Kind>
+// Parts of a kind's keys that several kinds share, each kind reading them
+// under key names of its own.
+struct LHJointLimit {
+  bool enabled = false;
+  float lower = 0.0f;
+  float upper = 0.0f;
+  [[nodiscard]] static LHJointLimit read(LHDictionary dict, const char* enabledKey, const char* lowerKey,
+                                         const char* upperKey);
+};
+struct LHJointMotor {
+  bool enabled = false;
+  float speed = 0.0f;     // degrees a second, clockwise, for the kinds that turn
+  float maxForce = 0.0f;  // a torque for the kinds that turn
+  [[nodiscard]] static LHJointMotor read(LHDictionary dict, const char* enabledKey, const char* speedKey,
+                                         const char* maxForceKey);
+};
+struct LHJointSpring {
+  float frequency = 0.0f;  // Hz; 0 for a stiff joint
+  float dampingRatio = 0.0f;
+  [[nodiscard]] static LHJointSpring read(LHDictionary dict, const char* frequencyKey,
+                                          const char* dampingKey);
+};
+
+// The base of each rigid kind, made from the kind's definition `Def`: the keys
+// it reads (`Def::read(dict)`), the constraints it builds of them with real
+// joints on (`def.build(ends)`, none when the data cannot make them) and
+// the name the report of real joints being off gives it (`Def::kKindName`).
+// It also gives the kind its creator, Kind::nodeWithDictionary.
+template <class Kind, class Def>
 class LHJointNodeKind : public LHJointNode {
  public:
   [[nodiscard]] static Kind* nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
     return LHCreateNodeWithDictionary<Kind>(dict, parent);
   }
+  // The kind's keys, as the level file gave them.
+  [[nodiscard]] const Def& getDef() const { return def_; }
 
  protected:
-  using LHJointNode::LHJointNode;
+  LHJointNodeKind() : LHJointNode(Def::kKindName) {}
+  void loadKindFromDictionary(LHDictionary dict) override { def_ = Def::read(dict); }
+  [[nodiscard]] qw::PhysicsJoint* createRealJoint(const LHJointEnds& ends) override {
+    return def_.build(ends);
+  }
+
+ private:
+  Def def_;
 };

@@ -4,21 +4,17 @@ namespace {
 constexpr float kFreeTravel = 1000.0f;  // points
 }
 
-void LHPrismaticJointNode::loadKindFromDictionary(LHDictionary dict) {
-  enableLimit_ = dict.boolForKey("enablePrismaticLimit");
-  enableMotor_ = dict.boolForKey("enablePrismaticMotor");
-  lowerTranslation_ = dict.floatForKey("lowerTranslation");
-  upperTranslation_ = dict.floatForKey("upperTranslation");
-  maxMotorForce_ = dict.floatForKey("maxMotorForce");
-  motorSpeed_ = dict.floatForKey("prismaticMotorSpeed");
-  axis_ = dict.pointForKey("axis");
+LHPrismaticJointDef LHPrismaticJointDef::read(LHDictionary dict) {
+  return {LHJointLimit::read(dict, "enablePrismaticLimit", "lowerTranslation", "upperTranslation"),
+          LHJointMotor::read(dict, "enablePrismaticMotor", "prismaticMotorSpeed", "maxMotorForce"),
+          dict.pointForKey("axis")};
 }
 
-qw::PhysicsJoint* LHPrismaticJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+qw::PhysicsJoint* LHPrismaticJointDef::build(const LHJointEnds& ends) const {
   // Chipmunk has no linear motor: the motor keys have no effect. Without a
   // limit the travel is long enough for any level.
-  const float lower = enableLimit_ ? lowerTranslation_ : -kFreeTravel;
-  const float upper = enableLimit_ ? upperTranslation_ : kFreeTravel;
-  return qw::PhysicsJoint::createPrismatic(a, b, getLocalAnchorA(), getLocalAnchorB(), {axis_.x, -axis_.y},
-                                           lower, upper);
+  const float lower = limit.enabled ? limit.lower : -kFreeTravel;
+  const float upper = limit.enabled ? limit.upper : kFreeTravel;
+  return qw::PhysicsJoint::createPrismatic(ends.bodyA, ends.bodyB, ends.anchorA, ends.anchorB,
+                                           {axis.x, -axis.y}, lower, upper);
 }

@@ -1,16 +1,14 @@
 #include "levelkit/LHPulleyJointNode.h"
 
-void LHPulleyJointNode::loadKindFromDictionary(LHDictionary dict) {
-  groundAnchorA_ = dict.pointForKey("groundAnchorA");
-  groundAnchorB_ = dict.pointForKey("groundAnchorB");
-  ratio_ = dict.floatForKey("ratio");
+LHPulleyJointDef LHPulleyJointDef::read(LHDictionary dict) {
+  return {dict.pointForKey("groundAnchorA"), dict.pointForKey("groundAnchorB"), dict.floatForKey("ratio")};
 }
 
-qw::PhysicsJoint* LHPulleyJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
-  // Each ground anchor is measured from its node's anchor point, y downward.
+qw::PhysicsJoint* LHPulleyJointDef::build(const LHJointEnds& ends) const {
   const qw::Vec2 groundA =
-      getNodeA()->convertToWorldSpaceAR({}) + qw::Vec2{groundAnchorA_.x, -groundAnchorA_.y};
+      ends.nodeA->convertToWorldSpaceAR({}) + qw::Vec2{groundAnchorA.x, -groundAnchorA.y};
   const qw::Vec2 groundB =
-      getNodeB()->convertToWorldSpaceAR({}) + qw::Vec2{groundAnchorB_.x, -groundAnchorB_.y};
-  return qw::PhysicsJoint::createPulley(a, b, getLocalAnchorA(), getLocalAnchorB(), groundA, groundB, ratio_);
+      ends.nodeB->convertToWorldSpaceAR({}) + qw::Vec2{groundAnchorB.x, -groundAnchorB.y};
+  return qw::PhysicsJoint::createPulley(ends.bodyA, ends.bodyB, ends.anchorA, ends.anchorB, groundA, groundB,
+                                        ratio);
 }

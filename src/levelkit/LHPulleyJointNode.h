@@ -1,25 +1,21 @@
 #pragma once
-// A pulley joint between two physics nodes ("LHPulleyJoint"): its keys
-// ("groundAnchorA", "groundAnchorB", "ratio") and, with real joints on, its Chipmunk constraints.
+// A pulley joint between two physics nodes ("LHPulleyJoint"): a rope over two
+// fixed points; with real joints on, its Chipmunk constraints.
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHPulleyJointNode : public LHJointNodeKind<LHPulleyJointNode> {
+struct LHPulleyJointDef {
+  static constexpr const char* kKindName = "Pulley";
+
+  [[nodiscard]] static LHPulleyJointDef read(LHDictionary dict);
+  [[nodiscard]] qw::PhysicsJoint* build(const LHJointEnds& ends) const;
+
+  qw::Vec2 groundAnchorA;  // "groundAnchorA", from node A's anchor point, y downward
+  qw::Vec2 groundAnchorB;  // "groundAnchorB", likewise from node B's
+  float ratio = 0.0f;      // "ratio"
+};
+
+class LHPulleyJointNode : public LHJointNodeKind<LHPulleyJointNode, LHPulleyJointDef> {
  public:
   [[nodiscard]] bool isPulleyJointNode() const override { return true; }
-
-  [[nodiscard]] qw::Vec2 getGroundAnchorA() const { return groundAnchorA_; }
-  [[nodiscard]] qw::Vec2 getGroundAnchorB() const { return groundAnchorB_; }
-  [[nodiscard]] float getRatio() const { return ratio_; }
-
-  LHPulleyJointNode() : LHJointNodeKind("Pulley") {}
-
- protected:
-  void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
-
- private:
-  qw::Vec2 groundAnchorA_{};
-  qw::Vec2 groundAnchorB_{};
-  float ratio_{};
 };

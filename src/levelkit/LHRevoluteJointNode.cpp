@@ -1,22 +1,18 @@
 #include "levelkit/LHRevoluteJointNode.h"
 
-void LHRevoluteJointNode::loadKindFromDictionary(LHDictionary dict) {
-  enableLimit_ = dict.boolForKey("enableLimit");
-  enableMotor_ = dict.boolForKey("enableMotor");
-  lowerAngle_ = dict.floatForKey("lowerAngle");
-  upperAngle_ = dict.floatForKey("upperAngle");
-  maxMotorTorque_ = dict.floatForKey("maxMotorTorque");
-  motorSpeed_ = dict.floatForKey("motorSpeed");
+LHRevoluteJointDef LHRevoluteJointDef::read(LHDictionary dict) {
+  return {LHJointLimit::read(dict, "enableLimit", "lowerAngle", "upperAngle"),
+          LHJointMotor::read(dict, "enableMotor", "motorSpeed", "maxMotorTorque")};
 }
 
-qw::PhysicsJoint* LHRevoluteJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+qw::PhysicsJoint* LHRevoluteJointDef::build(const LHJointEnds& ends) const {
   // The editor's angles are degrees, clockwise (its y points down).
   qw::PhysicsJoint::RevoluteOptions options;
-  options.limit = enableLimit_;
-  options.lowerAngle = -qw::degreesToRadians(upperAngle_);
-  options.upperAngle = -qw::degreesToRadians(lowerAngle_);
-  options.motor = enableMotor_;
-  options.motorSpeed = -qw::degreesToRadians(motorSpeed_);
-  options.maxMotorTorque = maxMotorTorque_;
-  return qw::PhysicsJoint::createRevolute(a, b, getLocalAnchorA(), getLocalAnchorB(), options);
+  options.limit = limit.enabled;
+  options.lowerAngle = -qw::degreesToRadians(limit.upper);
+  options.upperAngle = -qw::degreesToRadians(limit.lower);
+  options.motor = motor.enabled;
+  options.motorSpeed = -qw::degreesToRadians(motor.speed);
+  options.maxMotorTorque = motor.maxForce;
+  return qw::PhysicsJoint::createRevolute(ends.bodyA, ends.bodyB, ends.anchorA, ends.anchorB, options);
 }

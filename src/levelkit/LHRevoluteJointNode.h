@@ -1,32 +1,20 @@
 #pragma once
-// A revolute joint between two physics nodes ("LHRevoluteJoint"): its keys
-// ("enableLimit", "enableMotor", "lowerAngle", "upperAngle", "maxMotorTorque", "motorSpeed") and, with real
-// joints on, its Chipmunk constraints.
+// A revolute joint between two physics nodes ("LHRevoluteJoint"): a pin with
+// an optional limit and motor; with real joints on, its Chipmunk constraints.
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHRevoluteJointNode : public LHJointNodeKind<LHRevoluteJointNode> {
+struct LHRevoluteJointDef {
+  static constexpr const char* kKindName = "Revolute";
+
+  [[nodiscard]] static LHRevoluteJointDef read(LHDictionary dict);
+  [[nodiscard]] qw::PhysicsJoint* build(const LHJointEnds& ends) const;
+
+  LHJointLimit limit;  // "enableLimit", "lowerAngle", "upperAngle": degrees, clockwise
+  LHJointMotor motor;  // "enableMotor", "motorSpeed", "maxMotorTorque"
+};
+
+class LHRevoluteJointNode : public LHJointNodeKind<LHRevoluteJointNode, LHRevoluteJointDef> {
  public:
   [[nodiscard]] bool isRevoluteJointNode() const override { return true; }
-
-  [[nodiscard]] bool getEnableLimit() const { return enableLimit_; }
-  [[nodiscard]] bool getEnableMotor() const { return enableMotor_; }
-  [[nodiscard]] float getLowerAngle() const { return lowerAngle_; }
-  [[nodiscard]] float getUpperAngle() const { return upperAngle_; }
-  [[nodiscard]] float getMaxMotorTorque() const { return maxMotorTorque_; }
-  [[nodiscard]] float getMotorSpeed() const { return motorSpeed_; }
-
-  LHRevoluteJointNode() : LHJointNodeKind("Revolute") {}
-
- protected:
-  void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
-
- private:
-  bool enableLimit_{};
-  bool enableMotor_{};
-  float lowerAngle_{};
-  float upperAngle_{};
-  float maxMotorTorque_{};
-  float motorSpeed_{};
 };

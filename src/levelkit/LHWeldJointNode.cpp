@@ -1,10 +1,10 @@
 #include "levelkit/LHWeldJointNode.h"
 
-void LHWeldJointNode::loadKindFromDictionary(LHDictionary dict) {
-  frequency_ = dict.floatForKey("frequency");
-  dampingRatio_ = dict.floatForKey("dampingRatio");
+LHWeldJointDef LHWeldJointDef::read(LHDictionary dict) {
+  return {LHJointSpring::read(dict, "frequency", "dampingRatio")};
 }
 
-qw::PhysicsJoint* LHWeldJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
-  return qw::PhysicsJoint::createWeld(a, b, getLocalAnchorA(), getLocalAnchorB(), frequency_, dampingRatio_);
+qw::PhysicsJoint* LHWeldJointDef::build(const LHJointEnds& ends) const {
+  return qw::PhysicsJoint::createWeld(ends.bodyA, ends.bodyB, ends.anchorA, ends.anchorB, spring.frequency,
+                                      spring.dampingRatio);
 }

@@ -1,24 +1,21 @@
 #pragma once
-// A weld joint between two physics nodes ("LHWeldJoint"): its keys
-// ("frequency", "dampingRatio") and, with real joints on, its Chipmunk constraints.
+// A weld joint between two physics nodes ("LHWeldJoint"): the anchors and the
+// relative angle pinned, stiff or sprung; with real joints on, its Chipmunk
+// constraints.
 
 #include "levelkit/LHJointsProtocol.h"
 
-class LHWeldJointNode : public LHJointNodeKind<LHWeldJointNode> {
+struct LHWeldJointDef {
+  static constexpr const char* kKindName = "Weld";
+
+  [[nodiscard]] static LHWeldJointDef read(LHDictionary dict);
+  [[nodiscard]] qw::PhysicsJoint* build(const LHJointEnds& ends) const;
+
+  LHJointSpring spring;  // "frequency", "dampingRatio"
+};
+
+class LHWeldJointNode : public LHJointNodeKind<LHWeldJointNode, LHWeldJointDef> {
  public:
   // Its own query; the protocol's isLHWeldJointNode stays false.
   [[nodiscard]] virtual bool isWeldJointNode() const { return true; }
-
-  [[nodiscard]] float getFrequency() const { return frequency_; }
-  [[nodiscard]] float getDampingRatio() const { return dampingRatio_; }
-
-  LHWeldJointNode() : LHJointNodeKind("Weld") {}
-
- protected:
-  void loadKindFromDictionary(LHDictionary dict) override;
-  [[nodiscard]] qw::PhysicsJoint* createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) override;
-
- private:
-  float frequency_{};
-  float dampingRatio_{};
 };

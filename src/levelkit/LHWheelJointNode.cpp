@@ -4,23 +4,19 @@ namespace {
 constexpr float kFreeTravel = 1000.0f;  // points
 }
 
-void LHWheelJointNode::loadKindFromDictionary(LHDictionary dict) {
-  enableMotor_ = dict.boolForKey("enableWheelMotor");
-  frequency_ = dict.floatForKey("wheelFrequencyHz");
-  dampingRatio_ = dict.floatForKey("wheelDampingRatio");
-  maxMotorForce_ = dict.floatForKey("wheelMaxMotorForce");
-  motorSpeed_ = dict.floatForKey("wheelMotorSpeed");
-  axis_ = dict.pointForKey("axis");
+LHWheelJointDef LHWheelJointDef::read(LHDictionary dict) {
+  return {dict.pointForKey("axis"), LHJointSpring::read(dict, "wheelFrequencyHz", "wheelDampingRatio"),
+          LHJointMotor::read(dict, "enableWheelMotor", "wheelMotorSpeed", "wheelMaxMotorForce")};
 }
 
-qw::PhysicsJoint* LHWheelJointNode::createRealJoint(qw::PhysicsBody* a, qw::PhysicsBody* b) {
+qw::PhysicsJoint* LHWheelJointDef::build(const LHJointEnds& ends) const {
   qw::PhysicsJoint::WheelOptions options;
-  options.frequency = frequency_;
-  options.dampingRatio = dampingRatio_;
+  options.frequency = spring.frequency;
+  options.dampingRatio = spring.dampingRatio;
   options.travel = kFreeTravel;
-  options.motor = enableMotor_;
-  options.motorSpeed = -qw::degreesToRadians(motorSpeed_);  // degrees, clockwise
-  options.maxMotorTorque = maxMotorForce_;
-  return qw::PhysicsJoint::createWheel(a, b, getLocalAnchorA(), getLocalAnchorB(), {axis_.x, -axis_.y},
+  options.motor = motor.enabled;
+  options.motorSpeed = -qw::degreesToRadians(motor.speed);  // degrees, clockwise
+  options.maxMotorTorque = motor.maxForce;
+  return qw::PhysicsJoint::createWheel(ends.bodyA, ends.bodyB, ends.anchorA, ends.anchorB, {axis.x, -axis.y},
                                        options);
 }
