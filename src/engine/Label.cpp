@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/SetIfChanged.h"
 
 namespace qw {
 
@@ -46,40 +47,28 @@ bool Label::init(const std::string& text, const std::string& fontName, float fon
 }
 
 void Label::setString(const std::string& text) {
-  if (text_ == text) return;
-  text_ = text;
-  refresh();
+  if (setIfChanged(text_, text)) refresh();
 }
 
 void Label::setSystemFontName(const std::string& fontName) {
-  if (fontName_ == fontName) return;
-  fontName_ = fontName;
-  refresh();
+  if (setIfChanged(fontName_, fontName)) refresh();
 }
 
 void Label::setSystemFontSize(float size) {
-  if (fontSize_ == size) return;
-  fontSize_ = size;
-  refresh();
+  if (setIfChanged(fontSize_, size)) refresh();
 }
 
 void Label::setDimensions(float width, float height) {
   Size dimensions{std::max(0.0f, width), std::max(0.0f, height)};
-  if (dimensions_ == dimensions) return;
-  dimensions_ = dimensions;
-  refresh();
+  if (setIfChanged(dimensions_, dimensions)) refresh();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
-  if (hAlignment_ == alignment) return;
-  hAlignment_ = alignment;
-  refresh();
+  if (setIfChanged(hAlignment_, alignment)) refresh();
 }
 
 void Label::setVerticalAlignment(TextVAlignment alignment) {
-  if (vAlignment_ == alignment) return;
-  vAlignment_ = alignment;
-  refresh();
+  if (setIfChanged(vAlignment_, alignment)) refresh();
 }
 
 Texture* Label::getTexture() {

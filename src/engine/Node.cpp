@@ -10,6 +10,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SetIfChanged.h"
 #include "engine/Touch.h"
 
 namespace qw {
@@ -45,22 +46,17 @@ bool Node::init() { return true; }
 // --- transform ---------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
-  if (position_ == position) return;
-  position_ = position;
-  markTransformDirty();
+  if (setIfChanged(position_, position)) markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-  if (anchorPoint_ == anchor) return;
-  anchorPoint_ = anchor;
+  if (!setIfChanged(anchorPoint_, anchor)) return;
   anchorPointInPoints_ = {contentSize_.width * anchor.x, contentSize_.height * anchor.y};
   markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-  if (ignoreAnchorForPosition_ == ignore) return;
-  ignoreAnchorForPosition_ = ignore;
-  markTransformDirty();
+  if (setIfChanged(ignoreAnchorForPosition_, ignore)) markTransformDirty();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
@@ -71,34 +67,26 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 
 void Node::setRotation(float degrees) {
-  if (rotation_ == degrees) return;
-  rotation_ = degrees;
-  markTransformDirty();
+  if (setIfChanged(rotation_, degrees)) markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
-  if (skewX_ == degrees) return;
-  skewX_ = degrees;
-  markTransformDirty();
+  if (setIfChanged(skewX_, degrees)) markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
-  if (skewY_ == degrees) return;
-  skewY_ = degrees;
-  markTransformDirty();
+  if (setIfChanged(skewY_, degrees)) markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
-  if (contentSize_ == size) return;
-  contentSize_ = size;
+  if (!setIfChanged(contentSize_, size)) return;
   anchorPointInPoints_ = {size.width * anchorPoint_.x, size.height * anchorPoint_.y};
   markTransformDirty();
   onContentSizeChanged();
 }
 
 void Node::setLocalZOrder(int z) {
-  if (localZOrder_ == z) return;
-  localZOrder_ = z;
+  if (!setIfChanged(localZOrder_, z)) return;
   if (parent_) parent_->childrenDirty_ = true;
 }
 
@@ -202,15 +190,13 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
-  if (cascadeOpacity_ == enabled) return;
-  cascadeOpacity_ = enabled;
+  if (!setIfChanged(cascadeOpacity_, enabled)) return;
   uint8_t childBase = enabled ? displayedOpacity_ : 255;
   for (Node* child : children_) child->updateDisplayedOpacity(childBase);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
-  if (cascadeColor_ == enabled) return;
-  cascadeColor_ = enabled;
+  if (!setIfChanged(cascadeColor_, enabled)) return;
   Color3B childBase = enabled ? displayedColor_ : Color3B::WHITE;
   for (Node* child : children_) child->updateDisplayedColor(childBase);
 }

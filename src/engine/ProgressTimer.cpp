@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/SetIfChanged.h"
 
 namespace qw {
 
@@ -73,36 +74,26 @@ void ProgressTimer::setSprite(Sprite* sprite) {
 }
 
 void ProgressTimer::setType(Type type) {
-  if (type_ == type) return;
-  type_ = type;
-  dirty_ = true;
+  if (setIfChanged(type_, type)) dirty_ = true;
 }
 
 void ProgressTimer::setPercentage(float percentage) {
   percentage = std::clamp(percentage, 0.0f, 100.0f);
-  if (percentage_ == percentage) return;
-  percentage_ = percentage;
-  dirty_ = true;
+  if (setIfChanged(percentage_, percentage)) dirty_ = true;
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {
   Vec2 m{std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)};
-  if (midpoint_ == m) return;
-  midpoint_ = m;
-  dirty_ = true;
+  if (setIfChanged(midpoint_, m)) dirty_ = true;
 }
 
 void ProgressTimer::setBarChangeRate(const Vec2& rate) {
   Vec2 r{std::clamp(rate.x, 0.0f, 1.0f), std::clamp(rate.y, 0.0f, 1.0f)};
-  if (barChangeRate_ == r) return;
-  barChangeRate_ = r;
-  dirty_ = true;
+  if (setIfChanged(barChangeRate_, r)) dirty_ = true;
 }
 
 void ProgressTimer::setReverseDirection(bool reverse) {
-  if (reverse_ == reverse) return;
-  reverse_ = reverse;
-  dirty_ = true;
+  if (setIfChanged(reverse_, reverse)) dirty_ = true;
 }
 
 const std::vector<Vec2>& ProgressTimer::getUnitTriangles() {

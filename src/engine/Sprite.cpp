@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SetIfChanged.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -102,15 +103,11 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::setFlippedX(bool flipped) {
-  if (flippedX_ == flipped) return;
-  flippedX_ = flipped;
-  placeQuad();
+  if (setIfChanged(flippedX_, flipped)) placeQuad();
 }
 
 void Sprite::setFlippedY(bool flipped) {
-  if (flippedY_ == flipped) return;
-  flippedY_ = flipped;
-  placeQuad();
+  if (setIfChanged(flippedY_, flipped)) placeQuad();
 }
 
 void Sprite::placeQuad() {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Log.h"
+#include "engine/SetIfChanged.h"
 
 namespace qw::skel {
 namespace {
@@ -86,9 +87,7 @@ bool Skeleton::setSkin(std::string_view name) {
 }
 
 void Skeleton::setSkin(const Skin* skin) {
-  if (skin_ == skin) return;
-  skin_ = skin;
-  setSlotsToSetupPose();
+  if (qw::setIfChanged(skin_, skin)) setSlotsToSetupPose();
 }
 
 int Skeleton::findAttachment(int slot, const std::string& name) const {

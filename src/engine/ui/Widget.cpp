@@ -2,6 +2,7 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Renderer.h"
+#include "engine/SetIfChanged.h"
 
 namespace qw::ui {
 
@@ -18,8 +19,7 @@ Widget::~Widget() {
 }
 
 void Widget::setTouchEnabled(bool enabled) {
-  if (touchEnabled_ == enabled) return;
-  touchEnabled_ = enabled;
+  if (!setIfChanged(touchEnabled_, enabled)) return;
   if (enabled) {
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(swallow_);
@@ -35,16 +35,13 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 void Widget::setEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
+  if (!setIfChanged(enabled_, enabled)) return;
   highlighted_ = false;
   updatePressLook();
 }
 
 void Widget::setHighlighted(bool highlighted) {
-  if (highlighted_ == highlighted) return;
-  highlighted_ = highlighted;
-  updatePressLook();
+  if (setIfChanged(highlighted_, highlighted)) updatePressLook();
 }
 
 void Widget::updatePressLook() {
