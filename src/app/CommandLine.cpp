@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace quizway {
@@ -12,6 +14,26 @@ bool parseNumber(const std::string& text, T& out) {
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
+
+// The options that take one word (a path or a name) that may not be empty.
+struct WordOption {
+  const char* flag;
+  std::string CommandLine::*field;
+  const char* needs;
+};
+constexpr WordOption kWordOptions[] = {
+    {"--data-dir", &CommandLine::dataDir, "a folder"},
+    {"--assets-dir", &CommandLine::assetsDir, "a folder"},
+    {"--screenshot", &CommandLine::screenshot, "a file"},
+    {"--level", &CommandLine::level, "a level file"},
+    {"--view", &CommandLine::view, "a file"},
+    {"--atlas", &CommandLine::atlas, "a file"},
+    {"--skin", &CommandLine::skin, "a skin name"},
+    {"--animation", &CommandLine::animation, "an animation name"},
+    {"--shots", &CommandLine::shotsDir, "a folder"},
+    {"--script", &CommandLine::script, "a file"},
+    {"--record", &CommandLine::record, "a file"},
+};
 }  // namespace
 
 std::string commandLineUsage() {
@@ -50,6 +72,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    const auto word = std::find_if(std::begin(kWordOptions), std::end(kWordOptions),
+                                   [&](const WordOption& option) { return arg == option.flag; });
+    if (word != std::end(kWordOptions)) {
+      std::string& field = options.*(word->field);
+      if (!value(field) || field.empty()) return {std::nullopt, arg + " needs " + word->needs};
+      continue;
+    }
     std::string text;
     if (arg == "--headless") {
       options.headless = true;
@@ -72,26 +101,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return {std::nullopt, "--lang takes en, tr or ar"};
       }
       options.language = text;
-    } else if (arg == "--data-dir") {
-      if (!value(options.dataDir) || options.dataDir.empty())
-        return {std::nullopt, "--data-dir needs a folder"};
-    } else if (arg == "--assets-dir") {
-      if (!value(options.assetsDir) || options.assetsDir.empty())
-        return {std::nullopt, "--assets-dir needs a folder"};
-    } else if (arg == "--screenshot") {
-      if (!value(options.screenshot) || options.screenshot.empty())
-        return {std::nullopt, "--screenshot needs a file"};
-    } else if (arg == "--level") {
-      if (!value(options.level) || options.level.empty()) return {std::nullopt, "--level needs a level file"};
-    } else if (arg == "--view") {
-      if (!value(options.view) || options.view.empty()) return {std::nullopt, "--view needs a file"};
-    } else if (arg == "--atlas") {
-      if (!value(options.atlas) || options.atlas.empty()) return {std::nullopt, "--atlas needs a file"};
-    } else if (arg == "--skin") {
-      if (!value(options.skin) || options.skin.empty()) return {std::nullopt, "--skin needs a skin name"};
-    } else if (arg == "--animation") {
-      if (!value(options.animation) || options.animation.empty())
-        return {std::nullopt, "--animation needs an animation name"};
     } else if (arg == "--real-joints") {
       options.realJoints = true;
     } else if (arg == "--renderer") {
@@ -119,13 +128,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--tour") {
       if (!value(options.tour) || options.tour.empty()) return {std::nullopt, "--tour needs a file"};
       options.autoplay = true;
-    } else if (arg == "--shots") {
-      if (!value(options.shotsDir) || options.shotsDir.empty())
-        return {std::nullopt, "--shots needs a folder"};
-    } else if (arg == "--script") {
-      if (!value(options.script) || options.script.empty()) return {std::nullopt, "--script needs a file"};
-    } else if (arg == "--record") {
-      if (!value(options.record) || options.record.empty()) return {std::nullopt, "--record needs a file"};
     } else {
       return {std::nullopt, "unknown option " + arg};
     }
