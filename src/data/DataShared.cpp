@@ -21,17 +21,24 @@ constexpr float kVoiceDelaySeconds = 1.0f;  // the spoken category name waits fo
 constexpr float kFallbackTimerMultiplier = 1.5f;
 constexpr int kFallbackScore = 10;
 
-const char* languageSuffix(int language) {
-  switch (language) {
-    case DataShared::kArabic:
-      return "A";
-    case DataShared::kEnglish:
-      return "E";
-    case DataShared::kTurkish:
-      return "T";
-    default:
-      return nullptr;
-  }
+// Each language's content files.
+struct LanguageFiles {
+  int language;
+  const char* categoryPrefix;  // "Data/<this>-D<category>.plist"
+  const char* levels;
+  const char* texts;
+};
+constexpr LanguageFiles kLanguageFiles[] = {
+    {DataShared::kArabic, "A", "Data/LevelsAR.plist", "Data/stringsAr.plist"},
+    {DataShared::kEnglish, "E", "Data/LevelsEN.plist", "Data/stringsEng.plist"},
+    {DataShared::kTurkish, "T", "Data/LevelsTR.plist", "Data/stringsTr.plist"},
+};
+
+// None for a number that is no language.
+const LanguageFiles* filesOf(int language) {
+  for (const LanguageFiles& files : kLanguageFiles)
+    if (files.language == language) return &files;
+  return nullptr;
 }
 }  // namespace
 
@@ -54,35 +61,19 @@ uint32_t DataShared::draw() { return random_(); }
 // --- content ------------------------------------------------------------------
 
 std::string DataShared::levelFile(int language) {
-  switch (language) {
-    case kArabic:
-      return "Data/LevelsAR.plist";
-    case kEnglish:
-      return "Data/LevelsEN.plist";
-    case kTurkish:
-      return "Data/LevelsTR.plist";
-    default:
-      return {};
-  }
+  const LanguageFiles* files = filesOf(language);
+  return files ? files->levels : std::string();
 }
 
 std::string DataShared::textFile(int language) {
-  switch (language) {
-    case kArabic:
-      return "Data/stringsAr.plist";
-    case kEnglish:
-      return "Data/stringsEng.plist";
-    case kTurkish:
-      return "Data/stringsTr.plist";
-    default:
-      return {};
-  }
+  const LanguageFiles* files = filesOf(language);
+  return files ? files->texts : std::string();
 }
 
 std::string DataShared::categoryFile(int language, int category) {
-  const char* suffix = languageSuffix(language);
-  if (!suffix) return {};
-  return std::string("Data/") + suffix + formatInt("-D%i.plist", category);
+  const LanguageFiles* files = filesOf(language);
+  if (!files) return {};
+  return std::string("Data/") + files->categoryPrefix + formatInt("-D%i.plist", category);
 }
 
 std::string DataShared::fontFor(int language) {
@@ -103,7 +94,7 @@ void DataShared::loadData() {
   currentLevel = 1;
   roundCount = 0;
   levelWon = false;
-  if (!languageSuffix(language)) {
+  if (!filesOf(language)) {
     qw::log("DataShared: no content for language %d", language);
     return;
   }
