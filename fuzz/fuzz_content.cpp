@@ -11,16 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "data/DataShared.h"
-#include "engine/Log.h"
 #include "engine/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    qw::setLogSink([](std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  fuzz::silenceLog();
   if (size == 0) return 0;
 
   quizway::DataShared& shared = quizway::DataShared::getInstance();

@@ -6,15 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "FuzzSupport.h"
 #include "engine/PropertyList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    qw::setLogSink([](std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  fuzz::silenceLog();
 
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const qw::Value root = qw::PropertyList::read(bytes, "fuzz");

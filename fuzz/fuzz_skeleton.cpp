@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "FuzzSupport.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/Skeleton.h"
@@ -56,11 +56,7 @@ void exercise(std::string_view atlasText, std::string_view json) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    qw::setLogSink([](std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  fuzz::silenceLog();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const size_t separator = bytes.find("\n---\n");
   if (separator != std::string_view::npos) {

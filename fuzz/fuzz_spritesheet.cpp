@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/ProgressTimer.h"
 #include "engine/PropertyList.h"
 #include "engine/Ref.h"
@@ -29,11 +29,7 @@ void require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A line per refused sheet would cost more than reading the sheet.
-  static const bool quiet = [] {
-    qw::setLogSink([](std::string_view) {});
-    return true;
-  }();
-  (void)quiet;
+  fuzz::silenceLog();
   qw::SpriteFrameCache& cache = qw::SpriteFrameCache::getInstance();
   qw::RefPtr<qw::Texture> texture = qw::Texture::createWithImage(qw::Image(16, 16, {255, 0, 0, 255}), "fuzz");
   const std::string content(reinterpret_cast<const char*>(data), size);
