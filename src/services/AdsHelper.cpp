@@ -3,15 +3,11 @@
 #include "engine/Log.h"
 #include "plugins/PluginManager.h"
 #include "services/EditionConfig.h"
+#include "services/InstanceSlot.h"
 
 namespace quizway {
 
 namespace {
-std::unique_ptr<AdsHelper>& instanceSlot() {
-  static std::unique_ptr<AdsHelper> instance;
-  return instance;
-}
-
 qw::plugin::ProtocolAds* loadAdsPlugin(const char* name) {
   return dynamic_cast<qw::plugin::ProtocolAds*>(qw::plugin::PluginManager::getInstance().loadPlugin(name));
 }
@@ -24,12 +20,10 @@ void MyAdsListener::onAdsResult(int code, const std::string& message) {
 }
 
 AdsHelper* AdsHelper::getInstance() {
-  std::unique_ptr<AdsHelper>& slot = instanceSlot();
-  if (!slot) slot.reset(new AdsHelper());
-  return slot.get();
+  return lazyInstance<AdsHelper>([] { return new AdsHelper(); });
 }
 
-void AdsHelper::destroyInstance() { instanceSlot().reset(); }
+void AdsHelper::destroyInstance() { instanceSlot<AdsHelper>().reset(); }
 
 void AdsHelper::loadPlugin() {
   const EditionConfig& config = EditionConfig::getInstance();

@@ -5,6 +5,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "services/InstanceSlot.h"
 
 namespace quizway {
 
@@ -13,11 +14,6 @@ namespace {
 using Json = nlohmann::json;
 
 const std::string kEmpty;
-
-std::unique_ptr<EditionConfig>& instanceSlot() {
-  static std::unique_ptr<EditionConfig> instance;
-  return instance;
-}
 
 // Walks the document once, noting every problem with the dotted path to it.
 class Reader {
@@ -133,12 +129,12 @@ EditionConfig EditionConfig::parse(const std::string& text, const std::string& w
 }
 
 const EditionConfig& EditionConfig::getInstance() {
-  std::unique_ptr<EditionConfig>& slot = instanceSlot();
+  std::unique_ptr<EditionConfig>& slot = instanceSlot<EditionConfig>();
   if (!slot) reload();
   return *slot;
 }
 
-void EditionConfig::destroyInstance() { instanceSlot().reset(); }
+void EditionConfig::destroyInstance() { instanceSlot<EditionConfig>().reset(); }
 
 void EditionConfig::reload() {
   qw::FileUtils* files = qw::FileUtils::getInstance();
@@ -150,7 +146,7 @@ void EditionConfig::reload() {
     config = parse(files->getStringFromFile(path), kFileName);
   }
   for (const std::string& problem : config.problems_) qw::log("%s", problem.c_str());
-  instanceSlot() = std::make_unique<EditionConfig>(std::move(config));
+  instanceSlot<EditionConfig>() = std::make_unique<EditionConfig>(std::move(config));
 }
 
 const std::string& EditionConfig::getLeaderboardId(int language) const {

@@ -3,23 +3,15 @@
 #include <memory>
 
 #include "plugins/PluginManager.h"
+#include "services/InstanceSlot.h"
 
 namespace quizway {
 
-namespace {
-std::unique_ptr<GooglePlayGamesHelper>& instanceSlot() {
-  static std::unique_ptr<GooglePlayGamesHelper> instance;
-  return instance;
-}
-}  // namespace
-
 GooglePlayGamesHelper* GooglePlayGamesHelper::getInstance() {
-  std::unique_ptr<GooglePlayGamesHelper>& slot = instanceSlot();
-  if (!slot) slot.reset(new GooglePlayGamesHelper());
-  return slot.get();
+  return lazyInstance<GooglePlayGamesHelper>([] { return new GooglePlayGamesHelper(); });
 }
 
-void GooglePlayGamesHelper::destroyInstance() { instanceSlot().reset(); }
+void GooglePlayGamesHelper::destroyInstance() { instanceSlot<GooglePlayGamesHelper>().reset(); }
 
 void GooglePlayGamesHelper::loadPlugin() {
   userPlugin_ = dynamic_cast<qw::plugin::ProtocolUser*>(
