@@ -6,6 +6,7 @@
 
 #include "engine/ui/Button.h"
 #include "levelkit/LHUINode.h"
+#include "levelkit/LevelKitTestSupport.h"
 #include "panels/OverlayPanel.h"
 #include "panels/PanelTestSupport.h"
 
@@ -67,13 +68,7 @@ OverlayStyle messageStyle() {
 class HostScreen : public LHScene {
  public:
   static HostScreen* createScene() {
-    auto* screen = new HostScreen();
-    if (!screen->initWithContentOfFile("Published/Loading.lhplist")) {
-      screen->release();
-      return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return levelkit::test::createSceneOfType<HostScreen>("Published/Loading.lhplist");
   }
   bool initWithContentOfFile(const std::string& fileName) override {
     if (!LHScene::initWithContentOfFile(fileName)) return false;

@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
 #include "levelkit/LHUINode.h"
+#include "levelkit/LevelKitTestSupport.h"
 #include "panels/Shop.h"
 #include "panels/ShopHost.h"
 #include "support/ScreenTestSupport.h"
@@ -21,13 +22,7 @@ namespace {
 class HostScreen : public LHScene, public ShopHost {
  public:
   static HostScreen* createScene() {
-    auto* screen = new HostScreen();
-    if (!screen->initWithContentOfFile("Published/ChaShop.lhplist")) {
-      screen->release();
-      return nullptr;
-    }
-    screen->autorelease();
-    return screen;
+    return levelkit::test::createSceneOfType<HostScreen>("Published/ChaShop.lhplist");
   }
   void updateGemsNumber() override { ++refreshes; }
   int refreshes = 0;
