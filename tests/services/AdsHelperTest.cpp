@@ -7,7 +7,16 @@
 namespace quizway::test {
 namespace {
 
-using AdsHelperTest = ServicesTest;
+class AdsHelperTest : public ServicesTest {
+ protected:
+  // The wrapper with its plug-ins loaded and the frame that finishes loading run.
+  static AdsHelper* loadedAds() {
+    AdsHelper* ads = AdsHelper::getInstance();
+    ads->loadPlugin();
+    step();
+    return ads;
+  }
+};
 
 TEST_F(AdsHelperTest, LoadingRegistersTheListenerAndLoadsTheConfiguredGame) {
   AdsHelper* ads = AdsHelper::getInstance();
@@ -23,9 +32,7 @@ TEST_F(AdsHelperTest, LoadingRegistersTheListenerAndLoadsTheConfiguredGame) {
 }
 
 TEST_F(AdsHelperTest, ShowsWithTheInfoMapAtPositionZero) {
-  AdsHelper* ads = AdsHelper::getInstance();
-  ads->loadPlugin();
-  step();
+  AdsHelper* ads = loadedAds();
   ads->showAdsUnity("sid", "zone", "item");
   auto* rewarded = loaded<qw::plugin::DesktopRewardedVideo>("AdsUnity");
   EXPECT_EQ(rewarded->getLastShowInfo(),
@@ -66,9 +73,7 @@ TEST_F(AdsHelperTest, AbsentPluginsLeaveNullHandlesAndDoNothing) {
 }
 
 TEST_F(AdsHelperTest, AVideoWatchedThroughThePluginRewardsTheTarget) {
-  AdsHelper* ads = AdsHelper::getInstance();
-  ads->loadPlugin();
-  step();
+  AdsHelper* ads = loadedAds();
   ads->getListener()->setTarget(screen.get());
   ads->showAdsUnity("", "", "");
   step(3);
