@@ -216,5 +216,32 @@ TEST_F(PlayTest, ResultBackKeyGoesToTheMapAndKeepsWhatWasWritten) {
   EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 1);
 }
 
+// The Arabic layout swaps the two captions' places, so the word over the level
+// number must still name the level in every language.
+TEST_F(PlayTest, ResultLevelBoxReadsLevelOverTheNumberInEveryLanguage) {
+  const struct {
+    int language;
+    const char* levelWord;
+  } cases[] = {
+      {DataShared::kEnglish, "Level"}, {DataShared::kTurkish, "Bölüm"}, {DataShared::kArabic, "المستوى"}};
+  for (const auto& c : cases) {
+    data().language = c.language;
+    data().loadData();
+    data().currentLevel = 4;
+    data().newLevel();
+    data().levelWon = false;
+    data().correctCount = 3;
+    Result* result = Result::createScene();
+    ASSERT_NE(result, nullptr) << c.language;
+    qw::Director::getInstance().replaceScene(result);
+    step(2);
+    qw::Label* score = result->getScoreCaption();
+    qw::Label* best = result->getBestCaption();
+    ASSERT_TRUE(score && best) << c.language;
+    const qw::Label* top = score->getPositionY() > best->getPositionY() ? score : best;
+    EXPECT_EQ(top->getString(), c.levelWord) << c.language;
+  }
+}
+
 }  // namespace
 }  // namespace quizway::test
