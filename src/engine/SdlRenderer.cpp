@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SdlSupport.h"
+#include "engine/SoftwareBlit.h"
 #include "engine/SoftwareRaster.h"
 #include "engine/Texture.h"
 #include "engine/TriangleTiling.h"
@@ -108,6 +109,7 @@ struct SdlRenderer::Impl {
 
   void drawQuad(const DrawCommand& c);
   bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
+  bool copyOwn(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst);
   bool rasteriseTriangles(const DrawCommand& c, const Vertex* vertices, size_t count);
   bool ownSource(const Texture* texture, raster::Source& source);
   void drawTriangles(const DrawCommand& c, const DrawList& list);
@@ -449,6 +451,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
               colorOf(c.color));
       return;
     }
+    if (upright && copyOwn(c, src, dst)) return;
     // Turned copies stay copies: a turn computed here lands a pixel apart
     // from the driver's where an edge falls on a pixel centre.
     flush();
@@ -511,6 +514,34 @@ bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2
   raster::fillParallelogram(target, source, o, a, b, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
+}
+
+// The software back-end's own upright copy, the pixels SDL's copy would
+// make (SoftwareBlit.h) at a lower cost. False when SDL has to draw it.
+bool SdlRenderer::Impl::copyOwn(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (c.blend == BlendMode::Premultiplied && premultipliedSupported) return false;
+  raster::Source whole;
+  if (!ownSource(c.texture, whole) || !whole.rgba) return false;
+  const raster::Picture picture{whole.rgba, whole.pitch, whole.width, whole.height};
+  // The destination is whole pixels already; SDL truncates it the same way.
+  const raster::PixelRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                             static_cast<int>(dst.h)};
+  const raster::PixelRect from{src.x, src.y, src.w, src.h};
+  raster::Blend blend = raster::Blend::Alpha;  // premultiplied too, as SDL's software blending does
+  if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
+  if (c.blend == BlendMode::Opaque) blend = raster::Blend::Opaque;
+  if (c.color.a == 0 && blend != raster::Blend::Opaque) return true;  // SDL's copy changes nothing either
+
+  flush();
+  SDL_RenderFlush(renderer);  // SDL's queued commands land first
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                              surface->h};
+  const SDL_Rect& clip = clipStack.back();
+  const bool drawn =
+      raster::copyUpright(target, picture, from, to, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return drawn;
 }
 
 // Whether our own fill can sample this texture (or colour, for none), and

@@ -21,6 +21,9 @@
 //     nearest-sample rasteriser (SoftwareRaster.h) straight into the surface,
 //     about three times faster than SDL's software triangles; it reads the
 //     texture's pixels the engine keeps anyway, so no extra memory
+// [X] software: upright copies (unscaled and scaled) drawn by our own
+//     blitter (SoftwareBlit.h), pixel for pixel what SDL's copy draws and
+//     cheaper; sources reaching outside their picture still go to SDL
 // [X] repeat wrapping by tiling the triangles (TriangleTiling.h)
 // [X] the design area fitted inside the output with black bars, nothing drawn
 //     on the bars; clip rectangles intersected; one clear to black, the design

@@ -1,0 +1,265 @@
+#include "engine/SoftwareBlit.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace qw::raster {
+
+namespace {
+
+// RGBA32 is a byte order: read as one little-endian word, red is lowest.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+constexpr int kRedShift = kLittleEndian ? 0 : 24;
+constexpr int kGreenShift = kLittleEndian ? 8 : 16;
+constexpr int kBlueShift = kLittleEndian ? 16 : 8;
+constexpr int kAlphaShift = kLittleEndian ? 24 : 0;
+
+// How a source pixel lands on the frame. SDL rounds two ways: its blitter
+// for a plain straight-alpha copy (no scaling, no modulation) shifts by 8,
+// every other copy divides by 255 after modulating and premultiplying.
+enum class Rule : uint8_t { PlainBlend, Blend, Add, Copy };
+
+struct Modulation {
+  unsigned r = 255, g = 255, b = 255, a = 255;
+};
+
+template <Rule rule, bool modulateColour, bool modulateAlpha>
+inline void put(uint32_t& out, uint32_t pixel, const Modulation& m) {
+  unsigned sa = (pixel >> kAlphaShift) & 0xff;
+  unsigned sr = (pixel >> kRedShift) & 0xff;
+  unsigned sg = (pixel >> kGreenShift) & 0xff;
+  unsigned sb = (pixel >> kBlueShift) & 0xff;
+  if constexpr (rule == Rule::PlainBlend) {
+    if (sa == 0) return;
+    if (sa != 255) {
+      const int dr = static_cast<int>((out >> 16) & 0xff);
+      const int dg = static_cast<int>((out >> 8) & 0xff);
+      const int db = static_cast<int>(out & 0xff);
+      const int alpha = static_cast<int>(sa);
+      sr = static_cast<unsigned>(dr + (((static_cast<int>(sr) - dr) * alpha) >> 8));
+      sg = static_cast<unsigned>(dg + (((static_cast<int>(sg) - dg) * alpha) >> 8));
+      sb = static_cast<unsigned>(db + (((static_cast<int>(sb) - db) * alpha) >> 8));
+    }
+    out = (sr << 16) | (sg << 8) | sb;
+    return;
+  } else {
+    if constexpr (modulateColour) {
+      sr = sr * m.r / 255;
+      sg = sg * m.g / 255;
+      sb = sb * m.b / 255;
+    }
+    if constexpr (rule == Rule::Copy) {
+      out = (sr << 16) | (sg << 8) | sb;
+      return;
+    } else {
+      if constexpr (modulateAlpha) sa = sa * m.a / 255;
+      if (sa == 0) return;  // premultiplied to nothing: the frame stays as it is
+      if (sa != 255) {
+        sr = sr * sa / 255;
+        sg = sg * sa / 255;
+        sb = sb * sa / 255;
+      }
+      const unsigned dr = (out >> 16) & 0xff;
+      const unsigned dg = (out >> 8) & 0xff;
+      const unsigned db = out & 0xff;
+      if constexpr (rule == Rule::Add) {
+        sr = std::min(255u, sr + dr);
+        sg = std::min(255u, sg + dg);
+        sb = std::min(255u, sb + db);
+      } else if (sa != 255) {
+        sr += (255 - sa) * dr / 255;
+        sg += (255 - sa) * dg / 255;
+        sb += (255 - sa) * db / 255;
+      }
+      out = (sr << 16) | (sg << 8) | sb;
+    }
+  }
+}
+
+// One pass over the visible part: `rows` and `columns` give, for each frame
+// row and column of it, the source row and column it shows.
+struct Pass {
+  const Target* target;
+  const Picture* picture;
+  int x0, y0, width, height;  // frame pixels
+  const int* rows;            // source row of each frame row
+  const int* columns;         // source column of each frame column
+  bool contiguous;            // columns run one source pixel a frame pixel
+  Modulation modulation;
+};
+
+template <Rule rule, bool modulateColour, bool modulateAlpha>
+void run(const Pass& pass) {
+  auto* frame = reinterpret_cast<uint8_t*>(pass.target->pixels);
+  const Modulation m = pass.modulation;
+  for (int j = 0; j < pass.height; ++j) {
+    auto* out = reinterpret_cast<uint32_t*>(frame + static_cast<ptrdiff_t>(pass.y0 + j) *
+                                                        static_cast<ptrdiff_t>(pass.target->pitch)) +
+                pass.x0;
+    const auto* in = reinterpret_cast<const uint32_t*>(pass.picture->rgba +
+                                                       static_cast<ptrdiff_t>(pass.rows[j]) *
+                                                           static_cast<ptrdiff_t>(pass.picture->pitch));
+    if (pass.contiguous) {
+      in += pass.columns[0];
+      for (int i = 0; i < pass.width; ++i) put<rule, modulateColour, modulateAlpha>(out[i], in[i], m);
+    } else {
+      for (int i = 0; i < pass.width; ++i)
+        put<rule, modulateColour, modulateAlpha>(out[i], in[pass.columns[i]], m);
+    }
+  }
+}
+
+template <Rule rule>
+void runModulated(const Pass& pass, bool colour, bool alpha) {
+  if (colour && alpha) {
+    run<rule, true, true>(pass);
+  } else if (colour) {
+    run<rule, true, false>(pass);
+  } else if (alpha) {
+    run<rule, false, true>(pass);
+  } else {
+    run<rule, false, false>(pass);
+  }
+}
+
+void runPass(const Pass& pass, Blend blend, bool unscaledRounding) {
+  if (pass.width <= 0 || pass.height <= 0) return;
+  const Modulation& m = pass.modulation;
+  const bool colour = m.r != 255 || m.g != 255 || m.b != 255;
+  const bool alpha = m.a != 255;
+  switch (blend) {
+    case Blend::Alpha:
+      if (unscaledRounding && !colour && !alpha) {
+        run<Rule::PlainBlend, false, false>(pass);
+      } else {
+        runModulated<Rule::Blend>(pass, colour, alpha);
+      }
+      break;
+    case Blend::Additive:
+      runModulated<Rule::Add>(pass, colour, alpha);
+      break;
+    case Blend::Opaque:
+      runModulated<Rule::Copy>(pass, colour, false);
+      break;
+  }
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// SDL's nearest sampling of `sourceLength` pixels over `length`: 16.16
+// steps starting half a step in.
+void sampleAlong(int sourceStart, int sourceLength, int length, int skip, int count, std::vector<int>& out) {
+  const uint32_t step = (static_cast<uint32_t>(sourceLength) << 16) / static_cast<uint32_t>(length);
+  uint32_t position = step / 2 + step * static_cast<uint32_t>(skip);
+  out.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i, position += step)
+    out[static_cast<size_t>(i)] = sourceStart + static_cast<int>(position >> 16);
+}
+
+// One axis of a scaled copy cut to the clip span [clipStart, clipStart +
+// clipLength), as SDL cuts it: in doubles relative to the clip, each rounded
+// half away from zero.
+struct CutSpan {
+  int sourceStart, sourceLength, start, length;
+};
+
+CutSpan cutSpan(int sourceStart, int sourceLength, int start, int length, int clipStart, int clipLength) {
+  const double scale = static_cast<double>(length) / sourceLength;
+  double source0 = sourceStart;
+  double source1 = source0 + sourceLength;
+  double to0 = start - clipStart;
+  double to1 = to0 + length;
+  if (to0 < 0) {
+    source0 -= to0 / scale;
+    to0 = 0;
+  }
+  if (to1 > clipLength) {
+    source1 -= (to1 - clipLength) / scale;
+    to1 = clipLength;
+  }
+  to0 += clipStart;
+  to1 += clipStart;
+  const auto round = [](double value) { return static_cast<int>(std::round(value)); };
+  return {round(source0), round(source1 - source0), round(to0), round(to1 - to0)};
+}
+
+}  // namespace
+
+bool copyUpright(const Target& target, const Picture& picture, PixelRect source, PixelRect destination,
+                 Color4B color, Blend blend, const Clip& clip) {
+  if (!target.pixels || !picture.rgba) return false;
+  if (source.w <= 0 || source.h <= 0 || source.x < 0 || source.y < 0 || source.x + source.w > picture.width ||
+      source.y + source.h > picture.height)
+    return false;  // SDL cuts such a source down without moving the destination
+  if (destination.w <= 0 || destination.h <= 0) return true;
+  if (source.w > 0xffff || source.h > 0xffff) return false;
+
+  // The clip as SDL holds it: cut to the frame.
+  const PixelRect bounds =
+      intersect({clip.x, clip.y, clip.width, clip.height}, {0, 0, target.width, target.height});
+  if (bounds.w <= 0 || bounds.h <= 0) return true;
+
+  thread_local std::vector<int> rows;
+  thread_local std::vector<int> columns;
+  Pass pass{&target, &picture, 0, 0, 0, 0, nullptr, nullptr, false, {color.r, color.g, color.b, color.a}};
+
+  const bool scaled = source.w != destination.w || source.h != destination.h;
+  const bool offFrame = destination.x < 0 || destination.y < 0 ||
+                        destination.x + destination.w > target.width ||
+                        destination.y + destination.h > target.height;
+  if (!scaled || offFrame) {
+    // Unscaled, or scaled across the frame's edge: SDL then stretches the
+    // whole picture into a scratch copy of the destination's size and blits
+    // that unscaled, so the sampling runs from the destination's own corner.
+    const PixelRect shown = intersect(destination, bounds);
+    if (shown.w <= 0 || shown.h <= 0) return true;
+    pass.x0 = shown.x;
+    pass.y0 = shown.y;
+    pass.width = shown.w;
+    pass.height = shown.h;
+    if (scaled) {
+      sampleAlong(source.y, source.h, destination.h, shown.y - destination.y, shown.h, rows);
+      sampleAlong(source.x, source.w, destination.w, shown.x - destination.x, shown.w, columns);
+    } else {
+      rows.resize(static_cast<size_t>(shown.h));
+      for (int j = 0; j < shown.h; ++j) rows[static_cast<size_t>(j)] = source.y + shown.y - destination.y + j;
+      columns.assign(1, source.x + shown.x - destination.x);
+    }
+    pass.rows = rows.data();
+    pass.columns = columns.data();
+    pass.contiguous = !scaled;
+    runPass(pass, blend, true);
+    return true;
+  }
+
+  // Scaled inside the frame: SDL cuts the destination to the clip, moves the
+  // source edges by the same share (in doubles) and rounds both rectangles,
+  // then samples the rounded source over the rounded destination.
+  const CutSpan across = cutSpan(source.x, source.w, destination.x, destination.w, bounds.x, bounds.w);
+  const CutSpan down = cutSpan(source.y, source.h, destination.y, destination.h, bounds.y, bounds.h);
+  PixelRect finalSource{across.sourceStart, down.sourceStart, across.sourceLength, down.sourceLength};
+  PixelRect finalDestination{across.start, down.start, across.length, down.length};
+  finalSource = intersect(finalSource, {0, 0, picture.width, picture.height});
+  finalDestination = intersect(finalDestination, bounds);
+  if (finalDestination.w <= 0 || finalDestination.h <= 0 || finalSource.w <= 0 || finalSource.h <= 0)
+    return true;
+  pass.x0 = finalDestination.x;
+  pass.y0 = finalDestination.y;
+  pass.width = finalDestination.w;
+  pass.height = finalDestination.h;
+  sampleAlong(finalSource.y, finalSource.h, finalDestination.h, 0, finalDestination.h, rows);
+  sampleAlong(finalSource.x, finalSource.w, finalDestination.w, 0, finalDestination.w, columns);
+  pass.rows = rows.data();
+  pass.columns = columns.data();
+  runPass(pass, blend, false);
+  return true;
+}
+
+}  // namespace qw::raster

@@ -1,0 +1,265 @@
+// The software back-end's own upright copies against SDL's software renderer
+// doing the same RenderCopy calls: every pixel must come out the same, for
+// unscaled and scaled copies, every blend mode, colour and opacity
+// modulation, clips and copies that cross the frame's edge.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/SoftwareBlit.h"
+
+namespace qw::raster {
+namespace {
+
+constexpr int kFrameWidth = 96;
+constexpr int kFrameHeight = 80;
+constexpr int kPictureWidth = 48;
+constexpr int kPictureHeight = 40;
+
+struct CopyCase {
+  PixelRect source, destination;
+  Color4B color;
+  Blend blend = Blend::Alpha;
+  bool clipped = false;
+  PixelRect clip;
+};
+
+std::string describe(const CopyCase& c) {
+  auto rect = [](const PixelRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h);
+  };
+  std::string text = "src " + rect(c.source) + " dst " + rect(c.destination) + " colour " +
+                     std::to_string(c.color.r) + "," + std::to_string(c.color.g) + "," +
+                     std::to_string(c.color.b) + " alpha " + std::to_string(c.color.a) + " blend " +
+                     std::to_string(static_cast<int>(c.blend));
+  if (c.clipped) text += " clip " + rect(c.clip);
+  return text;
+}
+
+// SDL's software renderer on an XRGB frame, and the same frame for ours.
+class SoftwareBlit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sdlFrame_ = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(sdlFrame_, nullptr);
+    renderer_ = SDL_CreateSoftwareRenderer(sdlFrame_);
+    ASSERT_NE(renderer_, nullptr);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                 kPictureWidth, kPictureHeight);
+    ASSERT_NE(texture_, nullptr);
+    ours_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
+  }
+  void TearDown() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (sdlFrame_) SDL_FreeSurface(sdlFrame_);
+  }
+
+  // Random pixels, a third of them clear and a third opaque, as sheets are.
+  void fillPicture(std::mt19937& random) {
+    picture_.resize(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4);
+    for (size_t i = 0; i < picture_.size(); i += 4) {
+      for (size_t k = 0; k < 3; ++k) picture_[i + k] = static_cast<uint8_t>(random());
+      const unsigned kind = random() % 3;
+      picture_[i + 3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(random());
+    }
+    uploadPicture();
+  }
+
+  // SDL's texture gets the pixels ours reads.
+  void uploadPicture() {
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(texture_, nullptr, &pixels, &pitch), 0);
+    for (int y = 0; y < kPictureHeight; ++y)
+      std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch,
+                  &picture_[static_cast<size_t>(y) * kPictureWidth * 4], kPictureWidth * 4);
+    SDL_UnlockTexture(texture_);
+  }
+
+  void fillFrames(std::mt19937& random) {
+    for (int y = 0; y < kFrameHeight; ++y) {
+      auto* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdlFrame_->pixels) + y * sdlFrame_->pitch);
+      for (int x = 0; x < kFrameWidth; ++x) {
+        row[x] = random() & 0xffffff;
+        ours_[static_cast<size_t>(y) * kFrameWidth + x] = row[x];
+      }
+    }
+  }
+
+  void drawWithSdl(const CopyCase& c) {
+    SDL_SetTextureColorMod(texture_, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(texture_, c.color.a);
+    SDL_SetTextureBlendMode(texture_, c.blend == Blend::Additive ? SDL_BLENDMODE_ADD
+                                      : c.blend == Blend::Opaque ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND);
+    const SDL_Rect clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+    SDL_RenderSetClipRect(renderer_, c.clipped ? &clip : nullptr);
+    const SDL_Rect src{c.source.x, c.source.y, c.source.w, c.source.h};
+    const SDL_FRect dst{static_cast<float>(c.destination.x), static_cast<float>(c.destination.y),
+                        static_cast<float>(c.destination.w), static_cast<float>(c.destination.h)};
+    SDL_RenderCopyF(renderer_, texture_, &src, &dst);
+    SDL_RenderFlush(renderer_);
+  }
+
+  bool drawOurs(const CopyCase& c) {
+    const Target target{ours_.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight};
+    const Picture picture{picture_.data(), kPictureWidth * 4, kPictureWidth, kPictureHeight};
+    const Clip clip =
+        c.clipped ? Clip{c.clip.x, c.clip.y, c.clip.w, c.clip.h} : Clip{0, 0, kFrameWidth, kFrameHeight};
+    return copyUpright(target, picture, c.source, c.destination, c.color, c.blend, clip);
+  }
+
+  // Pixels whose colour differs between SDL's frame and ours.
+  int differing() const {
+    int count = 0;
+    for (int y = 0; y < kFrameHeight; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdlFrame_->pixels) +
+                                                          y * sdlFrame_->pitch);
+      for (int x = 0; x < kFrameWidth; ++x)
+        if ((row[x] & 0xffffff) != (ours_[static_cast<size_t>(y) * kFrameWidth + x] & 0xffffff)) ++count;
+    }
+    return count;
+  }
+
+  SDL_Surface* sdlFrame_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint8_t> picture_;
+  std::vector<uint32_t> ours_;
+};
+
+int pick(std::mt19937& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+CopyCase randomCase(std::mt19937& random) {
+  CopyCase c;
+  c.source.w = pick(random, 1, kPictureWidth);
+  c.source.h = pick(random, 1, kPictureHeight);
+  c.source.x = pick(random, 0, kPictureWidth - c.source.w);
+  c.source.y = pick(random, 0, kPictureHeight - c.source.h);
+  switch (pick(random, 0, 3)) {
+    case 0:  // unscaled
+      c.destination.w = c.source.w;
+      c.destination.h = c.source.h;
+      break;
+    case 1: {  // the letterbox's 1.2, rounded edge by edge as the back-end does
+      c.destination.w = (c.source.w * 6 + 2) / 5;
+      c.destination.h = (c.source.h * 6 + 2) / 5;
+      break;
+    }
+    default:  // anything, shrinking too
+      c.destination.w = pick(random, 1, 2 * kPictureWidth);
+      c.destination.h = pick(random, 1, 2 * kPictureHeight);
+      break;
+  }
+  c.destination.x = pick(random, -c.destination.w - 2, kFrameWidth + 2);
+  c.destination.y = pick(random, -c.destination.h - 2, kFrameHeight + 2);
+  const auto channel = [&random]() {
+    const int kind = pick(random, 0, 3);
+    return static_cast<uint8_t>(kind < 2 ? 255 : kind == 2 ? 0 : pick(random, 0, 255));
+  };
+  c.color = {channel(), channel(), channel(), channel()};
+  if (pick(random, 0, 1) == 0) c.color = {255, 255, 255, c.color.a};
+  const int blend = pick(random, 0, 5);
+  c.blend = blend < 4 ? Blend::Alpha : blend == 4 ? Blend::Additive : Blend::Opaque;
+  c.clipped = pick(random, 0, 2) == 0;
+  if (c.clipped) {
+    c.clip.x = pick(random, -8, kFrameWidth - 1);
+    c.clip.y = pick(random, -8, kFrameHeight - 1);
+    c.clip.w = pick(random, 1, kFrameWidth + 8);
+    c.clip.h = pick(random, 1, kFrameHeight + 8);
+  }
+  return c;
+}
+
+// Runs of copies of one picture over one frame, as a map draws its sheet:
+// scaled and unscaled copies follow each other on the same texture.
+TEST_F(SoftwareBlit, RandomCopiesMatchSdlPixelForPixel) {
+  std::mt19937 random(20261225);
+  int copies = 0;
+  for (int run = 0; run < 400; ++run) {
+    fillPicture(random);
+    fillFrames(random);
+    for (int i = 0; i < 12; ++i) {
+      const CopyCase c = randomCase(random);
+      ASSERT_TRUE(drawOurs(c)) << describe(c);
+      drawWithSdl(c);
+      ASSERT_EQ(differing(), 0) << "run " << run << " copy " << i << ": " << describe(c);
+      ++copies;
+    }
+  }
+  EXPECT_EQ(copies, 4800);
+}
+
+// Every source alpha over every frame value, unscaled and scaled, with and
+// without modulation: the two roundings SDL uses, on every pair.
+TEST_F(SoftwareBlit, EveryAlphaOverEveryFrameValue) {
+  // Picture rows are alphas, columns colour values; the frame holds one grey a row block.
+  for (const bool scaled : {false, true}) {
+    for (const Color4B color :
+         {Color4B{255, 255, 255, 255}, Color4B{255, 255, 255, 200}, Color4B{90, 255, 30, 255}}) {
+      picture_.resize(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4);
+      for (int alphaBlock = 0; alphaBlock < 256; alphaBlock += kPictureHeight) {
+        for (int valueBlock = 0; valueBlock < 256; valueBlock += kPictureWidth) {
+          for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x) {
+              uint8_t* p = &picture_[(static_cast<size_t>(y) * kPictureWidth + x) * 4];
+              const auto value = static_cast<uint8_t>(std::min(255, valueBlock + x));
+              p[0] = value;
+              p[1] = static_cast<uint8_t>(255 - value);
+              p[2] = static_cast<uint8_t>(value * 7);
+              p[3] = static_cast<uint8_t>(std::min(255, alphaBlock + y));
+            }
+          uploadPicture();
+          for (int grey = 0; grey < 256; grey += 15) {
+            for (int y = 0; y < kFrameHeight; ++y) {
+              auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdlFrame_->pixels) +
+                                                      y * sdlFrame_->pitch);
+              for (int x = 0; x < kFrameWidth; ++x) {
+                const auto g = static_cast<uint32_t>((grey + x) & 0xff);
+                row[x] = (g << 16) | ((255 - g) << 8) | g;
+                ours_[static_cast<size_t>(y) * kFrameWidth + x] = row[x];
+              }
+            }
+            CopyCase c;
+            c.source = {0, 0, kPictureWidth, kPictureHeight};
+            c.destination = {0, 0, scaled ? kPictureWidth * 2 : kPictureWidth,
+                             scaled ? kPictureHeight * 2 : kPictureHeight};
+            c.color = color;
+            ASSERT_TRUE(drawOurs(c));
+            drawWithSdl(c);
+            ASSERT_EQ(differing(), 0) << describe(c) << " alphas from " << alphaBlock << " values from "
+                                      << valueBlock << " grey " << grey;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SoftwareBlit, LeavesSourcesOutsideThePictureToSdl) {
+  const std::vector<uint8_t> pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4, 255);
+  picture_ = pixels;
+  const Target target{ours_.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight};
+  const Picture picture{picture_.data(), kPictureWidth * 4, kPictureWidth, kPictureHeight};
+  const Clip all{0, 0, kFrameWidth, kFrameHeight};
+  for (const PixelRect source : {PixelRect{-1, 0, 10, 10}, PixelRect{40, 0, 10, 10}, PixelRect{0, 35, 10, 10},
+                                 PixelRect{0, 0, 0, 10}}) {
+    EXPECT_FALSE(
+        copyUpright(target, picture, source, {0, 0, 10, 10}, {255, 255, 255, 255}, Blend::Alpha, all));
+  }
+  for (uint32_t pixel : ours_) ASSERT_EQ(pixel, 0u) << "a refused copy drew";
+}
+
+}  // namespace
+}  // namespace qw::raster
