@@ -40,38 +40,56 @@ class EventDispatcherTest : public test::SceneTest {
   std::vector<std::string> log;
 };
 
-TEST_F(EventDispatcherTest, NodeDrawnOnTopIsAskedFirstAndSwallows) {
-  Node* back = Node::create();
-  Node* front = Node::create();
-  scene->addChild(front, 5);
-  scene->addChild(back, 1);  // added later but drawn below
-  listen(back, "back", true, true);
-  listen(front, "front", true, true);
-  tap();
-  EXPECT_EQ(log, (std::vector<std::string>{"front:began", "front:moved", "front:ended"}));
-}
-
-TEST_F(EventDispatcherTest, UnclaimedTouchFallsThroughAndClaimerAloneGetsTheRest) {
-  Node* back = Node::create();
-  Node* front = Node::create();
-  scene->addChild(back);
-  scene->addChild(front);
-  listen(back, "back", true, false);
-  listen(front, "front", false, true);  // declines: swallowing does not apply
-  tap();
-  EXPECT_EQ(log, (std::vector<std::string>{"front:began", "back:began", "back:moved", "back:ended"}));
-}
-
-TEST_F(EventDispatcherTest, NonSwallowingClaimersAllHearTheTouch) {
-  Node* a = Node::create();
-  Node* b = Node::create();
-  scene->addChild(a);
-  scene->addChild(b);
-  listen(a, "a", true, false);
-  listen(b, "b", true, false);
-  tap();
-  EXPECT_EQ(log,
-            (std::vector<std::string>{"b:began", "a:began", "b:moved", "a:moved", "b:ended", "a:ended"}));
+// Two sibling nodes, each with a listener that claims or declines the touch
+// and swallows it or not; the front one is the one drawn on top.
+TEST_F(EventDispatcherTest, TheNodeDrawnOnTopIsAskedFirstAndOnlyClaimersHearTheRest) {
+  struct Listener {
+    bool claims;
+    bool swallows;
+  };
+  struct Case {
+    const char* behaviour;
+    bool frontAddedFirst;  // then the z-orders alone put it on top
+    Listener back;
+    Listener front;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"the front claimer swallows",
+       true,
+       {true, true},
+       {true, true},
+       {"front:began", "front:moved", "front:ended"}},
+      // Declining, the front one lets the touch through: swallowing does not apply.
+      {"an unclaimed touch falls through",
+       false,
+       {true, false},
+       {false, true},
+       {"front:began", "back:began", "back:moved", "back:ended"}},
+      {"non-swallowing claimers all hear it",
+       false,
+       {true, false},
+       {true, false},
+       {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    log.clear();
+    scene->removeAllChildren();
+    Node* back = Node::create();
+    Node* front = Node::create();
+    if (c.frontAddedFirst) {
+      scene->addChild(front, 5);
+      scene->addChild(back, 1);  // added later but drawn below
+    } else {
+      scene->addChild(back);
+      scene->addChild(front);
+    }
+    listen(back, "back", c.back.claims, c.back.swallows);
+    listen(front, "front", c.front.claims, c.front.swallows);
+    tap();
+    EXPECT_EQ(log, c.heard);
+  }
 }
 
 TEST_F(EventDispatcherTest, ChildrenBelowZeroAreBehindTheirParent) {

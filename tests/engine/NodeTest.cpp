@@ -158,6 +158,18 @@ TEST_F(NodeTest, RemovalWithCleanupReleasesTheChild) {
   EXPECT_FALSE(child);
 }
 
+// root (no parent) -> middle -> leaf: the root is the ancestor that only the
+// walk up the tree catches, having no parent of its own.
+struct Chain {
+  Node* root = Node::create();
+  Node* middle = Node::create();
+  Node* leaf = Node::create();
+  Chain() {
+    root->addChild(middle);
+    middle->addChild(leaf);
+  }
+};
+
 // Mistakes in building the tree stop the program in the test builds.
 using NodeDeathTest = NodeTest;
 
@@ -170,27 +182,17 @@ TEST_F(NodeDeathTest, AddingANodeToASecondParentStops) {
 }
 
 TEST_F(NodeDeathTest, AddingAnAncestorOrItselfAsAChildStops) {
-  // root (no parent) -> middle -> leaf: the root is the case that only the
-  // walk up the tree catches.
-  Node* root = Node::create();
-  Node* middle = Node::create();
-  Node* leaf = Node::create();
-  root->addChild(middle);
-  middle->addChild(leaf);
-  EXPECT_DEATH(leaf->addChild(root), "programmer error: adding a node to its own subtree");
-  EXPECT_DEATH(leaf->addChild(leaf), "programmer error: adding a node to its own subtree");
-  EXPECT_DEATH(leaf->addChild(middle), "programmer error: adding a node to its own subtree");
+  const auto [root, middle, leaf] = Chain();
+  for (Node* ancestor : {root, leaf, middle}) {
+    EXPECT_DEATH(leaf->addChild(ancestor), "programmer error: adding a node to its own subtree");
+  }
 }
 
 TEST_F(NodeTest, PastAFailedCheckTheTreeIsLeftAsItWas) {
   // With the check off (a Release build) the guard behind it must still
   // refuse: a parentless ancestor added below its own leaf would close a
   // cycle that every walk up the tree then loops in.
-  Node* root = Node::create();
-  Node* middle = Node::create();
-  Node* leaf = Node::create();
-  root->addChild(middle);
-  middle->addChild(leaf);
+  const auto [root, middle, leaf] = Chain();
   Node* other = Node::create();
   other->addChild(Node::create());
   {

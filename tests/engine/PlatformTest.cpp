@@ -51,12 +51,42 @@ class PlatformTest : public ::testing::Test {
 
   static void push(SDL_Event e) { SDL_PushEvent(&e); }
 
+  // The events the tests push, in the window's pixels (y down) or, for
+  // fingers, in fractions of the window.
   static SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     e.button.button = button;
     e.button.x = x;
     e.button.y = y;
+    return e;
+  }
+  static SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+  }
+  static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+  }
+  static SDL_Event windowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
     return e;
   }
 
@@ -72,11 +102,7 @@ class PlatformTest : public ::testing::Test {
 
 TEST_F(PlatformTest, LeftMouseButtonIsTouchZeroInDesignPoints) {
   push(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 40));  // pixels, y down
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = 60;
-  motion.motion.y = 40;
-  push(motion);
+  push(mouseMotion(60, 40));
   push(mouseButton(SDL_MOUSEBUTTONUP, 60, 80));
   push(mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));  // not a touch
   pumpAndDispatch();
@@ -87,12 +113,7 @@ TEST_F(PlatformTest, MouseEventsMadeFromTouchesAreNotASecondTouch) {
   SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 20, 40);
   e.button.which = SDL_TOUCH_MOUSEID;
   push(e);
-  SDL_Event finger{};
-  finger.type = SDL_FINGERDOWN;
-  finger.tfinger.fingerId = 77;
-  finger.tfinger.x = 0.5f;
-  finger.tfinger.y = 0.25f;
-  push(finger);
+  push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
   pumpAndDispatch();
   EXPECT_EQ(log, (std::vector<std::string>{"began 1 50,150"}));
 }
@@ -106,14 +127,6 @@ TEST_F(PlatformTest, FingersThatMoveInOneFrameArriveAsOneMultiTouchEvent) {
     moves.push_back(event);
   };
   Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, scene);
-  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-  };
   push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
   push(finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f));
   pumpAndDispatch();
@@ -126,12 +139,8 @@ TEST_F(PlatformTest, FingersThatMoveInOneFrameArriveAsOneMultiTouchEvent) {
 }
 
 TEST_F(PlatformTest, BackAndHomeKeys) {
-  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_HOME, SDLK_a}) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    push(e);
-  }
+  for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_HOME, SDLK_a})
+    push(key(SDL_KEYDOWN, sym));
   pumpAndDispatch();
   std::string back = "key " + std::to_string(static_cast<int>(KeyCode::Back));
   std::string home = "key " + std::to_string(static_cast<int>(KeyCode::Home));
@@ -139,23 +148,16 @@ TEST_F(PlatformTest, BackAndHomeKeys) {
 }
 
 TEST_F(PlatformTest, DesktopKeysAndTheFullScreenChordsThatNeverReachTheGame) {
-  auto key = [](Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    push(e);
-  };
   std::vector<std::string> released;
   auto* ups = EventListenerKeyboard::create();
   ups->onKeyReleased = [&](KeyCode k) { released.push_back(std::to_string(static_cast<int>(k))); };
   Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(ups, scene);
-  for (SDL_Keycode sym : {SDLK_f, SDLK_j, SDLK_m, SDLK_F3, SDLK_SPACE}) key(SDL_KEYDOWN, sym);
-  key(SDL_KEYDOWN, SDLK_F11);
-  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
-  key(SDL_KEYUP, SDLK_RETURN);  // the Enter of the chord, let go after Alt
-  key(SDL_KEYDOWN, SDLK_RETURN);
-  key(SDL_KEYUP, SDLK_RETURN);
+  for (SDL_Keycode sym : {SDLK_f, SDLK_j, SDLK_m, SDLK_F3, SDLK_SPACE}) push(key(SDL_KEYDOWN, sym));
+  push(key(SDL_KEYDOWN, SDLK_F11));
+  push(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+  push(key(SDL_KEYUP, SDLK_RETURN));  // the Enter of the chord, let go after Alt
+  push(key(SDL_KEYDOWN, SDLK_RETURN));
+  push(key(SDL_KEYUP, SDLK_RETURN));
   pumpAndDispatch();
   auto name = [](KeyCode k) { return "key " + std::to_string(static_cast<int>(k)); };
   EXPECT_EQ(log, (std::vector<std::string>{name(KeyCode::F), name(KeyCode::J), name(KeyCode::M),
@@ -169,29 +171,21 @@ TEST_F(PlatformTest, FocusLostAndGainedReachFocusListeners) {
   auto* listener = EventListenerFocus::create();
   listener->onFocusChanged = [&](bool focused) { focus.push_back(focused); };
   Director::getInstance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  push(e);
-  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  push(e);
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   pumpAndDispatch();
   EXPECT_EQ(focus, (std::vector<bool>{false, true}));
   EXPECT_FALSE(Director::getInstance().isPaused());  // the game decides what a lost focus pauses
 }
 
 TEST_F(PlatformTest, MinimiseIsTheBackgroundAndRestoreTheForeground) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
-  push(e);
+  push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
   platform.pumpEvents();
   EXPECT_TRUE(Director::getInstance().isPaused());
   uint64_t frames = Director::getInstance().getTotalFrames();
   Director::getInstance().mainLoop();
   EXPECT_EQ(Director::getInstance().getTotalFrames(), frames);  // nothing runs in the background
-  e.window.event = SDL_WINDOWEVENT_RESTORED;
-  push(e);
+  push(windowEvent(SDL_WINDOWEVENT_RESTORED));
   platform.pumpEvents();
   EXPECT_FALSE(Director::getInstance().isPaused());
 }
