@@ -20,29 +20,37 @@ class ScreenshotTest : public RenderTest {
     RenderTest::SetUp();
     FileUtils::getInstance()->setWritablePath(folder.string());
   }
+  // Asks for a capture of the next frame into `name`; `heard` holds what the
+  // completion is told.
+  void capture(const std::string& name) {
+    Screenshot::captureScreen(
+        [this](bool ok, const std::string& full) {
+          heard.called = true;
+          heard.succeeded = ok;
+          heard.path = full;
+        },
+        name);
+  }
+
   // One folder per test: ctest runs them side by side.
   TempFolder scratch_{"quizway-capture"};
   const std::filesystem::path& folder = scratch_.path();
+  struct {
+    bool called = false;
+    bool succeeded = false;
+    std::string path;
+  } heard;
 };
 
 TEST_F(ScreenshotTest, CapturesTheNextFrameAsJpegInTheWritableFolder) {
   scene_->addChild(LayerColor::create({200, 30, 30, 255}, 80, 160));
-  bool called = false;
-  bool succeeded = false;
-  std::string path;
-  Screenshot::captureScreen(
-      [&](bool ok, const std::string& full) {
-        called = true;
-        succeeded = ok;
-        path = full;
-      },
-      "screen1.jpg");
-  EXPECT_FALSE(called);  // only once a frame is drawn
+  capture("screen1.jpg");
+  EXPECT_FALSE(heard.called);  // only once a frame is drawn
   Director::getInstance().mainLoop();
-  ASSERT_TRUE(called);
-  EXPECT_TRUE(succeeded);
-  EXPECT_EQ(path, FileUtils::getInstance()->getWritablePath() + "screen1.jpg");
-  Image written = Image::load(path);
+  ASSERT_TRUE(heard.called);
+  EXPECT_TRUE(heard.succeeded);
+  EXPECT_EQ(heard.path, FileUtils::getInstance()->getWritablePath() + "screen1.jpg");
+  Image written = Image::load(heard.path);
   ASSERT_EQ(written.getWidth(), kWidth);
   EXPECT_TRUE(colorNear(written.getPixel(20, 80), {200, 30, 30, 255}, 16));  // the layer's half
   EXPECT_TRUE(colorNear(written.getPixel(140, 80), {40, 40, 40, 255}, 16));  // the clear colour
@@ -58,16 +66,10 @@ TEST_F(ScreenshotTest, LastFrameAsPngAndBadNames) {
 
 TEST_F(ScreenshotTest, WithoutARendererTheCompletionHearsFailure) {
   Director::getInstance().setRenderer(nullptr);
-  bool succeeded = true;
-  std::string path;
-  Screenshot::captureScreen(
-      [&](bool ok, const std::string& full) {
-        succeeded = ok;
-        path = full;
-      },
-      "screen2.jpg");
-  EXPECT_FALSE(succeeded);
-  EXPECT_FALSE(std::filesystem::exists(path));
+  capture("screen2.jpg");
+  ASSERT_TRUE(heard.called);  // at once: there is nothing to wait for
+  EXPECT_FALSE(heard.succeeded);
+  EXPECT_FALSE(std::filesystem::exists(heard.path));
 }
 
 }  // namespace

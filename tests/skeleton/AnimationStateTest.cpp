@@ -23,6 +23,11 @@ class AnimationStateTest : public test::FixtureSkeletonTest {
     state_->apply(*skeleton_);
     skeleton_->updateWorldTransform();
   }
+  // Sets `animation` looping on track 0, then steps `seconds`.
+  void play(const char* animation, float seconds) {
+    state_->setAnimation(0, animation, true);
+    step(seconds);
+  }
   Bone& body() { return *skeleton_->findBone("body"); }
   Bone& root() { return *skeleton_->findBone("root"); }
 
@@ -32,11 +37,9 @@ class AnimationStateTest : public test::FixtureSkeletonTest {
 
 TEST_F(AnimationStateTest, HalfwayThroughAMixBothPosesCountHalf) {
   ASSERT_TRUE(stateData_->setMix("lean", "reach", 0.2f));
-  state_->setAnimation(0, "lean", true);
-  step(0.5f);
+  play("lean", 0.5f);
   EXPECT_NEAR(body().rotation, 40.0f, kTolerance);
-  state_->setAnimation(0, "reach", true);
-  step(0.1f);
+  play("reach", 0.1f);
   // Rotation keyed by both: halfway from 40 to 80. x only by the outgoing
   // animation, y only by the incoming one: each half of its value.
   EXPECT_NEAR(body().rotation, 60.0f, kTolerance);
@@ -51,32 +54,25 @@ TEST_F(AnimationStateTest, HalfwayThroughAMixBothPosesCountHalf) {
 
 TEST_F(AnimationStateTest, WithoutAMixTheChangeIsImmediate) {
   stateData_->setMix("lean", "reach", 0.2f);  // only this direction
-  state_->setAnimation(0, "reach", true);
-  step(0.1f);
-  state_->setAnimation(0, "lean", true);
-  step(1.0f / 60.0f);
+  play("reach", 0.1f);
+  play("lean", 1.0f / 60.0f);
   EXPECT_NEAR(body().rotation, 40.0f, kTolerance);
   EXPECT_NEAR(body().y, 10.0f, kTolerance);
 }
 
 TEST_F(AnimationStateTest, DefaultMixAppliesToEveryPair) {
   stateData_->defaultMix = 0.4f;
-  state_->setAnimation(0, "lean", true);
-  step(0.1f);
-  state_->setAnimation(0, "reach", true);
-  step(0.1f);
+  play("lean", 0.1f);
+  play("reach", 0.1f);
   EXPECT_NEAR(body().rotation, 50.0f, kTolerance);
 }
 
 TEST_F(AnimationStateTest, InterruptingAMixNeverJumps) {
   stateData_->defaultMix = 0.2f;
-  state_->setAnimation(0, "lean", true);
-  step(0.5f);
-  state_->setAnimation(0, "reach", true);
-  step(0.1f);
+  play("lean", 0.5f);
+  play("reach", 0.1f);
   const float before = body().rotation;
-  state_->setAnimation(0, "lean", true);
-  step(1.0f / 60.0f);
+  play("lean", 1.0f / 60.0f);
   EXPECT_NEAR(body().rotation, before, 10.0f);  // a small step, not a snap to 40 or 80
   step(0.3f);
   EXPECT_NEAR(body().rotation, 40.0f, kTolerance);
@@ -85,8 +81,7 @@ TEST_F(AnimationStateTest, InterruptingAMixNeverJumps) {
 TEST_F(AnimationStateTest, LoopingWrapsAndOnceHoldsTheLastPose) {
   int completions = 0;
   state_->onComplete = [&](int, TrackEntry&) { ++completions; };
-  state_->setAnimation(0, "spin", true);
-  step(1.25f);
+  play("spin", 1.25f);
   EXPECT_NEAR(root().rotation, 25.0f, kTolerance);
   EXPECT_EQ(completions, 1);
   step(1.0f);
