@@ -4,18 +4,13 @@ a tick and a cross, told apart by shape as on the game screen.
 usage: make_icon.py OUT.png [SIZE]"""
 
 import math
+import os
 import sys
 
 import cairo
 
-
-def rounded_square(ctx, x, y, size, radius):
-    ctx.new_sub_path()
-    ctx.arc(x + size - radius, y + radius, radius, -math.pi / 2, 0)
-    ctx.arc(x + size - radius, y + size - radius, radius, 0, math.pi / 2)
-    ctx.arc(x + radius, y + size - radius, radius, math.pi / 2, math.pi)
-    ctx.arc(x + radius, y + radius, radius, math.pi, 3 * math.pi / 2)
-    ctx.close_path()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "assets"))
+from assetlib.artkit import rrect  # noqa: E402
 
 
 def stroke(ctx, points, width, colour):
@@ -33,7 +28,7 @@ def draw(size):
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
     ctx = cairo.Context(surface)
     ctx.scale(size / 256.0, size / 256.0)
-    rounded_square(ctx, 8, 8, 240, 48)
+    rrect(ctx, 8, 8, 240, 240, 48)
     gradient = cairo.LinearGradient(0, 8, 0, 248)
     gradient.add_color_stop_rgb(0, 0.24, 0.74, 0.64)
     gradient.add_color_stop_rgb(1, 0.13, 0.42, 0.62)
