@@ -7,7 +7,7 @@ import math
 
 from artkit import (GOLD, GREEN, INK, ORANGE, RED, WHITE, YELLOW, add_frame, add_solid, add_vgradient, circle,
                     disc_button, ellipse, fill, frame, icon_check, icon_cross, icon_skip, icon_snowflake, linear,
-                    pill, polygon, pressed, rrect, shade, star, stroke)
+                    pill, polygon, pressed, rrect, shade, sparkle, star, stroke)
 
 W = 375  # design width in points
 
@@ -529,8 +529,7 @@ def lamp(ctx, w, h):
 
 @frame("gp-star-twinkle.png", 5, (12, 12))
 def twinkle(ctx, w, h):
-    star(ctx, 6, 6, 6, 2.2, n=4, rotation=0)
-    fill(ctx, (255, 250, 200))
+    sparkle(ctx, 6, 2.2)
 
 
 @frame("gp-flowers.png", 4, (60, 22))

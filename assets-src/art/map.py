@@ -5,7 +5,7 @@ import math
 
 from artkit import (GOLD, GREY, INK, ORANGE, PURPLE, TEAL, WHITE, YELLOW, add_frame, add_solid, add_vgradient,
                     circle, ellipse, fill, frame, icon_lock, icon_star, linear, polygon, rounded_star, rrect, shade,
-                    star, stroke)
+                    sparkle, stroke)
 
 # Level button pictures: (file's own picture or frame name, state, world).
 BUTTONS = {
@@ -86,6 +86,12 @@ add_vgradient("map-blend-34.png", 6, [(0, GROUND[4]), (1, GROUND[3])], height=60
 add_vgradient("map-sky-top.png", 6, [(0, (12, 16, 44)), (1, GROUND[4])], height=100)
 
 
+def shadow(ctx, w, h, rx, ry):
+    """The soft shadow a piece of scenery casts on the ground below it."""
+    ellipse(ctx, w / 2, h - 4, rx, ry)
+    fill(ctx, INK, 0.18)
+
+
 def tree(ctx, x, y, r, leaf=(70, 180, 90), trunk=(140, 96, 60)):
     rrect(ctx, x - r * 0.18, y - r * 0.2, r * 0.36, r * 1.1, 2)
     fill(ctx, trunk)
@@ -97,15 +103,13 @@ def tree(ctx, x, y, r, leaf=(70, 180, 90), trunk=(140, 96, 60)):
 
 @frame("map-tree.png", 2, (36, 46))
 def map_tree(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 12, 3.5)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 12, 3.5)
     tree(ctx, w / 2, h - 12, 15)
 
 
 @frame("map-w1-house.png", 2, (56, 56))
 def map_house(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 24, 4)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 24, 4)
     rrect(ctx, 8, 24, 40, 28, 3)
     fill(ctx, (255, 236, 210))
     polygon(ctx, [(3, 26), (28, 6), (53, 26)])
@@ -119,8 +123,7 @@ def map_house(ctx, w, h):
 
 @frame("map-w1-tower.png", 2, (44, 84))
 def map_tower(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 19, 4)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 19, 4)
     rrect(ctx, 6, 10, 32, h - 14, 3)
     fill(ctx, (120, 150, 230))
     ctx.rectangle(6, 10, 32, 5)
@@ -157,8 +160,7 @@ def map_car(ctx, w, h):
 
 @frame("map-w2-pine.png", 2, (32, 56))
 def map_pine(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 11, 3)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 11, 3)
     rrect(ctx, w / 2 - 3, h - 16, 6, 12, 2)
     fill(ctx, (130, 86, 56))
     for i, (top, half) in enumerate(((4, 9), (14, 12), (24, 15))):
@@ -168,8 +170,7 @@ def map_pine(ctx, w, h):
 
 @frame("map-w2-barn.png", 2, (60, 56))
 def map_barn(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 26, 4)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 26, 4)
     rrect(ctx, 8, 22, 44, 30, 2)
     fill(ctx, (220, 70, 60))
     polygon(ctx, [(4, 24), (30, 4), (56, 24)])
@@ -199,8 +200,7 @@ def map_field(ctx, w, h):
 @frame("map-w2-windmill.png", 2, (56, 84))
 def map_windmill(ctx, w, h):
     cx, cy = w / 2, 26
-    ellipse(ctx, cx, h - 4, 16, 3.5)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 16, 3.5)
     polygon(ctx, [(cx - 12, h - 6), (cx - 6, cy), (cx + 6, cy), (cx + 12, h - 6)])
     fill(ctx, (250, 240, 225))
     for i in range(4):
@@ -230,8 +230,7 @@ def map_van(ctx, w, h):
 
 @frame("map-w3-house.png", 6, (56, 62))
 def map_dome_house(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 24, 4)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 24, 4)
     rrect(ctx, 8, 26, 40, 32, 2)
     fill(ctx, (255, 230, 190))
     ctx.new_path()
@@ -248,8 +247,7 @@ def map_dome_house(ctx, w, h):
 
 @frame("map-w3-palm.png", 6, (44, 66))
 def map_palm(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 12, 3)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 12, 3)
     ctx.new_path()
     ctx.move_to(22, h - 5)
     ctx.curve_to(24, h - 24, 18, h - 40, 23, 18)
@@ -265,8 +263,7 @@ def map_palm(ctx, w, h):
 
 @frame("map-w3-cactus.png", 6, (34, 48))
 def map_cactus(ctx, w, h):
-    ellipse(ctx, w / 2, h - 4, 11, 3)
-    fill(ctx, INK, 0.18)
+    shadow(ctx, w, h, 11, 3)
     green = (90, 170, 90)
     rrect(ctx, 12, 6, 10, h - 10, 5)
     fill(ctx, green)
@@ -332,8 +329,7 @@ def map_house_lit(ctx, w, h):
 
 @frame("map-w4-star.png", 6, (14, 14))
 def map_star(ctx, w, h):
-    star(ctx, 7, 7, 7, 2.4, n=4, rotation=0)
-    fill(ctx, (255, 250, 200))
+    sparkle(ctx, 7, 2.4)
 
 
 @frame("map-w4-moon.png", 6, (70, 70))

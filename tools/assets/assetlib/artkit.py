@@ -262,6 +262,12 @@ def star(ctx, cx, cy, r_out, r_in=None, n=5, rotation=-90):
     polygon(ctx, points)
 
 
+def sparkle(ctx, r_out, r_in):
+    """The four-pointed twinkle of the night skies, filling a frame 2 * r_out wide."""
+    star(ctx, r_out, r_out, r_out, r_in, n=4, rotation=0)
+    fill(ctx, (255, 250, 200))
+
+
 def rounded_star(ctx, cx, cy, r_out, r_in=None, n=5, rotation=-90, roundness=0.18):
     """A star with softened points, the friendly look of the game's stars."""
     r_in = r_out * 0.5 if r_in is None else r_in
