@@ -40,9 +40,10 @@ class Identified:
     """A node with a uuid of its own choosing, for joints to name."""
 
     ident = None
+    uuid_space = "physics-node"  # joints draw theirs from another, so the two never meet
 
     def uuid(self):
-        return digest("physics-node", self.ident)[:32].upper()
+        return digest(self.uuid_space, self.ident)[:32].upper()
 
     def dictionary(self, path):
         entry = super().dictionary(path)
@@ -158,8 +159,10 @@ class Bezier(Identified, Node):
             entry["nodePhysics"] = self.physics
 
 
-class Joint(Node):
+class Joint(Identified, Node):
     """A joint between two identified nodes; `keys` are the kind's own."""
+
+    uuid_space = "physics-joint"
 
     def __init__(self, parent, kind, name, a, b, anchor_a=(0, 0), anchor_b=(0, 0), collide=False, ident=None,
                  **keys):
@@ -170,15 +173,6 @@ class Joint(Node):
         self.keys = keys
         self.ident = ident
         super().__init__(parent, name=name)
-
-    def uuid(self):
-        return digest("physics-joint", self.ident)[:32].upper()
-
-    def dictionary(self, path):
-        entry = super().dictionary(path)
-        if self.ident is not None:
-            entry["uuid"] = self.uuid()
-        return entry
 
     def extra(self, entry):
         entry["spriteAUUID"] = self.a.uuid()
