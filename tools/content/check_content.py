@@ -345,12 +345,9 @@ def read_distinct_facts(src, report):
     path = os.path.join(src, DISTINCT_FACTS)
     if not os.path.exists(path):
         return path, {}
-    data = cs.load_json(path, report)
+    data = cs.load_root(path, report, list, 'root must be a list of {"records": ["C.I", "C.I"], "why": "..."}')
     pairs = {}
     if data is None:
-        return path, pairs
-    if not isinstance(data, list):
-        report.error(path, "", 'root must be a list of {"records": ["C.I", "C.I"], "why": "..."}')
         return path, pairs
     for index, item in enumerate(data):
         where = f"record {index}"

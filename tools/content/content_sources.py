@@ -121,6 +121,17 @@ def load_json(path, report):
     return None
 
 
+def load_root(path, report, kind, expected):
+    """The JSON of path if its root is a `kind`, else None with the error `expected`."""
+    data = load_json(path, report)
+    if data is None:
+        return None
+    if not isinstance(data, kind):
+        report.error(path, "", expected)
+        return None
+    return data
+
+
 def _is_int(value):
     return isinstance(value, int) and not isinstance(value, bool)
 
@@ -159,11 +170,8 @@ def _where(record_index, key=None):
 
 def read_levels(path, report):
     """The level table as a list of Level, or None if it is malformed."""
-    data = load_json(path, report)
+    data = load_root(path, report, list, "root must be a list of level records")
     if data is None:
-        return None
-    if not isinstance(data, list):
-        report.error(path, "", "root must be a list of level records")
         return None
     levels = []
     ok = True
@@ -206,11 +214,8 @@ def read_levels(path, report):
 
 def read_strings(path, report):
     """The text table as {language: {key: text}}, or None if malformed."""
-    data = load_json(path, report)
+    data = load_root(path, report, dict, "root must be an object of text key -> {en, tr, ar}")
     if data is None:
-        return None
-    if not isinstance(data, dict):
-        report.error(path, "", "root must be an object of text key -> {en, tr, ar}")
         return None
     tables = {language: {} for language in LANGUAGES}
     ok = True
@@ -237,11 +242,8 @@ def read_strings(path, report):
 
 def read_category(path, number, report):
     """Category file `number` as a Category, or None if malformed."""
-    data = load_json(path, report)
+    data = load_root(path, report, dict, "root must be an object")
     if data is None:
-        return None
-    if not isinstance(data, dict):
-        report.error(path, "", "root must be an object")
         return None
     if not _check_keys(data, CATEGORY_KEYS, CATEGORY_REQUIRED, path, "", report):
         return None
