@@ -6,18 +6,12 @@
 #
 #   scripts/render-shell-screens.sh [build-folder]
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build}"
-out="$root/docs/screens"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/render-common.sh"
 cmake --build "$build" --target quizway panel_gallery > /dev/null
 
 # frames: 0.1 s (the logo's first letters), 1 s (the splash faded in), 4 s (just before the map)
 for moment in 6:0.1s 60:1s 240:4s; do
-  rm -rf "$work/data" && mkdir "$work/data"
-  SDL_AUDIODRIVER=dummy "$build/quizway" --headless --data-dir "$work/data" --frames "${moment%%:*}" \
-    --screenshot "$out/loading-at-${moment##*:}.png" > /dev/null 2>&1
+  shot "$out/loading-at-${moment##*:}.png" "${moment%%:*}"
 done
 
 for lang in en tr ar; do
