@@ -78,8 +78,26 @@ void jsonString(const std::string& text, std::string& out) {
   out += '"';
 }
 
-void appendJson(const qw::Value& value, int indent, std::string& out) {
+// An object or array: "{}" / "[]" when empty, else one entry a line, each
+// indented two more than the brackets and written by `entry(i)`.
+template <class Entry>
+void appendBlock(std::string& out, int indent, const char* brackets, size_t count, Entry entry) {
+  if (count == 0) {
+    out += brackets;
+    return;
+  }
   const std::string pad(static_cast<size_t>(indent + 2), ' ');
+  out += brackets[0];
+  out += '\n';
+  for (size_t i = 0; i < count; ++i) {
+    out += pad;
+    entry(i);
+    out += i + 1 < count ? ",\n" : "\n";
+  }
+  out += std::string(static_cast<size_t>(indent), ' ') + brackets[1];
+}
+
+void appendJson(const qw::Value& value, int indent, std::string& out) {
   switch (value.getType()) {
     case qw::Value::Type::None:
       out += "null";
@@ -105,37 +123,19 @@ void appendJson(const qw::Value& value, int indent, std::string& out) {
       return;
     case qw::Value::Type::Map: {
       const qw::ValueMap& map = value.asValueMap();
-      if (map.empty()) {
-        out += "{}";
-        return;
-      }
       std::vector<const std::string*> keys;
       for (const auto& [key, item] : map) keys.push_back(&key);
       std::sort(keys.begin(), keys.end(), [](const auto* a, const auto* b) { return *a < *b; });
-      out += "{\n";
-      for (size_t i = 0; i < keys.size(); ++i) {
-        out += pad;
+      appendBlock(out, indent, "{}", keys.size(), [&](size_t i) {
         jsonString(*keys[i], out);
         out += ": ";
         appendJson(map.at(*keys[i]), indent + 2, out);
-        out += i + 1 < keys.size() ? ",\n" : "\n";
-      }
-      out += std::string(static_cast<size_t>(indent), ' ') + "}";
+      });
       return;
     }
     case qw::Value::Type::Vector: {
       const qw::ValueVector& items = value.asValueVector();
-      if (items.empty()) {
-        out += "[]";
-        return;
-      }
-      out += "[\n";
-      for (size_t i = 0; i < items.size(); ++i) {
-        out += pad;
-        appendJson(items[i], indent + 2, out);
-        out += i + 1 < items.size() ? ",\n" : "\n";
-      }
-      out += std::string(static_cast<size_t>(indent), ' ') + "]";
+      appendBlock(out, indent, "[]", items.size(), [&](size_t i) { appendJson(items[i], indent + 2, out); });
       return;
     }
   }
