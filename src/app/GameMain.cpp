@@ -42,6 +42,16 @@ constexpr int kScreenHeight = 800;
 
 // The command line that replays a recording of this run, less the frame count
 // (the recording's last line gives it).
+// A script of kind T (touches and keys, or a tour) read from `path`; none,
+// with "quizway: <what> <why>" on stderr, when it cannot be read.
+template <class T>
+std::optional<T> loadScript(const std::string& path, const char* what) {
+  std::string error;
+  std::optional<T> loaded = T::load(path, error);
+  if (!loaded) std::fprintf(stderr, "quizway: %s %s\n", what, error.c_str());
+  return loaded;
+}
+
 std::string replayHint(const CommandLine& options, uint32_t seed, bool storeCopied) {
   std::string hint = "quizway --headless --script " + options.record + " --seed " + std::to_string(seed);
   if (!options.language.empty()) hint += " --lang " + options.language;
@@ -123,12 +133,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
 
   std::optional<InputScript> script;
   if (!options.script.empty()) {
-    std::string error;
-    script = InputScript::load(options.script, error);
-    if (!script) {
-      std::fprintf(stderr, "quizway: script %s\n", error.c_str());
-      return 2;
-    }
+    script = loadScript<InputScript>(options.script, "script");
+    if (!script) return 2;
   }
 
   if (!options.view.empty()) {
@@ -216,10 +222,8 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   std::shared_ptr<WorldRun> world;
   std::optional<Tour> tour;
   if (!options.tour.empty()) {
-    std::string error;
-    tour = Tour::load(options.tour, error);
+    tour = loadScript<Tour>(options.tour, "tour");
     if (!tour) {
-      std::fprintf(stderr, "quizway: tour %s\n", error.c_str());
       director.reset();
       platform.close();
       qw::AudioEngine::getInstance().close();
