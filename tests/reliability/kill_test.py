@@ -127,8 +127,10 @@ def run_lane(exe, lane, kills, seed, longest, folder):
                 allowed = [committed[key]]
             else:
                 allowed = [known[key]]
+            # A write in flight at the kill may or may not have landed; where the key had no value before it,
+            # still having none is one of the two right answers.
             if not any(same(now, value) for value in allowed if value is not None) and not (
-                    now is None and all(value is None for value in allowed)):
+                    now is None and None in allowed):
                 figures["lost"] += 1
                 problems.append(f"lane {lane} run {run}: {key} reads {now!r}, expected one of {allowed!r}")
         known = store
