@@ -59,53 +59,32 @@ constexpr float kDotGrowSeconds = 0.35f;
 constexpr float kBuyTitleRightShare = 0.70f;  // of the buy button's width: where its gem begins
 constexpr float kBuyTitleShrink = 0.6f;       // the buy title shrinks this far before it wraps
 
-enum class Measure { Level, Stars, Videos, Plays, Correct, Skips, Freezes };
 struct Rule {
-  Measure measure;
+  int CharacterProgress::*measure;
   int above;         // earned when the measure is larger than this
   bool showsTarget;  // the shop shows " (count/target)" while locked
 };
 // Characters 1 to 18, in order.
 constexpr std::array<Rule, 18> kRules{{
-    {Measure::Level, 3, false},
-    {Measure::Level, 13, false},
-    {Measure::Level, 24, false},
-    {Measure::Level, 38, false},
-    {Measure::Level, 49, false},
-    {Measure::Level, 63, false},
-    {Measure::Stars, 9, false},
-    {Measure::Stars, 29, false},
-    {Measure::Stars, 59, false},
-    {Measure::Stars, 99, false},
-    {Measure::Stars, 149, false},
-    {Measure::Videos, 249, true},
-    {Measure::Plays, 499, true},
-    {Measure::Plays, 1499, true},
-    {Measure::Correct, 999, true},
-    {Measure::Correct, 2999, true},
-    {Measure::Skips, 74, true},
-    {Measure::Freezes, 74, true},
+    {&CharacterProgress::level, 3, false},
+    {&CharacterProgress::level, 13, false},
+    {&CharacterProgress::level, 24, false},
+    {&CharacterProgress::level, 38, false},
+    {&CharacterProgress::level, 49, false},
+    {&CharacterProgress::level, 63, false},
+    {&CharacterProgress::stars, 9, false},
+    {&CharacterProgress::stars, 29, false},
+    {&CharacterProgress::stars, 59, false},
+    {&CharacterProgress::stars, 99, false},
+    {&CharacterProgress::stars, 149, false},
+    {&CharacterProgress::videos, 249, true},
+    {&CharacterProgress::plays, 499, true},
+    {&CharacterProgress::plays, 1499, true},
+    {&CharacterProgress::correct, 999, true},
+    {&CharacterProgress::correct, 2999, true},
+    {&CharacterProgress::skips, 74, true},
+    {&CharacterProgress::freezes, 74, true},
 }};
-
-int measured(Measure measure, const CharacterProgress& progress) {
-  switch (measure) {
-    case Measure::Level:
-      return progress.level;
-    case Measure::Stars:
-      return progress.stars;
-    case Measure::Videos:
-      return progress.videos;
-    case Measure::Plays:
-      return progress.plays;
-    case Measure::Correct:
-      return progress.correct;
-    case Measure::Skips:
-      return progress.skips;
-    case Measure::Freezes:
-      return progress.freezes;
-  }
-  return 0;
-}
 
 const Rule* ruleFor(int character) {
   if (character < CharacterShop::kFirstEarned || character > CharacterShop::kLastEarned) return nullptr;
@@ -129,14 +108,14 @@ CharacterProgress CharacterProgress::read(qw::SettingsStore& store) {
 
 bool CharacterShop::isEarned(int character, const CharacterProgress& progress) {
   const Rule* rule = ruleFor(character);
-  return rule && measured(rule->measure, progress) > rule->above;
+  return rule && progress.*rule->measure > rule->above;
 }
 
 std::string CharacterShop::statusSuffix(int character, const CharacterProgress& progress) {
   const Rule* rule = ruleFor(character);
   if (!rule || !rule->showsTarget) return {};
   char text[64];
-  std::snprintf(text, sizeof text, " (%i/%i)", measured(rule->measure, progress), rule->above + 1);
+  std::snprintf(text, sizeof text, " (%i/%i)", progress.*rule->measure, rule->above + 1);
   return text;
 }
 
