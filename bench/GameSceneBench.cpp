@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameCounters.h"
 #include "HeadToHead.h"
 #include "RawReplay.h"
 #include "data/DataShared.h"
@@ -54,14 +55,8 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kEngineTargetMs = 1.0;
 constexpr int kLevel = 3;
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                   values.end());
-  return values[values.size() / 2];
-}
-
-double msSince(bench::Clock::time_point start) { return bench::seconds(bench::Clock::now() - start) * 1e3; }
+using bench::median;
+using bench::msSince;
 
 void prepareGame() {
   static bool ready = false;
@@ -177,13 +172,7 @@ void compare(benchmark::State& state, std::unique_ptr<qw::SdlRenderer> ours, SDL
         if (readBack) bench::readOnePixel(raw);
         rawMs.push_back(msSince(start));
       });
-  const double o = median(oursMs);
-  const double r = median(rawMs);
-  state.counters["ours_ms"] = o;
-  state.counters["sdl_ms"] = r;
-  state.counters["ratio"] = r > 0.0 ? o / r : 0.0;
-  state.counters["quads"] = static_cast<double>(replay.counts().quads);
-  state.counters["triangle_lists"] = static_cast<double>(replay.counts().triangleLists);
+  bench::reportFrames(state, median(oursMs), median(rawMs), replay.counts());
   state.counters["quad_kpixels"] = replay.counts().pixels / 1000.0;
   state.counters["decoded_MB"] = bench::decodedBytes(engine->getDrawList()) / 1048576.0;
   state.counters["resident_MB"] = bench::residentMb();

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameCounters.h"
 #include "HeadToHead.h"
 #include "RawReplay.h"
 #include "data/DataShared.h"
@@ -66,16 +67,8 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kLevelsDone = 30;
 constexpr float kScrollStep = 0.8f;  // percent of the scroll range a frame: about 30 points
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                   values.end());
-  return values[values.size() / 2];
-}
+using bench::median;
+using bench::msSince;
 
 void preparePlayer() {
   static bool ready = false;
@@ -280,13 +273,7 @@ void scrolling(benchmark::State& state, bool gl) {
   // gone first in the last iteration.
   replay.record(engine->getDrawList(), clear);
   replay.frame();
-  const double ourMedian = median(oursMs);
-  const double rawMedian = median(rawMs);
-  state.counters["ours_ms"] = ourMedian;
-  state.counters["sdl_ms"] = rawMedian;
-  state.counters["ratio"] = rawMedian > 0.0 ? ourMedian / rawMedian : 0.0;
-  state.counters["quads"] = static_cast<double>(replay.counts().quads);
-  state.counters["triangle_lists"] = static_cast<double>(replay.counts().triangleLists);
+  bench::reportFrames(state, median(oursMs), median(rawMs), replay.counts());
   state.counters["differing_pixels"] =
       static_cast<double>(differingPixels(engine->readPixels(), raw.renderer));
   director.reset();

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameCounters.h"
 #include "RawReplay.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -59,16 +60,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                   values.end());
-  return values[values.size() / 2];
-}
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::median;
+using bench::msSince;
 
 qw::Image spriteImage() {
   qw::Image image(kSpriteSize, kSpriteSize);
@@ -212,13 +205,7 @@ void compare(benchmark::State& state, bool gl, Build build) {
     if (gl) bench::readOnePixel(raw.renderer);
     rawMs.push_back(msSince(start));
   }
-  double o = median(oursMs);
-  double r = median(rawMs);
-  state.counters["ours_ms"] = o;
-  state.counters["sdl_ms"] = r;
-  state.counters["ratio"] = r > 0.0 ? o / r : 0.0;
-  state.counters["quads"] = static_cast<double>(replay.counts().quads);
-  state.counters["triangle_lists"] = static_cast<double>(replay.counts().triangleLists);
+  bench::reportFrames(state, median(oursMs), median(rawMs), replay.counts());
   state.counters["quad_kpixels"] = replay.counts().pixels / 1000.0;
   state.counters["decoded_MB"] = bench::decodedBytes(engine->getDrawList()) / 1048576.0;
   state.counters["resident_MB"] = bench::residentMb();
