@@ -18,10 +18,13 @@
 
 namespace {
 
-constexpr const char* kCharacter = "Spine/main character.json";
-constexpr const char* kCharacterAtlas = "Spine/iphone6/main character.atlas";
-constexpr const char* kLogo = "Spine/logo.json";
-constexpr const char* kLogoAtlas = "Spine/iphone6/logo.atlas";
+// A skeleton and the atlas of its pictures, always loaded together.
+struct SkeletonFiles {
+  const char* json;
+  const char* atlas;
+};
+constexpr SkeletonFiles kCharacter{"Spine/main character.json", "Spine/iphone6/main character.atlas"};
+constexpr SkeletonFiles kLogo{"Spine/logo.json", "Spine/iphone6/logo.atlas"};
 constexpr int kSkins = 27;
 constexpr int kFramesPerAnimation = 8;
 const char* const kAnimations[] = {"dance 1", "dance 2", "dance 3", "dance 4", "dance 5",
@@ -35,7 +38,7 @@ struct Cell {
 };
 
 // One picture: a scene of skeleton nodes drawn by the software renderer.
-bool renderSheet(const std::string& json, const std::string& atlas, float scale, int width, int height,
+bool renderSheet(const SkeletonFiles& files, float scale, int width, int height,
                  const std::vector<Cell>& cells, const std::string& path) {
   qw::Director& director = qw::Director::getInstance();
   director.setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height));
@@ -44,7 +47,8 @@ bool renderSheet(const std::string& json, const std::string& atlas, float scale,
   if (!renderer) return false;
   qw::RefPtr<qw::Scene> scene = qw::Scene::create();
   for (const Cell& cell : cells) {
-    qw::skel::SkeletonAnimation* node = qw::skel::SkeletonAnimation::createWithJsonFile(json, atlas, scale);
+    qw::skel::SkeletonAnimation* node =
+        qw::skel::SkeletonAnimation::createWithJsonFile(files.json, files.atlas, scale);
     if (!node) return false;
     if (!cell.skin.empty() && !node->setSkin(cell.skin)) return false;
     if (!node->setAnimation(0, cell.animation, true)) return false;
@@ -64,8 +68,10 @@ bool renderSheet(const std::string& json, const std::string& atlas, float scale,
 int main(int argc, char** argv) {
   std::string assets, out;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--assets") == 0) assets = argv[i + 1];
-    else if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+    if (std::strcmp(argv[i], "--assets") == 0)
+      assets = argv[i + 1];
+    else if (std::strcmp(argv[i], "--out") == 0)
+      out = argv[i + 1];
   }
   if (assets.empty() || out.empty()) {
     std::fprintf(stderr, "usage: %s --assets ASSETS_DIR --out OUT_DIR\n", argv[0]);
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     cells.push_back({"skin" + std::to_string(i + 1), "dance 1", 0.1f, kCellW * (column + 0.5f),
                      kCellH * (2 - row) + 20.0f});
   }
-  bool ok = renderSheet(kCharacter, kCharacterAtlas, 0.55f, kColumns * kCellW, 3 * kCellH, cells, out + "/skins.png");
+  bool ok = renderSheet(kCharacter, 0.55f, kColumns * kCellW, 3 * kCellH, cells, out + "/skins.png");
 
   // Each animation across its length, one row each, in three skins so the
   // pictures under the moves show too.
@@ -93,13 +99,15 @@ int main(int argc, char** argv) {
   for (int a = 0; a < kAnimCount; ++a) {
     for (int f = 0; f < kFramesPerAnimation; ++f) {
       // Frames spread over one loop; durations are read by the node itself.
-      Cell cell{rowSkins[a % 3], kAnimations[a], 0, kFrameW * (f + 0.5f), kFrameH * (kAnimCount - 1 - a) + 14.0f};
+      Cell cell{rowSkins[a % 3], kAnimations[a], 0, kFrameW * (f + 0.5f),
+                kFrameH * (kAnimCount - 1 - a) + 14.0f};
       cell.time = -1.0f - static_cast<float>(f);  // filled below
       cells.push_back(cell);
     }
   }
   {
-    qw::skel::SkeletonAnimation* probe = qw::skel::SkeletonAnimation::createWithJsonFile(kCharacter, kCharacterAtlas, 0.4f);
+    qw::skel::SkeletonAnimation* probe =
+        qw::skel::SkeletonAnimation::createWithJsonFile(kCharacter.json, kCharacter.atlas, 0.4f);
     if (!probe) return 1;
     for (Cell& cell : cells) {
       const qw::skel::Animation* animation = probe->getSkeleton().getData().findAnimation(cell.animation);
@@ -109,7 +117,7 @@ int main(int argc, char** argv) {
     }
     qw::AutoreleasePool::getInstance().clear();
   }
-  ok = ok && renderSheet(kCharacter, kCharacterAtlas, 0.4f, kFramesPerAnimation * kFrameW, kAnimCount * kFrameH, cells,
+  ok = ok && renderSheet(kCharacter, 0.4f, kFramesPerAnimation * kFrameW, kAnimCount * kFrameH, cells,
                          out + "/animations.png");
 
   // The logo: frames of its one animation, top to bottom, the last at its end.
@@ -118,13 +126,15 @@ int main(int argc, char** argv) {
   for (int f = 0; f < kLogoFrames; ++f)
     cells.push_back({"", "animation", 0, kLogoW / 2.0f, kLogoH * (kLogoFrames - 1 - f) + 50.0f});
   {
-    qw::skel::SkeletonAnimation* probe = qw::skel::SkeletonAnimation::createWithJsonFile(kLogo, kLogoAtlas, 1.0f);
+    qw::skel::SkeletonAnimation* probe =
+        qw::skel::SkeletonAnimation::createWithJsonFile(kLogo.json, kLogo.atlas, 1.0f);
     if (!probe) return 1;
     const float duration = probe->getSkeleton().getData().findAnimation("animation")->duration;
-    for (int f = 0; f < kLogoFrames; ++f) cells[static_cast<size_t>(f)].time = duration * static_cast<float>(f) / (kLogoFrames - 1);
+    for (int f = 0; f < kLogoFrames; ++f)
+      cells[static_cast<size_t>(f)].time = duration * static_cast<float>(f) / (kLogoFrames - 1);
     qw::AutoreleasePool::getInstance().clear();
   }
   // Once-only, as the loading screen plays it: the last frame is the end pose.
-  ok = ok && renderSheet(kLogo, kLogoAtlas, 1.0f, kLogoW, kLogoFrames * kLogoH, cells, out + "/logo.png");
+  ok = ok && renderSheet(kLogo, 1.0f, kLogoW, kLogoFrames * kLogoH, cells, out + "/logo.png");
   return ok ? 0 : 1;
 }
