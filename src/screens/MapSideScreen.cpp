@@ -7,8 +7,10 @@ namespace quizway {
 
 void MapSideScreen::onEnter() {
   LHScene::onEnter();
-  registerBackKey(this, [] { changeScene(MapScene::createScene()); });
+  registerBackKey(this, [this] { goBack(); });
 }
+
+void MapSideScreen::goBack() { changeScene(MapScene::createScene()); }
 
 void MapSideScreen::onExit() {
   removeScreenListeners(this);

@@ -168,7 +168,9 @@ void Report::reportQF(qw::Ref* sender, qw::ui::TouchEventType type) {
 void Report::goToMain(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
   if (!setSoundsButton(type)) return;
-  changeScene(Result::createSceneAgain());
+  goBack();
 }
+
+void Report::goBack() { changeScene(Result::createSceneAgain()); }
 
 }  // namespace quizway

@@ -2,7 +2,8 @@
 // The question report: the screenshot taken when the play ended, with a hand
 // on the answer button that was right, and an e-mail that names the question
 // to the edition's support address. Its only way out is back to a new result
-// screen; it has no back-key handler.
+// screen, by its button or the back key (Escape on a desktop, where a player
+// expects it on every screen).
 //
 // [X] the screenshot fitted into (W/1.3 - 8) x (H/1.3 - 8), centred
 // [X] no screenshot file, or one that cannot be read: no picture, hand or
@@ -17,11 +18,11 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "levelkit/LHScene.h"
+#include "screens/MapSideScreen.h"
 
 namespace quizway {
 
-class Report : public LHScene {
+class Report : public MapSideScreen {
  public:
   static constexpr const char* kLevelFile = "Published/Report.lhplist";
   static constexpr const char* kSubject = "Question Report";
@@ -51,6 +52,9 @@ class Report : public LHScene {
   [[nodiscard]] qw::Sprite* getScreenshot() const { return screenshot_.get(); }
 
   Report() = default;
+
+ protected:
+  void goBack() override;
 
  private:
   void showScreenshot();

@@ -211,8 +211,8 @@ TEST_F(ReportScreenTest, WithoutAScreenshotFileTheButtonsStillWork) {
   EXPECT_NE(runningAs<Result>(), nullptr);
 }
 
-// Coming back from the report builds a new result screen for the same play:
-// nothing of the play may be counted again.
+// Coming back from the report, by its button or the back key, builds a new
+// result screen for the same play: nothing of the play may be counted again.
 TEST_F(ReportScreenTest, BackToTheResultSettlesNothingTwice) {
   GooglePlayGamesHelper::getInstance()->loadPlugin();
   startServices();
@@ -237,17 +237,27 @@ TEST_F(ReportScreenTest, BackToTheResultSettlesNothingTwice) {
   ASSERT_TRUE(show(Result::createScene()));
   const int64_t afterPlay = submissions();
   EXPECT_EQ(afterPlay, 1);
-  stepSeconds(1.0);
-  tap("ReportQ");
-  stepSeconds(0.5);
-  ASSERT_NE(runningAs<Report>(), nullptr);
-  tap("back2");
-  stepSeconds(0.5);
-  ASSERT_NE(runningAs<Result>(), nullptr);
-  EXPECT_EQ(submissions(), afterPlay);
-  EXPECT_EQ(store().getIntegerForKey(progress::kGems), 4);
-  EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 3);
-  EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), 3);
+  // Back by the button, then by the back key (the home key stays).
+  for (const bool byKey : {false, true}) {
+    stepSeconds(1.0);
+    tap("ReportQ");
+    stepSeconds(0.5);
+    ASSERT_NE(runningAs<Report>(), nullptr) << byKey;
+    if (byKey) {
+      pressHome();
+      stepSeconds(0.5);
+      ASSERT_NE(runningAs<Report>(), nullptr);
+      pressBack();
+    } else {
+      tap("back2");
+    }
+    stepSeconds(0.5);
+    ASSERT_NE(runningAs<Result>(), nullptr) << byKey;
+    EXPECT_EQ(submissions(), afterPlay) << byKey;
+    EXPECT_EQ(store().getIntegerForKey(progress::kGems), 4) << byKey;
+    EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 3) << byKey;
+    EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), 3) << byKey;
+  }
 }
 
 TEST_F(ReportScreenTest, UnreadableScreenshotIsLeftOut) {
