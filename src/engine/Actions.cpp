@@ -165,15 +165,13 @@ void FadeTo::update(float t) {
 FadeIn* FadeIn::create(float duration) {
   auto* action = new FadeIn();
   action->init(duration, 255);
-  action->autorelease();
-  return action;
+  return autoreleased(action);
 }
 
 FadeOut* FadeOut::create(float duration) {
   auto* action = new FadeOut();
   action->init(duration, 0);
-  action->autorelease();
-  return action;
+  return autoreleased(action);
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) { return make<TintTo>(duration, color); }

@@ -46,15 +46,23 @@ struct AudioEngine::Mixer {
     return full;
   }
 
-  Mix_Chunk* chunk(const std::string& path) {
-    if (auto it = chunks.find(path); it != chunks.end()) return it->second;
+  // Loads `path` into `cache` once; a sound that does not load is kept as
+  // none and said once. `kind` names it in the message ("" or "music ").
+  template <class Sound, class Load>
+  Sound* loadOnce(std::unordered_map<std::string, Sound*>& cache, const std::string& path, const char* kind,
+                  Load load) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::string full = fullPath(path);
-    Mix_Chunk* c = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
-    if (!c && !full.empty() && reported.insert(path).second) {
-      log("AudioEngine: cannot load %s: %s", path.c_str(), Mix_GetError());
+    Sound* sound = full.empty() ? nullptr : load(full.c_str());
+    if (!sound && !full.empty() && reported.insert(path).second) {
+      log("AudioEngine: cannot load %s%s: %s", kind, path.c_str(), Mix_GetError());
     }
-    chunks[path] = c;
-    return c;
+    cache[path] = sound;
+    return sound;
+  }
+
+  Mix_Chunk* chunk(const std::string& path) {
+    return loadOnce(chunks, path, "", [](const char* file) { return Mix_LoadWAV(file); });
   }
 
   // A copy of `path`'s effect played `pitch` times faster (and higher), by
@@ -103,14 +111,7 @@ struct AudioEngine::Mixer {
   }
 
   Mix_Music* track(const std::string& path) {
-    if (auto it = music.find(path); it != music.end()) return it->second;
-    std::string full = fullPath(path);
-    Mix_Music* m = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
-    if (!m && !full.empty() && reported.insert(path).second) {
-      log("AudioEngine: cannot load music %s: %s", path.c_str(), Mix_GetError());
-    }
-    music[path] = m;
-    return m;
+    return loadOnce(music, path, "music ", [](const char* file) { return Mix_LoadMUS(file); });
   }
 };
 

@@ -9,34 +9,18 @@
 namespace qw {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-  auto* listener = new EventListenerTouchOneByOne();
-  listener->autorelease();
-  return listener;
+  return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-  auto* listener = new EventListenerTouchAllAtOnce();
-  listener->autorelease();
-  return listener;
+  return autoreleased(new EventListenerTouchAllAtOnce());
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
-  auto* listener = new EventListenerKeyboard();
-  listener->autorelease();
-  return listener;
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return autoreleased(new EventListenerKeyboard()); }
 
-EventListenerFocus* EventListenerFocus::create() {
-  auto* listener = new EventListenerFocus();
-  listener->autorelease();
-  return listener;
-}
+EventListenerFocus* EventListenerFocus::create() { return autoreleased(new EventListenerFocus()); }
 
-EventListenerMouse* EventListenerMouse::create() {
-  auto* listener = new EventListenerMouse();
-  listener->autorelease();
-  return listener;
-}
+EventListenerMouse* EventListenerMouse::create() { return autoreleased(new EventListenerMouse()); }
 
 EventDispatcher::~EventDispatcher() = default;
 

@@ -17,6 +17,13 @@ extern "C" void cpConstraintInit(cpConstraint* constraint, const cpConstraintCla
 namespace qw {
 namespace {
 
+// Where `object` stands among the references a world holds (end when absent).
+template <class T>
+auto findHeld(std::vector<RefPtr<T>>& held, const T* object) {
+  return std::find_if(held.begin(), held.end(),
+                      [object](const RefPtr<T>& each) { return each.get() == object; });
+}
+
 constexpr float kUnitMass = 1.0f;  // a dynamic body without area still needs a mass to simulate
 constexpr cpFloat kTwoPi = 2.0 * std::numbers::pi;
 
@@ -120,8 +127,7 @@ PhysicsBody* PhysicsBody::createStatic() {
   body->impl_->body = cpBodyNewStatic();
   cpBodySetUserData(body->impl_->body, body);
   body->type_ = PhysicsBodyType::Static;
-  body->autorelease();
-  return body;
+  return autoreleased(body);
 }
 
 PhysicsBody* PhysicsBody::createDynamic() {
@@ -129,8 +135,7 @@ PhysicsBody* PhysicsBody::createDynamic() {
   body->impl_->body = cpBodyNew(kUnitMass, kUnitMass);
   cpBodySetUserData(body->impl_->body, body);
   body->type_ = PhysicsBodyType::Dynamic;
-  body->autorelease();
-  return body;
+  return autoreleased(body);
 }
 
 PhysicsBody* PhysicsBody::createEdgeSegment(Vec2 from, Vec2 to, float borderWidth) {
@@ -377,6 +382,21 @@ void springOf(cpFloat mass, float frequency, float dampingRatio, cpFloat& stiffn
   damping = 2.0 * mass * std::max(dampingRatio, 0.0f) * omega;
 }
 
+// A spring between the anchors of a and b, resting at length `rest`.
+cpConstraint* springBetween(cpBody* a, cpBody* b, Vec2 anchorA, Vec2 anchorB, cpFloat rest, float frequency,
+                            float dampingRatio) {
+  cpFloat stiffness = 0.0, damping = 0.0;
+  springOf(springMass(a, b), frequency, dampingRatio, stiffness, damping);
+  return cpDampedSpringNew(a, b, toCp(anchorA), toCp(anchorB), rest, stiffness, damping);
+}
+
+// A motor turning b against a at `speed` (radians a second) with at most `maxTorque`.
+cpConstraint* motorBetween(cpBody* a, cpBody* b, float speed, float maxTorque) {
+  cpConstraint* motor = cpSimpleMotorNew(a, b, speed);
+  cpConstraintSetMaxForce(motor, maxTorque);
+  return motor;
+}
+
 // A rope over two fixed points: with uA, uB the unit vectors from the
 // ground points to the anchors, the rope is taut when
 //   C = |pA − gA| + ratio · |pB − gB| − total ≥ 0,
@@ -481,8 +501,7 @@ PhysicsJoint* PhysicsJoint::createLimit(PhysicsBody* a, PhysicsBody* b, Vec2 anc
   auto* joint = new PhysicsJoint(a, b);
   joint->impl_->parts.push_back(
       cpSlideJointNew(a->impl_->body, b->impl_->body, toCp(anchorA), toCp(anchorB), min, max));
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createDistance(PhysicsBody* a, PhysicsBody* b, Vec2 anchorA, Vec2 anchorB,
@@ -494,15 +513,11 @@ PhysicsJoint* PhysicsJoint::createDistance(PhysicsBody* a, PhysicsBody* b, Vec2 
   if (frequency > 0.0f) {
     const cpFloat rest =
         cpvdist(cpBodyLocalToWorld(ba, toCp(anchorA)), cpBodyLocalToWorld(bb, toCp(anchorB)));
-    cpFloat stiffness = 0.0, damping = 0.0;
-    springOf(springMass(ba, bb), frequency, dampingRatio, stiffness, damping);
-    joint->impl_->parts.push_back(
-        cpDampedSpringNew(ba, bb, toCp(anchorA), toCp(anchorB), rest, stiffness, damping));
+    joint->impl_->parts.push_back(springBetween(ba, bb, anchorA, anchorB, rest, frequency, dampingRatio));
   } else {
     joint->impl_->parts.push_back(cpPinJointNew(ba, bb, toCp(anchorA), toCp(anchorB)));
   }
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createRevolute(PhysicsBody* a, PhysicsBody* b, Vec2 anchorA, Vec2 anchorB,
@@ -521,12 +536,9 @@ PhysicsJoint* PhysicsJoint::createRevolute(PhysicsBody* a, PhysicsBody* b, Vec2 
     joint->impl_->parts.push_back(cpRotaryLimitJointNew(ba, bb, lower, upper));
   }
   if (turns && o.motor && o.maxMotorTorque > 0.0f) {
-    cpConstraint* motor = cpSimpleMotorNew(ba, bb, o.motorSpeed);
-    cpConstraintSetMaxForce(motor, o.maxMotorTorque);
-    joint->impl_->parts.push_back(motor);
+    joint->impl_->parts.push_back(motorBetween(ba, bb, o.motorSpeed, o.maxMotorTorque));
   }
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createPrismatic(PhysicsBody* a, PhysicsBody* b, Vec2 anchorA, Vec2 anchorB,
@@ -546,8 +558,7 @@ PhysicsJoint* PhysicsJoint::createPrismatic(PhysicsBody* a, PhysicsBody* b, Vec2
     const cpFloat phase = cpBodyGetAngle(bb) - cpBodyGetAngle(ba);
     joint->impl_->parts.push_back(cpGearJointNew(ba, bb, phase, 1.0));
   }
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createWheel(PhysicsBody* a, PhysicsBody* b, Vec2 anchorA, Vec2 anchorB, Vec2 axis,
@@ -563,18 +574,12 @@ PhysicsJoint* PhysicsJoint::createWheel(PhysicsBody* a, PhysicsBody* b, Vec2 anc
   joint->impl_->parts.push_back(cpGrooveJointNew(ba, bb, toCp(anchorA - unit * o.travel),
                                                  toCp(anchorA + unit * o.travel), toCp(anchorB)));
   if (o.frequency > 0.0f) {
-    cpFloat stiffness = 0.0, damping = 0.0;
-    springOf(springMass(ba, bb), o.frequency, o.dampingRatio, stiffness, damping);
-    joint->impl_->parts.push_back(
-        cpDampedSpringNew(ba, bb, toCp(anchorA), toCp(anchorB), 0.0, stiffness, damping));
+    joint->impl_->parts.push_back(springBetween(ba, bb, anchorA, anchorB, 0.0, o.frequency, o.dampingRatio));
   }
   if ((canTurn(a) || canTurn(b)) && o.motor && o.maxMotorTorque > 0.0f) {
-    cpConstraint* motor = cpSimpleMotorNew(ba, bb, o.motorSpeed);
-    cpConstraintSetMaxForce(motor, o.maxMotorTorque);
-    joint->impl_->parts.push_back(motor);
+    joint->impl_->parts.push_back(motorBetween(ba, bb, o.motorSpeed, o.maxMotorTorque));
   }
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createWeld(PhysicsBody* a, PhysicsBody* b, Vec2 anchorA, Vec2 anchorB,
@@ -597,8 +602,7 @@ PhysicsJoint* PhysicsJoint::createWeld(PhysicsBody* a, PhysicsBody* b, Vec2 anch
       joint->impl_->parts.push_back(cpGearJointNew(ba, bb, phase, 1.0));
     }
   }
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createPulley(PhysicsBody* a, PhysicsBody* b, Vec2 anchorA, Vec2 anchorB,
@@ -617,8 +621,7 @@ PhysicsJoint* PhysicsJoint::createPulley(PhysicsBody* a, PhysicsBody* b, Vec2 an
   p->total = cpvdist(p->groundA, cpBodyLocalToWorld(a->impl_->body, p->anchorA)) +
              ratio * cpvdist(p->groundB, cpBodyLocalToWorld(b->impl_->body, p->anchorB));
   joint->impl_->parts.push_back(&p->constraint);
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 PhysicsJoint* PhysicsJoint::createGear(PhysicsBody* a, PhysicsBody* b, float ratio) {
@@ -630,8 +633,7 @@ PhysicsJoint* PhysicsJoint::createGear(PhysicsBody* a, PhysicsBody* b, float rat
   const cpFloat cpRatio = 1.0 / ratio;
   const cpFloat phase = cpBodyGetAngle(bb) * cpRatio - cpBodyGetAngle(ba);
   joint->impl_->parts.push_back(cpGearJointNew(ba, bb, phase, cpRatio));
-  joint->autorelease();
-  return joint;
+  return autoreleased(joint);
 }
 
 std::size_t PhysicsJoint::getPartCount() const { return impl_->parts.size(); }
@@ -755,16 +757,14 @@ bool PhysicsWorld::addBody(PhysicsBody* body) {
 
 bool PhysicsWorld::removeBody(PhysicsBody* body) {
   if (!body || body->world_ != this) return false;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(),
-                         [body](const RefPtr<PhysicsBody>& held) { return held.get() == body; });
+  auto it = findHeld(bodies_, body);
   if (it == bodies_.end()) return false;
   RefPtr<PhysicsBody> keep(body);
   // Its joints go first: Chipmunk would go on solving them.
   for (std::size_t i = joints_.size(); i-- > 0;) {
     if (joints_[i]->getBodyA() == body || joints_[i]->getBodyB() == body) removeJoint(joints_[i].get());
   }
-  it = std::find_if(bodies_.begin(), bodies_.end(),
-                    [body](const RefPtr<PhysicsBody>& held) { return held.get() == body; });
+  it = findHeld(bodies_, body);
   for (cpShape* shape : body->impl_->shapes) cpSpaceRemoveShape(impl_->space, shape);
   cpSpaceRemoveBody(impl_->space, body->impl_->body);
   body->world_ = nullptr;
@@ -784,8 +784,7 @@ bool PhysicsWorld::addJoint(PhysicsJoint* joint) {
 
 bool PhysicsWorld::removeJoint(PhysicsJoint* joint) {
   if (!joint || joint->world_ != this) return false;
-  auto it = std::find_if(joints_.begin(), joints_.end(),
-                         [joint](const RefPtr<PhysicsJoint>& held) { return held.get() == joint; });
+  auto it = findHeld(joints_, joint);
   if (it == joints_.end()) return false;
   for (cpConstraint* part : joint->impl_->parts) cpSpaceRemoveConstraint(impl_->space, part);
   joint->world_ = nullptr;

@@ -179,6 +179,14 @@ T* createAutoreleased(Args&&... args) {
   return createAutoreleasedWith<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
+/// Hands a new object to the pool and answers it with its own type: the
+/// creator pattern where nothing can fail.
+template <class T>
+T* autoreleased(T* object) {
+  object->autorelease();
+  return object;
+}
+
 /// Owning construction without the pool, for objects held only by RefPtr.
 template <class T, class... Args>
 RefPtr<T> makeRef(Args&&... args) {

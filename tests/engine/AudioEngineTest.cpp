@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
+#include "support/LogCapture.h"
 
 namespace qw {
 namespace {
@@ -122,6 +124,26 @@ std::filesystem::path writeTone() {
   for (uint32_t i = 0; i < samples; ++i)
     u16(static_cast<uint16_t>(static_cast<int16_t>(8000.0 * std::sin(i * 0.1))));
   return folder;
+}
+
+TEST_F(AudioEngineTest, AFileThatIsNoSoundIsSaidOnceAndPlaysNothing) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "quizway-audio-bad";
+  std::filesystem::create_directories(folder / "sounds");
+  for (const char* name : {"sounds/bad.wav", "sounds/bad.ogg"}) std::ofstream(folder / name) << "not a sound";
+  FileUtils::getInstance()->addSearchPath(folder.string());
+  audio.open(AudioEngine::Output::Auto);
+  ASSERT_FALSE(audio.isSilent());
+  test::LogCapture log;
+  for (int asked = 0; asked < 2; ++asked) {
+    EXPECT_EQ(audio.playEffect("sounds/bad.wav"), 0u);
+    audio.playBackgroundMusic("sounds/bad.ogg");
+  }
+  const auto said = [&log](const std::string& start) {
+    return std::count_if(log.lines.begin(), log.lines.end(),
+                         [&start](const std::string& line) { return line.starts_with(start); });
+  };
+  EXPECT_EQ(said("AudioEngine: cannot load sounds/bad.wav: "), 1);
+  EXPECT_EQ(said("AudioEngine: cannot load music sounds/bad.ogg: "), 1);
 }
 
 TEST_F(AudioEngineTest, PitchedEffectsPlayAndUnloadCleanly) {
