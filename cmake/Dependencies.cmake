@@ -18,6 +18,8 @@ target_link_libraries(quizway_chipmunk INTERFACE ${CHIPMUNK_LIBRARY})
 
 # What the engine wraps. Linked PRIVATE: no layer above the engine sees these
 # headers (pugixml is here for the benchmarks' raw side only).
+# SDL2_mixer is not among them: the engine loads it when sound is opened
+# (its headers are SDL2's folder).
 set(QUIZWAY_PLATFORM_LIBS
-  PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER
+  PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
   PkgConfig::FRIBIDI PkgConfig::SQLITE3 nlohmann_json::nlohmann_json quizway_chipmunk)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/FileUtils.h"
@@ -16,6 +17,75 @@ namespace qw {
 namespace {
 constexpr int kChannels = 16;  // effects that can sound at once
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+#if defined(_WIN32)
+constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
+// SDL_mixer is loaded when sound is really opened, not linked: it brings
+// eighteen libraries (a MIDI synthesiser, sound-server clients, glib) whose
+// loading and binding cost every start about 3 ms, and a headless run never
+// plays a note.
+struct MixerLibrary {
+  void* handle = nullptr;
+  decltype(&::Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&::Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&::Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&::Mix_FreeMusic) freeMusic = nullptr;
+  decltype(&::Mix_GetChunk) getChunk = nullptr;
+  decltype(&::Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&::Mix_HaltMusic) haltMusic = nullptr;
+  decltype(&::Mix_Init) init = nullptr;
+  decltype(&::Mix_LoadMUS) loadMus = nullptr;
+  decltype(&::Mix_LoadWAV) loadWav = nullptr;
+  decltype(&::Mix_OpenAudio) openAudio = nullptr;
+  decltype(&::Mix_Pause) pause = nullptr;
+  decltype(&::Mix_PauseMusic) pauseMusic = nullptr;
+  decltype(&::Mix_PlayChannel) playChannel = nullptr;
+  decltype(&::Mix_PlayMusic) playMusic = nullptr;
+  decltype(&::Mix_QuerySpec) querySpec = nullptr;
+  decltype(&::Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
+  decltype(&::Mix_Quit) quit = nullptr;
+  decltype(&::Mix_Resume) resume = nullptr;
+  decltype(&::Mix_ResumeMusic) resumeMusic = nullptr;
+  decltype(&::Mix_SetPanning) setPanning = nullptr;
+  decltype(&::Mix_Volume) volume = nullptr;
+  decltype(&::Mix_VolumeMusic) volumeMusic = nullptr;
+
+  // False (with SDL's error set) when the library or one of its calls is missing.
+  bool load() {
+    if (handle) return true;
+    void* opened = SDL_LoadObject(kMixerLibrary);
+    if (!opened) return false;
+    handle = opened;
+    const auto bind = [this](const char* name, auto& function) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(handle, name));
+      return function != nullptr;
+    };
+    const bool bound =
+        bind("Mix_AllocateChannels", allocateChannels) && bind("Mix_CloseAudio", closeAudio) &&
+        bind("Mix_FreeChunk", freeChunk) && bind("Mix_FreeMusic", freeMusic) &&
+        bind("Mix_GetChunk", getChunk) && bind("Mix_HaltChannel", haltChannel) &&
+        bind("Mix_HaltMusic", haltMusic) && bind("Mix_Init", init) && bind("Mix_LoadMUS", loadMus) &&
+        bind("Mix_LoadWAV", loadWav) && bind("Mix_OpenAudio", openAudio) && bind("Mix_Pause", pause) &&
+        bind("Mix_PauseMusic", pauseMusic) && bind("Mix_PlayChannel", playChannel) &&
+        bind("Mix_PlayMusic", playMusic) && bind("Mix_QuerySpec", querySpec) &&
+        bind("Mix_QuickLoad_RAW", quickLoadRaw) && bind("Mix_Quit", quit) && bind("Mix_Resume", resume) &&
+        bind("Mix_ResumeMusic", resumeMusic) && bind("Mix_SetPanning", setPanning) &&
+        bind("Mix_Volume", volume) && bind("Mix_VolumeMusic", volumeMusic);
+    if (bound) return true;
+    SDL_UnloadObject(handle);
+    *this = {};
+    return false;
+  }
+};
+
+MixerLibrary mix;
 }  // namespace
 
 struct AudioEngine::Mixer {
@@ -27,16 +97,16 @@ struct AudioEngine::Mixer {
   std::set<std::string> aliases;  // chunk keys that share another key's chunk
 
   ~Mixer() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix.haltChannel(-1);
+    mix.haltMusic();
     for (auto& [path, chunk] : chunks) {
-      if (chunk && !aliases.count(path)) Mix_FreeChunk(chunk);
+      if (chunk && !aliases.count(path)) mix.freeChunk(chunk);
     }
     for (auto& [path, m] : music) {
-      if (m) Mix_FreeMusic(m);
+      if (m) mix.freeMusic(m);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.closeAudio();
+    mix.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -62,7 +132,7 @@ struct AudioEngine::Mixer {
   }
 
   Mix_Chunk* chunk(const std::string& path) {
-    return loadOnce(chunks, path, "", [](const char* file) { return Mix_LoadWAV(file); });
+    return loadOnce(chunks, path, "", [](const char* file) { return mix.loadWav(file); });
   }
 
   // A copy of `path`'s effect played `pitch` times faster (and higher), by
@@ -78,7 +148,7 @@ struct AudioEngine::Mixer {
     Uint16 format = 0;
     int channelCount = 0;
     Mix_Chunk* made = nullptr;
-    if (Mix_QuerySpec(&frequency, &format, &channelCount) != 0 && format == AUDIO_S16SYS &&
+    if (mix.querySpec(&frequency, &format, &channelCount) != 0 && format == AUDIO_S16SYS &&
         channelCount > 0) {
       const auto* in = reinterpret_cast<const int16_t*>(source->abuf);
       size_t frames = source->alen / (sizeof(int16_t) * static_cast<size_t>(channelCount));
@@ -98,7 +168,7 @@ struct AudioEngine::Mixer {
               static_cast<int16_t>(std::lround(a + (b - a) * t));
         }
       }
-      made = out ? Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes)) : nullptr;
+      made = out ? mix.quickLoadRaw(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes)) : nullptr;
       if (made) {
         made->allocated = 1;  // Mix_FreeChunk frees the samples too
       } else {
@@ -111,7 +181,7 @@ struct AudioEngine::Mixer {
   }
 
   Mix_Music* track(const std::string& path) {
-    return loadOnce(music, path, "music ", [](const char* file) { return Mix_LoadMUS(file); });
+    return loadOnce(music, path, "music ", [](const char* file) { return mix.loadMus(file); });
   }
 };
 
@@ -125,8 +195,9 @@ AudioEngine::~AudioEngine() = default;
 
 namespace {
 bool openDevice() {
+  if (!mix.load()) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+  if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -146,10 +217,10 @@ void AudioEngine::open(Output output) {
     log("AudioEngine: no audio output (%s); playing silently", Mix_GetError());
     return;
   }
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  Mix_AllocateChannels(kChannels);
+  mix.init(MIX_INIT_OGG | MIX_INIT_MP3);
+  mix.allocateChannels(kChannels);
   mixer_ = std::make_unique<Mixer>();
-  Mix_VolumeMusic(mixVolume(audibleMusic()));
+  mix.volumeMusic(mixVolume(audibleMusic()));
 }
 
 void AudioEngine::close() {
@@ -189,9 +260,9 @@ void AudioEngine::unloadEffect(const std::string& path) {
     }
     if (it->second) {
       for (int channel = 0; channel < kChannels; ++channel) {
-        if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+        if (mix.getChunk(channel) == it->second) mix.haltChannel(channel);
       }
-      if (!mixer_->aliases.count(it->first)) Mix_FreeChunk(it->second);
+      if (!mixer_->aliases.count(it->first)) mix.freeChunk(it->second);
     }
     mixer_->aliases.erase(it->first);
     it = mixer_->chunks.erase(it);
@@ -205,16 +276,16 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
   if (!mixer_) return id;
   Mix_Chunk* chunk = mixer_->pitched(path, pitch);
   if (!chunk) return 0;
-  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  int channel = mix.playChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0) return 0;  // every channel busy: the effect is dropped
   std::erase_if(mixer_->channels, [channel](const auto& entry) { return entry.second == channel; });
   mixer_->channels[id] = channel;
   mixer_->channelGain[channel] = gain;
-  Mix_Volume(channel, mixVolume(audibleEffects() * gain));
+  mix.volume(channel, mixVolume(audibleEffects() * gain));
   float p = std::clamp(pan, -1.0f, 1.0f);
   auto left = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
   auto right = static_cast<uint8_t>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-  Mix_SetPanning(channel, left, right);
+  mix.setPanning(channel, left, right);
   return id;
 }
 
@@ -222,38 +293,38 @@ void AudioEngine::stopEffect(unsigned id) {
   if (!mixer_) return;
   auto it = mixer_->channels.find(id);
   if (it == mixer_->channels.end()) return;
-  Mix_HaltChannel(it->second);
+  mix.haltChannel(it->second);
   mixer_->channels.erase(it);
 }
 
 void AudioEngine::stopAllEffects() {
   if (!mixer_) return;
-  Mix_HaltChannel(-1);
+  mix.haltChannel(-1);
   mixer_->channels.clear();
 }
 
 void AudioEngine::pauseAllEffects() {
-  if (mixer_) Mix_Pause(-1);
+  if (mixer_) mix.pause(-1);
 }
 
 void AudioEngine::resumeAllEffects() {
-  if (mixer_) Mix_Resume(-1);
+  if (mixer_) mix.resume(-1);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
   if (!mixer_) return;
   for (const auto& [channel, gain] : mixer_->channelGain)
-    Mix_Volume(channel, mixVolume(audibleEffects() * gain));
+    mix.volume(channel, mixVolume(audibleEffects() * gain));
 }
 
 void AudioEngine::setMuted(bool muted) {
   if (muted_ == muted) return;
   muted_ = muted;
   if (!mixer_) return;
-  Mix_VolumeMusic(mixVolume(audibleMusic()));
+  mix.volumeMusic(mixVolume(audibleMusic()));
   for (const auto& [channel, gain] : mixer_->channelGain)
-    Mix_Volume(channel, mixVolume(audibleEffects() * gain));
+    mix.volume(channel, mixVolume(audibleEffects() * gain));
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
@@ -272,31 +343,31 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     musicPlaying_ = false;
     return;
   }
-  Mix_VolumeMusic(mixVolume(audibleMusic()));
-  Mix_PlayMusic(music, loop ? -1 : 1);
+  mix.volumeMusic(mixVolume(audibleMusic()));
+  mix.playMusic(music, loop ? -1 : 1);
 }
 
 void AudioEngine::stopBackgroundMusic() {
   musicPlaying_ = false;
   musicPaused_ = false;
-  if (mixer_) Mix_HaltMusic();
+  if (mixer_) mix.haltMusic();
 }
 
 void AudioEngine::pauseBackgroundMusic() {
   if (!musicPlaying_) return;
   musicPaused_ = true;
-  if (mixer_) Mix_PauseMusic();
+  if (mixer_) mix.pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
   if (!musicPlaying_) return;
   musicPaused_ = false;
-  if (mixer_) Mix_ResumeMusic();
+  if (mixer_) mix.resumeMusic();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (mixer_) Mix_VolumeMusic(mixVolume(audibleMusic()));
+  if (mixer_) mix.volumeMusic(mixVolume(audibleMusic()));
 }
 
 }  // namespace qw

@@ -7,7 +7,8 @@
 //     resume, "is playing"
 // [X] effect and music volumes 0..1, applied to what is playing at once
 // [X] mute: silences music and effects without forgetting their volumes
-// [X] output through SDL2_mixer, or silent (headless runs, no sound card);
+// [X] output through SDL2_mixer (loaded when sound opens, never by a silent
+//     run), or silent (headless runs, no sound card, no SDL2_mixer);
 //     both keep the list of what was asked to play, which tests read
 // [X] files through the search paths; a missing file plays nothing (once
 //     reported) but is still listed
