@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Node.h"
+#include "engine/Ref.h"
 
 namespace quizway {
 
@@ -17,13 +18,8 @@ Shake* Shake::actionWithDuration(float duration, float strength) {
 }
 
 Shake* Shake::actionWithDuration(float duration, float strengthX, float strengthY) {
-  auto* shake = new Shake();
-  if (shake->initWithDuration(duration, strengthX, strengthY)) {
-    shake->autorelease();
-    return shake;
-  }
-  shake->release();
-  return nullptr;
+  return qw::createAutoreleasedWith<Shake>(
+      [&](Shake& shake) { return shake.initWithDuration(duration, strengthX, strengthY); });
 }
 
 bool Shake::initWithDuration(float duration, float strengthX, float strengthY) {

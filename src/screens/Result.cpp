@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Ref.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -85,14 +86,10 @@ Result* Result::createScene() { return quizway::createScreen<Result>("Published/
 
 Result* Result::createSceneAgain() {
   // The build reads the flag, so it is set before the file is loaded.
-  auto* scene = new Result();
-  scene->shownAgain_ = true;
-  if (!scene->initWithContentOfFile("Published/Result.lhplist")) {
-    scene->release();
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return qw::createAutoreleasedWith<Result>([](Result& scene) {
+    scene.shownAgain_ = true;
+    return scene.initWithContentOfFile("Published/Result.lhplist");
+  });
 }
 
 bool Result::initWithContentOfFile(const std::string& fileName) {
