@@ -47,8 +47,15 @@ std::map<std::string, std::string> readFontMap() {
   return map;
 }
 
+// A font file's bytes, read once and shared by every size opened from it.
+struct FontFile {
+  void* bytes = nullptr;  // SDL_LoadFile's; freed after the fonts that read it
+  size_t size = 0;
+};
+
 struct FontCacheState {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::map<std::string, FontFile> files;  // by path; none when the file would not read
   std::map<std::string, std::string> resolved;
   std::map<std::string, std::string> fontMap;
   bool fontMapRead = false;
@@ -62,6 +69,7 @@ struct FontCacheState {
     for (auto& [key, font] : fonts) {
       if (font) TTF_CloseFont(font);
     }
+    for (auto& [path, file] : files) SDL_free(file.bytes);
     if (ttfReady) TTF_Quit();
   }
 };
@@ -71,18 +79,37 @@ FontCacheState& state() {
   return s;
 }
 
-TTF_Font* openFont(const std::string& path, int pixelSize) {
+bool ttfStarted() {
   FontCacheState& s = state();
   if (!s.ttfReady) {
     if (TTF_Init() != 0) {
       log("TextRenderer: cannot start SDL_ttf: %s", TTF_GetError());
-      return nullptr;
+      return false;
     }
     s.ttfReady = true;
   }
+  return true;
+}
+
+TTF_Font* openFont(const std::string& path, int pixelSize) {
+  if (!ttfStarted()) return nullptr;
+  FontCacheState& s = state();
   auto key = std::make_pair(path, pixelSize);
   if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  // Opened from the file's bytes in memory: opened from the file, every
+  // glyph a size loads is a seek and a read, which made up a quarter of the
+  // cost of a screen's texts measured at each size a label tries.
+  auto file = s.files.find(path);
+  if (file == s.files.end()) {
+    FontFile bytes;
+    bytes.bytes = SDL_LoadFile(path.c_str(), &bytes.size);
+    file = s.files.emplace(path, bytes).first;
+  }
+  TTF_Font* font =
+      file->second.bytes
+          ? TTF_OpenFontRW(SDL_RWFromConstMem(file->second.bytes, static_cast<int>(file->second.size)), 1,
+                           pixelSize)
+          : TTF_OpenFont(path.c_str(), pixelSize);
   if (!font && s.reported.insert(path + "#open").second) {
     log("TextRenderer: cannot open font %s (%s); using the system font", path.c_str(), TTF_GetError());
   }
@@ -361,58 +388,93 @@ void TextRenderer::purgeFonts() {
     if (font) TTF_CloseFont(font);
   }
   s.fonts.clear();
+  for (auto& [path, file] : s.files) SDL_free(file.bytes);
+  s.files.clear();
   s.resolved.clear();
   s.fontMap.clear();
   s.fontMapRead = false;
 }
 
-Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
-  if (utf8.empty() || style.pixelSize <= 0) return {};
-  std::string path = resolveFont(style.fontName);
-  if (path.empty()) return {};
+namespace {
+
+// The font a style draws with (or is measured with): its own, else the system font.
+TTF_Font* fontFor(const TextStyle& style) {
+  if (style.pixelSize <= 0) return nullptr;
+  std::string path = TextRenderer::resolveFont(style.fontName);
+  if (path.empty()) return nullptr;
   const int pixelSize = std::min(style.pixelSize, 1000);
   TTF_Font* font = openFont(path, pixelSize);
   if (!font) {
     // A font file that is empty, cut short or not a font at all is treated as
     // a missing one: the text shows in the system font rather than not at all.
-    const std::string fallback = fallbackFontPath();
+    const std::string fallback = TextRenderer::fallbackFontPath();
     if (!fallback.empty() && fallback != path) font = openFont(fallback, pixelSize);
   }
-  if (!font) return {};
+  return font;
+}
 
+// The lines of a text and the picture's size, shared by drawing and measuring
+// so that a measured size is always the drawn one.
+struct Layout {
+  std::vector<Paragraph> paragraphs;  // reserved up front: the lines point into it
+  std::vector<Line> lines;
+  int lineSkip = 0;
+  int textHeight = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The font laid out with, or none (and nothing laid out) when no font opens.
+TTF_Font* layOut(const std::string& utf8, const TextStyle& style, Layout& layout) {
+  TTF_Font* font = utf8.empty() ? nullptr : fontFor(style);
+  if (!font) return nullptr;
   std::vector<FriBidiChar> all = decodeUtf8(utf8);
-  std::vector<Paragraph> paragraphs;
-  paragraphs.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), FriBidiChar{'\n'})) + 1);
+  layout.paragraphs.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), FriBidiChar{'\n'})) + 1);
   std::vector<FriBidiChar> current;
   for (FriBidiChar c : all) {
     if (c == '\r') continue;
     if (c == '\n') {
-      paragraphs.emplace_back(std::move(current), font);
+      layout.paragraphs.emplace_back(std::move(current), font);
       current.clear();
       continue;
     }
     current.push_back(c == '\t' ? FriBidiChar{' '} : c);
   }
-  paragraphs.emplace_back(std::move(current), font);
+  layout.paragraphs.emplace_back(std::move(current), font);
 
-  std::vector<Line> lines;
-  for (const Paragraph& p : paragraphs) breakParagraph(p, style.boxWidth, lines);
+  for (const Paragraph& p : layout.paragraphs) breakParagraph(p, style.boxWidth, layout.lines);
 
-  int lineSkip = TTF_FontLineSkip(font);
-  int fontHeight = TTF_FontHeight(font);
-  int textHeight = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
+  layout.lineSkip = TTF_FontLineSkip(font);
+  layout.textHeight = layout.lineSkip * static_cast<int>(layout.lines.size() - 1) + TTF_FontHeight(font);
   int textWidth = 0;
-  for (const Line& line : lines) textWidth = std::max(textWidth, line.width);
-  int width = style.boxWidth > 0 ? style.boxWidth : textWidth;
-  int height = style.boxHeight > 0 ? style.boxHeight : textHeight;
-  if (width <= 0 || height <= 0) return {};
+  for (const Line& line : layout.lines) textWidth = std::max(textWidth, line.width);
+  layout.width = style.boxWidth > 0 ? style.boxWidth : textWidth;
+  layout.height = style.boxHeight > 0 ? style.boxHeight : layout.textHeight;
+  if (layout.width <= 0 || layout.height <= 0) layout.width = layout.height = 0;
+  return font;
+}
+
+}  // namespace
+
+TextSize TextRenderer::measure(const std::string& utf8, const TextStyle& style) {
+  Layout layout;
+  (void)layOut(utf8, style, layout);
+  return {layout.width, layout.height};
+}
+
+Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
+  Layout layout;
+  TTF_Font* font = layOut(utf8, style, layout);
+  const int width = layout.width;
+  const int height = layout.height;
+  if (!font || width <= 0 || height <= 0) return {};
 
   Image image(width, height, Color4B{255, 255, 255, 0});
   int top = 0;
-  if (style.vertical == TextVAlignment::Center) top = (height - textHeight) / 2;
-  if (style.vertical == TextVAlignment::Bottom) top = height - textHeight;
+  if (style.vertical == TextVAlignment::Center) top = (height - layout.textHeight) / 2;
+  if (style.vertical == TextVAlignment::Bottom) top = height - layout.textHeight;
   int y = top;
-  for (const Line& line : lines) {
+  for (const Line& line : layout.lines) {
     int x = 0;
     if (style.horizontal == TextHAlignment::Center) x = (width - line.width) / 2;
     if (style.horizontal == TextHAlignment::Right) x = width - line.width;
@@ -428,7 +490,7 @@ Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
       }
       x += advance;  // spaces alone draw nothing but still take room
     }
-    y += lineSkip;
+    y += layout.lineSkip;
   }
   return image;
 }

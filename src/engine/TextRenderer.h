@@ -37,6 +37,11 @@ struct TextRun {
   bool rightToLeft;
 };
 
+struct TextSize {
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+};
+
 class TextRenderer {
  public:
   /// The direction runs of one line of text, left to right as drawn.
@@ -44,6 +49,10 @@ class TextRenderer {
   /// White text whose alpha is the glyph coverage; empty for empty text or
   /// when no font at all can be opened.
   [[nodiscard]] static Image render(const std::string& utf8, const TextStyle& style);
+  /// The size of the picture `render` gives, laid out the same way but with
+  /// no pixels drawn (a tenth of the cost or less for a long text); zero
+  /// where `render` gives an empty picture.
+  [[nodiscard]] static TextSize measure(const std::string& utf8, const TextStyle& style);
   /// The font file that `fontName` resolves to (the fallback when missing).
   [[nodiscard]] static std::string resolveFont(const std::string& fontName);
   [[nodiscard]] static std::string fallbackFontPath();

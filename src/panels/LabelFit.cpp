@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Director.h"
-#include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/TextRenderer.h"
 
@@ -15,6 +14,7 @@ namespace {
 // lines then break exactly where the label's will (at any other scale the
 // glyph widths round differently and a text can wrap into one line more).
 float measureScale() { return std::max(0.01f, qw::Director::getInstance().getFrameScale()); }
+int pixelsOf(float points, float scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
 constexpr float kStep = 0.5f;
 }  // namespace
 
@@ -24,10 +24,10 @@ TextExtent measureText(const std::string& text, const std::string& fontName, flo
   const float scale = measureScale();
   qw::TextStyle style;
   style.fontName = fontName;
-  style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  style.pixelSize = pixelsOf(fontSize, scale);
   style.boxWidth = wrapWidth > 0.0f ? static_cast<int>(std::lround(wrapWidth * scale)) : 0;
-  qw::Image image = qw::TextRenderer::render(text, style);
-  return {static_cast<float>(image.getWidth()) / scale, static_cast<float>(image.getHeight()) / scale};
+  const qw::TextSize size = qw::TextRenderer::measure(text, style);
+  return {static_cast<float>(size.width) / scale, static_cast<float>(size.height) / scale};
 }
 
 bool textFits(const std::string& text, const std::string& fontName, float fontSize, float boxWidth,
@@ -41,8 +41,14 @@ bool textFits(const std::string& text, const std::string& fontName, float fontSi
 
 float fittingFontSize(const std::string& text, const std::string& fontName, float fontSize, float floorSize,
                       float boxWidth, float boxHeight, bool wrap) {
+  const float scale = measureScale();
+  int refusedPixels = 0;
   for (float size = fontSize; size >= floorSize; size -= kStep) {
+    // A size drawn with the pixels of one just refused fits no better.
+    const int pixels = pixelsOf(size, scale);
+    if (pixels == refusedPixels) continue;
     if (textFits(text, fontName, size, boxWidth, boxHeight, wrap)) return size;
+    refusedPixels = pixels;
   }
   return floorSize;
 }

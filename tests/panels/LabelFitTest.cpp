@@ -6,10 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/DataShared.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Ref.h"
+#include "engine/TextRenderer.h"
+#include "levelkit/LHGameWorldNode.h"
+#include "levelkit/LHScene.h"
 #include "panels/ContentGuards.h"
 #include "panels/LabelFit.h"
 #include "support/LogCapture.h"
@@ -53,6 +60,120 @@ TEST(LabelFit, BoxedTextShrinksUntilItsLinesFitTheHeight) {
   // Half a point larger would not have fitted.
   EXPECT_FALSE(textFits(text, kFont, label->getSystemFontSize() + 0.5f, 150.0f, 80.0f, true));
 }
+
+// The sizes fitting chooses by measuring are the ones it chose when every
+// size tried was drawn in full: over the game's own long texts in the three
+// languages (Arabic shaped right to left, mixed with digits and Latin), in the
+// boxes the screens give them, at the game's frame scale and at 1.
+class LabelFitContent : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    qw::Director::getInstance().reset();
+    qw::FileUtils::getInstance()->setSearchPaths({QUIZWAY_ASSETS_DIR});
+    DataShared::getInstance().language = GetParam();
+    DataShared::getInstance().loadData();
+  }
+  void TearDown() override {
+    qw::Director::getInstance().reset();
+    qw::TextRenderer::purgeFonts();
+    qw::FileUtils::getInstance()->setSearchPaths({});
+  }
+
+  // The extent of the drawn picture, as fitting measured it before.
+  static TextExtent drawnExtent(const std::string& text, const std::string& font, float size, float wrap) {
+    const float scale = qw::Director::getInstance().getFrameScale();
+    qw::TextStyle style;
+    style.fontName = font;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
+    style.boxWidth = wrap > 0.0f ? static_cast<int>(std::lround(wrap * scale)) : 0;
+    const qw::Image image = qw::TextRenderer::render(text, style);
+    const qw::TextSize measured = qw::TextRenderer::measure(text, style);
+    EXPECT_EQ(measured.width, image.getWidth()) << size << " pt, wrap " << wrap << ": " << text;
+    EXPECT_EQ(measured.height, image.getHeight()) << size << " pt, wrap " << wrap << ": " << text;
+    return {static_cast<float>(image.getWidth()) / scale, static_cast<float>(image.getHeight()) / scale};
+  }
+  // The old rule: from the asked size down by half points, the first that fits drawn.
+  static float drawnFittingSize(const std::string& text, const std::string& font, float size, float floor,
+                                float width, float height, bool wrap) {
+    for (; size >= floor; size -= 0.5f) {
+      const TextExtent line = drawnExtent(text, font, size, 0.0f);
+      if (line.width <= width && (height <= 0.0f || line.height <= height)) return size;
+      if (wrap && (height <= 0.0f || drawnExtent(text, font, size, width).height <= height)) return size;
+    }
+    return floor;
+  }
+};
+
+TEST_P(LabelFitContent, MeasuringChoosesTheSizesDrawingChose) {
+  DataShared& data = DataShared::getInstance();
+  const std::string& font = data.fontName;
+  qw::RefPtr<LHScene> result(LHScene::createWithContentOfFile("Published/Result.lhplist"));
+  qw::RefPtr<LHScene> game(LHScene::createWithContentOfFile("Published/GamePlay1.lhplist"));
+  ASSERT_TRUE(result && game);
+  auto sizeOf = [](LHScene* scene, const char* name) {
+    qw::Node* node = LHGetNodeProtocol(scene->getGameWorldNode())->getChildNodeWithName(name);
+    EXPECT_NE(node, nullptr) << name;
+    return node ? node->getContentSize() : qw::Size{};
+  };
+  const qw::Size expl = sizeOf(result.get(), "expl");
+  const qw::Size header = sizeOf(game.get(), "LabelNode1");
+  const qw::Size street = sizeOf(game.get(), "Street");
+
+  std::vector<std::string> explanations, lines;
+  for (const qw::ValueVector& category : data.categories) {
+    for (const qw::Value& entry : category) {
+      const qw::ValueMap& record = entry.asValueMap();
+      explanations.push_back(record.at("Explanation").asString());
+      lines.push_back(record.at("Answer Line 2").asString());
+    }
+  }
+  for (int note = 1; note <= 7; ++note)
+    explanations.push_back(data.getTextName("EndNote" + std::to_string(note)));
+  explanations.push_back(data.getTextName("TextQWrong"));
+  // The longest of each kind: those are the ones that shrink and wrap.
+  auto longest = [](std::vector<std::string> texts, size_t count) {
+    std::sort(texts.begin(), texts.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    texts.resize(std::min(count, texts.size()));
+    return texts;
+  };
+  explanations = longest(explanations, 40);
+  lines = longest(lines, 40);
+  ASSERT_GE(explanations.size(), 20u);
+
+  struct Box {
+    const std::vector<std::string>* texts;
+    float size, floor, width, height;
+    bool wrap;
+  };
+  const float line = street.width - 20.0f;
+  const Box boxes[] = {
+      {&explanations, expl.width / 13.0f, 12.0f, expl.width, expl.height, true},
+      {&lines, header.width / 7.0f, 14.0f, line, 0.0f, false},
+      // Tighter than the screens', so every text searches down through the sizes.
+      {&explanations, expl.width / 13.0f, 6.0f, expl.width * 0.6f, expl.height * 0.5f, true},
+      {&lines, header.width / 7.0f, 6.0f, line * 0.4f, 0.0f, false},
+  };
+  int shrunk = 0;
+  for (const qw::Size frame : {qw::Size{375.0f, 667.0f}, qw::Size{450.0f, 800.0f}}) {
+    qw::Director::getInstance().setFrameSize(frame.width, frame.height);
+    SCOPED_TRACE(qw::Director::getInstance().getFrameScale());
+    for (const Box& box : boxes) {
+      for (const std::string& text : *box.texts) {
+        const float chosen =
+            fittingFontSize(text, font, box.size, box.floor, box.width, box.height, box.wrap);
+        EXPECT_EQ(chosen, drawnFittingSize(text, font, box.size, box.floor, box.width, box.height, box.wrap))
+            << box.width << " x " << box.height << ": " << text;
+        shrunk += chosen < box.size;
+      }
+    }
+  }
+  // Texts that fit at once would compare one size only.
+  EXPECT_GT(shrunk, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LabelFitContent,
+                         ::testing::Values(DataShared::kArabic, DataShared::kEnglish, DataShared::kTurkish));
 
 TEST(ContentGuards, MissingFramesAndBadLevelNumbersAreSaidOnce) {
   resetContentReports();
