@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <condition_variable>
@@ -48,6 +50,16 @@ constexpr const char* kMemory = ":memory:";
 // Without a flush the log still gets checkpointed now and then, so that it
 // never grows past a few megabytes.
 constexpr int kWritesBetweenCheckpoints = 500;
+// A checkpoint that finds the log this long (pages of 4 KB: a megabyte) and
+// copies all of it starts the log over. QUIZWAY_STORE_LOG_PAGES sets another
+// length, so that the kill test can have it started over every few writes.
+constexpr int kLogPagesToStartOver = 256;
+
+int logPagesToStartOver() {
+  const char* asked = std::getenv("QUIZWAY_STORE_LOG_PAGES");
+  const int pages = asked ? std::atoi(asked) : 0;
+  return pages > 0 ? pages : kLogPagesToStartOver;
+}
 
 bool isDamageCode(int code) {
   const int primary = code & 0xFF;
@@ -73,6 +85,15 @@ int queryText(sqlite3* database, const char* sql, std::string& answer) {
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// Makes an emptied log's new length last through a power cut, so that the
+// next write, which syncs nothing, never lands among old frames.
+int syncLog(sqlite3* database) {
+  sqlite3_file* logFile = nullptr;
+  const int code = sqlite3_file_control(database, "main", SQLITE_FCNTL_JOURNAL_POINTER, &logFile);
+  if (code != SQLITE_OK || !logFile || !logFile->pMethods) return code;
+  return logFile->pMethods->xSync(logFile, SQLITE_SYNC_NORMAL);
+}
+
 std::string errorText(sqlite3* database, int code) {
   return database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
 }
@@ -96,13 +117,16 @@ void abandon(std::thread thread) {
 // pages a checkpoint already wrote. So this thread always holds a read on
 // the log (a "guard") from before each checkpoint; a writer that finds the
 // log fully copied but read by someone appends instead of starting over.
-// The log is emptied when the store opens and deleted when it closes.
+// Once the log is long and all copied, this thread starts it over itself,
+// between two writes of the game (see startLogOver). The log is emptied when
+// the store opens and deleted when it closes.
 class SettingsStore::Checkpointer {
  public:
   // Nothing when the connections or the thread cannot be had: the store
   // then checkpoints on the caller's thread, as it would without one.
   static std::unique_ptr<Checkpointer> start(const std::string& path) {
     std::unique_ptr<Checkpointer> checkpointer(new Checkpointer);
+    checkpointer->pagesToStartOver_ = logPagesToStartOver();
     for (sqlite3** database :
          {&checkpointer->database_, &checkpointer->guards_[0], &checkpointer->guards_[1]}) {
       if (sqlite3_open_v2(path.c_str(), database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
@@ -115,6 +139,14 @@ class SettingsStore::Checkpointer {
       std::string mode;
       if (queryText(*database, "PRAGMA journal_mode", mode) != SQLITE_OK || mode != "wal") return nullptr;
     }
+    // Checkpoints still sync; the write that starts the log over syncs only
+    // the log's new header. It writes the schema version the file has.
+    std::string version;
+    if (sqlite3_exec(checkpointer->database_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        queryText(checkpointer->database_, "PRAGMA user_version", version) != SQLITE_OK)
+      return nullptr;
+    checkpointer->startOverWrite_ = "PRAGMA user_version=" + std::to_string(std::atoi(version.c_str()));
     try {
       checkpointer->thread_ = std::thread([self = checkpointer.get()] { self->run(); });
     } catch (const std::system_error&) {
@@ -159,6 +191,10 @@ class SettingsStore::Checkpointer {
   std::mutex& writeTurn() { return writeTurn_; }
   // Called with the write turn held, after each write to the log.
   void wrote() { ++writes_; }
+  // Called with the write turn held, before a write: true once after this
+  // thread failed to start the log over and left it unread (the game's
+  // connection must then sync a log it starts over itself).
+  bool takeUnguarded() { return unguarded_.exchange(false); }
 
   // What went wrong since the last call, for the caller's log (the log is
   // not for this thread to write).
@@ -173,11 +209,16 @@ class SettingsStore::Checkpointer {
   void run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return requested_ || stopping_; });
+      const auto asked = [this] { return requested_ || stopping_; };
+      if (startOverDue_) {
+        wake_.wait_for(lock, kQuietBeforeStartOver, asked);
+      } else {
+        wake_.wait(lock, asked);
+      }
       const bool last = stopping_;
-      requested_ = false;
+      const bool requested = std::exchange(requested_, false);
       lock.unlock();
-      const std::string failure = checkpoint(last);
+      const std::string failure = last || requested ? checkpoint(last) : startOverIfQuiet();
       lock.lock();
       if (!failure.empty()) failure_ = failure;
       if (last) return;
@@ -191,9 +232,57 @@ class SettingsStore::Checkpointer {
     } else if (!renewGuard(failure)) {
       return failure;
     }
+    int logPages = 0;
+    int copiedPages = 0;
     const int code =
-        sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return code == SQLITE_OK ? std::string() : sqlite3_errmsg(database_);
+        sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+    if (code != SQLITE_OK) return sqlite3_errmsg(database_);
+    if (last) return failure;
+    // A long log, all copied, is started over after a quiet moment, when a
+    // write is least likely to come and wait; one twice as long (writes that
+    // leave no quiet moment, as a run faster than real time does) at once.
+    startOverDue_ = logPages >= pagesToStartOver_ && copiedPages == logPages;
+    if (startOverDue_ && logPages >= 2 * pagesToStartOver_ && startLogOver(failure) == StartOver::Done)
+      startOverDue_ = false;
+    return failure;
+  }
+
+  std::string startOverIfQuiet() {
+    std::string failure;
+    switch (startLogOver(failure)) {
+      case StartOver::Done:
+        startOverDue_ = false;
+        return failure;
+      case StartOver::Busy:
+        return failure;
+      case StartOver::Written:
+        return checkpoint(false);  // copy those pages first
+    }
+    return failure;
+  }
+
+  enum class StartOver {
+    Done,     // emptied, or failed for good (told)
+    Busy,     // a write is under way
+    Written,  // pages were written since the log was all copied
+  };
+
+  // Starts the log, all of it copied, over from its first page while no
+  // write is under way: this connection's write finds the log unread and
+  // starts it over, syncing its new header before any page goes after it,
+  // so a power cut can never mix old pages with new ones, and the game's
+  // writes that follow sync nothing. A write that comes meanwhile waits for
+  // that one sync. The file keeps its length and is written over.
+  StartOver startLogOver(std::string& failure) {
+    const std::unique_lock turn(writeTurn_, std::try_to_lock);
+    if (!turn.owns_lock()) return StartOver::Busy;
+    if (writes_ != guardedWrites_) return StartOver::Written;
+    endGuard();
+    if (sqlite3_exec(database_, startOverWrite_.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      failure = std::string("cannot start the log over: ") + sqlite3_errmsg(database_);
+      unguarded_ = true;
+    }
+    return StartOver::Done;
   }
 
   // Begins a read on the log as it is now, then ends the older one: some
@@ -222,9 +311,17 @@ class SettingsStore::Checkpointer {
     guard_ = -1;
   }
 
+  // About six frames of the game at its own pace; many more when it runs
+  // faster than real time, where a late start-over costs no frame.
+  static constexpr std::chrono::milliseconds kQuietBeforeStartOver{100};
+
   sqlite3* database_ = nullptr;
   sqlite3* guards_[2] = {nullptr, nullptr};
   int guard_ = -1;  // which guard holds a read, or none
+  int pagesToStartOver_ = kLogPagesToStartOver;
+  std::string startOverWrite_;
+  bool startOverDue_ = false;  // this thread's own
+  std::atomic<bool> unguarded_{false};
   const pid_t owner_ = ::getpid();
   std::thread thread_;
   std::mutex mutex_;
@@ -275,12 +372,7 @@ void SettingsStore::startCheckpointer() {
   // an empty log, never over old frames.
   int logFrames = 0;
   int code = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
-  if (code == SQLITE_OK && logFrames > 0) {
-    sqlite3_file* logFile = nullptr;
-    code = sqlite3_file_control(database_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &logFile);
-    if (code == SQLITE_OK && logFile && logFile->pMethods)
-      code = logFile->pMethods->xSync(logFile, SQLITE_SYNC_NORMAL);
-  }
+  if (code == SQLITE_OK && logFrames > 0) code = syncLog(database_);
   if (code != SQLITE_OK) {
     log("SettingsStore: cannot empty the log of '%s' (%s); flush() checkpoints in place", path_.c_str(),
         sqlite3_errmsg(database_));
@@ -581,7 +673,11 @@ void SettingsStore::write(std::string_view key, const Stored& value) {
   }
   trace("write", key, value.isReal, value.integer, value.real);
   std::unique_lock<std::mutex> turn;
-  if (checkpointer_) turn = std::unique_lock(checkpointer_->writeTurn());
+  if (checkpointer_) {
+    turn = std::unique_lock(checkpointer_->writeTurn());
+    if (checkpointer_->takeUnguarded())
+      sqlite3_exec(database_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  }
   const int code = sqlite3_step(upsert_);
   if (checkpointer_) {
     checkpointer_->wrote();

@@ -30,8 +30,11 @@
 // [ ] NaN cannot be stored (SQLite keeps it as NULL; it then reads as 0)
 // [ ] a power cut between flush() and the end of its background checkpoint
 //     can take back the values written since the previous checkpoint
-// [ ] the log grows by a page a write until the store closes (a few MB for a
-//     long session); a killed run's log is emptied at the next open
+// [X] the log stays near a megabyte (two at most): once a checkpoint has
+//     copied a log that long, the background thread starts it over at the
+//     next quiet moment between two writes (at once past two megabytes), so
+//     the game's thread still never syncs; a killed run's log is emptied at
+//     the next open
 
 #include <cstdint>
 #include <functional>

@@ -534,13 +534,17 @@ TEST_F(SettingsStoreTest, FlushNeverSyncsOnTheCallersThread) {
 TEST_F(SettingsStoreTest, KilledWhileCheckpointsRunKeepsEveryValue) {
   struct Case {
     const char* name;
-    int killAfter;   // writes before SIGKILL
-    int flushEvery;  // a flush after every this many writes
+    int killAfter;         // writes before SIGKILL
+    int flushEvery;        // a flush after every this many writes
+    const char* logPages;  // the log's length to start over at, or the store's own
   };
   for (const Case& c :
-       {Case{"right after a flush", 300, 10}, Case{"a write after a flush", 301, 10},
-        Case{"flush after every write", 257, 1}, Case{"long after the last flush", 250, 1000}}) {
+       {Case{"right after a flush", 300, 10, nullptr}, Case{"a write after a flush", 301, 10, nullptr},
+        Case{"flush after every write", 257, 1, nullptr},
+        Case{"long after the last flush", 250, 1000, nullptr},
+        Case{"log started over every few writes", 263, 1, "4"}}) {
     SCOPED_TRACE(c.name);
+    const ScopedEnvironment logPages("QUIZWAY_STORE_LOG_PAGES", c.logPages);
     ASSERT_TRUE(playInAChildThatEnds(path_, Ending::KillSelf, [&c](SettingsStore& store) {
       for (int i = 1; i <= c.killAfter; ++i) {
         store.setIntegerForKey("counter", i);
@@ -557,6 +561,78 @@ TEST_F(SettingsStoreTest, KilledWhileCheckpointsRunKeepsEveryValue) {
       EXPECT_EQ(store.getIntegerForKey("slot" + std::to_string(slot)), last) << slot;
     }
   }
+}
+
+// A page and its frame header for each write to the log.
+constexpr std::uintmax_t kLogFrameBytes = 4096 + 24;
+
+// The pages of the log's current run: frames from the first on that carry
+// the salts of the log's header (a log started over is written over).
+int pagesInLog(const std::string& path) {
+  const std::string log = readBytes(path + "-wal");
+  if (log.size() < 32) return 0;
+  int pages = 0;
+  for (std::size_t frame = 32; frame + kLogFrameBytes <= log.size(); frame += kLogFrameBytes, ++pages)
+    if (log.compare(frame + 8, 8, log, 16, 8) != 0) break;
+  return pages;
+}
+
+// Plays `plays` rounds of six writes and a flush, each round waiting only
+// until its values reach the database file. Answers the longest log seen.
+std::uintmax_t playRounds(SettingsStore& store, const std::string& path, int firstPlay, int plays) {
+  std::uintmax_t longest = 0;
+  for (int play = firstPlay; play < firstPlay + plays; ++play) {
+    for (int key = 0; key < 6; ++key) store.setIntegerForKey("starsForLevel" + std::to_string(key), play);
+    store.flush();
+    EXPECT_TRUE(reachesDatabaseFile(path, "starsForLevel5", std::to_string(play))) << play;
+    std::error_code missing;
+    longest = std::max(longest, fs::file_size(path + "-wal", missing));
+  }
+  return longest;
+}
+
+// A long session's log stays near a megabyte: the store's own thread starts
+// it over once it is all copied, and the game's thread still syncs nothing.
+TEST_F(SettingsStoreTest, ALongLogIsStartedOverAtTheFirstQuietMoment) {
+  test::SqliteFaults& faults = test::SqliteFaults::install();
+  faults.watchThisThread();
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  faults.resetCounts();
+  // 300 pages: past the length that is started over after a quiet moment,
+  // short of the one that is started over at once.
+  const std::uintmax_t longest = playRounds(store, path_, 1, 50);
+  ASSERT_GE(pagesInLog(path_), 300);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pagesInLog(path_) >= 300 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_LE(pagesInLog(path_), 1);
+  store.setIntegerForKey("Gems_number", 7);  // the first write of the game into the new run
+  EXPECT_EQ(pagesInLog(path_), 2);
+  std::error_code missing;
+  EXPECT_EQ(fs::file_size(path_ + "-wal", missing), longest);  // written over, not grown
+  EXPECT_EQ(faults.watchedSyncs, 0);
+  store.close();
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("starsForLevel0"), 50);
+  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 7);
+}
+
+// Writes that leave no quiet moment (a run faster than real time) still
+// keep the log under twice that length.
+TEST_F(SettingsStoreTest, WritesWithoutAQuietMomentKeepTheLogBounded) {
+  test::SqliteFaults& faults = test::SqliteFaults::install();
+  faults.watchThisThread();
+  SettingsStore store;
+  ASSERT_TRUE(store.open(path_));
+  faults.resetCounts();
+  // 900 pages: 3.7 MB when the log is never started over.
+  const std::uintmax_t longest = playRounds(store, path_, 1, 150);
+  EXPECT_LE(longest, (512 + 64) * kLogFrameBytes);
+  EXPECT_EQ(faults.watchedSyncs, 0);
+  store.close();
+  ASSERT_TRUE(store.open(path_));
+  EXPECT_EQ(store.getIntegerForKey("starsForLevel5"), 150);
 }
 
 TEST_F(SettingsStoreTest, AFailedWriteIsToldOnceAndPlayGoesOn) {

@@ -72,6 +72,10 @@ def run_lane(exe, lane, kills, seed, longest, folder):
     data.mkdir()
     database = data / "settings.sqlite"
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy", QUIZWAY_STORE_TRACE="1")
+    if lane % 2 == 1:
+        # A run killed early never grows a megabyte of log: these lanes have
+        # the store start its log over every few writes, so kills land there too.
+        env["QUIZWAY_STORE_LOG_PAGES"] = "8"
     known = {}  # the store as read after the previous kill
     figures = {"kills": 0, "commits": 0, "in_flight": 0, "lost": 0, "unreadable": 0, "damage_reported": 0}
     problems = []
