@@ -8,6 +8,7 @@
 #include <set>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -269,9 +270,16 @@ void AudioEngine::unloadEffect(const std::string& path) {
   }
 }
 
+void AudioEngine::list(Played played) {
+  // Dropped in halves, so that each entry is moved about once.
+  if (played_.size() >= 2 * kPlayedKept)
+    played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kPlayedKept));
+  played_.push_back(std::move(played));
+}
+
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
   ensureOpen();
-  played_.push_back({Played::Kind::Effect, path, loop, pitch, pan, gain, audibleEffects()});
+  list({Played::Kind::Effect, path, loop, pitch, pan, gain, audibleEffects()});
   unsigned id = nextId_++;
   if (!mixer_) return id;
   Mix_Chunk* chunk = mixer_->pitched(path, pitch);
@@ -334,7 +342,7 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   ensureOpen();
-  played_.push_back({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f, audibleMusic()});
+  list({Played::Kind::Music, path, loop, 1.0f, 0.0f, 1.0f, audibleMusic()});
   musicPlaying_ = true;
   musicPaused_ = false;
   if (!mixer_) return;

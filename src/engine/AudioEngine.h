@@ -9,12 +9,14 @@
 // [X] mute: silences music and effects without forgetting their volumes
 // [X] output through SDL2_mixer (loaded when sound opens, never by a silent
 //     run), or silent (headless runs, no sound card, no SDL2_mixer);
-//     both keep the list of what was asked to play, which tests read
+//     both keep the list of what was last asked to play, which tests read:
+//     the newest kPlayedKept at least, so a whole game's effects do not pile up
 // [X] files through the search paths; a missing file plays nothing (once
 //     reported) but is still listed
 // [X] pitch 0.25..4 by resampling a copy of the effect, cached per 1/100
 //     step; a higher pitch also plays shorter, as on a turntable
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +73,8 @@ class AudioEngine {
   void setBackgroundMusicVolume(float volume);
   [[nodiscard]] float getBackgroundMusicVolume() const { return musicVolume_; }
 
+  static constexpr std::size_t kPlayedKept = 512;
+  /// Oldest first; older entries are dropped, kPlayedKept at a time.
   [[nodiscard]] const std::vector<Played>& getPlayed() const { return played_; }
   void clearPlayed() { played_.clear(); }
 
@@ -83,6 +87,7 @@ class AudioEngine {
   void ensureOpen();
   [[nodiscard]] float audibleEffects() const { return muted_ ? 0.0f : effectsVolume_; }
   [[nodiscard]] float audibleMusic() const { return muted_ ? 0.0f : musicVolume_; }
+  void list(Played played);
 
   struct Mixer;
   std::unique_ptr<Mixer> mixer_;  // null while silent

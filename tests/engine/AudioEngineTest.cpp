@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -47,6 +48,31 @@ TEST_F(AudioEngineTest, SilentOutputListsEveryEffectAndTrack) {
   EXPECT_FLOAT_EQ(swp.gain, 0.25f);
   EXPECT_EQ(audio.getPlayed()[2].kind, AudioEngine::Played::Kind::Music);
   EXPECT_TRUE(audio.getPlayed()[2].loop);
+}
+
+// A whole game plays tens of thousands of effects: the list keeps the
+// newest, in order, and stops growing.
+TEST_F(AudioEngineTest, TheListKeepsTheNewestAndStopsGrowing) {
+  constexpr int kPlays = 20000;
+  for (int i = 0; i < kPlays; ++i) {
+    if (i % 1000 == 999) {
+      audio.playBackgroundMusic("sounds/music" + std::to_string(i) + ".mp3");
+    } else {
+      audio.playEffect("sounds/effect" + std::to_string(i) + ".wav");
+    }
+    ASSERT_LE(audio.getPlayed().size(), 2 * AudioEngine::kPlayedKept) << i;
+  }
+  const auto& played = audio.getPlayed();
+  ASSERT_GE(played.size(), AudioEngine::kPlayedKept);
+  EXPECT_EQ(played.back().path, "sounds/music19999.mp3");
+  EXPECT_EQ(played.back().kind, AudioEngine::Played::Kind::Music);
+  const int first = kPlays - static_cast<int>(played.size());
+  for (std::size_t at = 0; at < played.size(); ++at) {
+    const int i = first + static_cast<int>(at);
+    const std::string expected = i % 1000 == 999 ? "sounds/music" + std::to_string(i) + ".mp3"
+                                                 : "sounds/effect" + std::to_string(i) + ".wav";
+    ASSERT_EQ(played[at].path, expected) << at;
+  }
 }
 
 TEST_F(AudioEngineTest, MusicStateFollowsPlayPauseStop) {
