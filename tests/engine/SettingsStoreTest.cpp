@@ -591,48 +591,49 @@ std::uintmax_t playRounds(SettingsStore& store, const std::string& path, int fir
   return longest;
 }
 
+// A fresh store, its syncs on this thread counted from its first write on.
+class SettingsStoreLogTest : public SettingsStoreTest {
+ protected:
+  void SetUp() override {
+    faults_.watchThisThread();
+    ASSERT_TRUE(store_.open(path_));
+    faults_.resetCounts();
+  }
+  test::SqliteFaults& faults_ = test::SqliteFaults::install();
+  SettingsStore store_;
+};
+
 // A long session's log stays near a megabyte: the store's own thread starts
 // it over once it is all copied, and the game's thread still syncs nothing.
-TEST_F(SettingsStoreTest, ALongLogIsStartedOverAtTheFirstQuietMoment) {
-  test::SqliteFaults& faults = test::SqliteFaults::install();
-  faults.watchThisThread();
-  SettingsStore store;
-  ASSERT_TRUE(store.open(path_));
-  faults.resetCounts();
+TEST_F(SettingsStoreLogTest, ALongLogIsStartedOverAtTheFirstQuietMoment) {
   // 300 pages: past the length that is started over after a quiet moment,
   // short of the one that is started over at once.
-  const std::uintmax_t longest = playRounds(store, path_, 1, 50);
+  const std::uintmax_t longest = playRounds(store_, path_, 1, 50);
   ASSERT_GE(pagesInLog(path_), 300);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (pagesInLog(path_) >= 300 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_LE(pagesInLog(path_), 1);
-  store.setIntegerForKey("Gems_number", 7);  // the first write of the game into the new run
+  store_.setIntegerForKey("Gems_number", 7);  // the first write of the game into the new run
   EXPECT_EQ(pagesInLog(path_), 2);
   std::error_code missing;
   EXPECT_EQ(fs::file_size(path_ + "-wal", missing), longest);  // written over, not grown
-  EXPECT_EQ(faults.watchedSyncs, 0);
-  store.close();
-  ASSERT_TRUE(store.open(path_));
-  EXPECT_EQ(store.getIntegerForKey("starsForLevel0"), 50);
-  EXPECT_EQ(store.getIntegerForKey("Gems_number"), 7);
+  EXPECT_EQ(faults_.watchedSyncs, 0);
+  store_.close();
+  ASSERT_TRUE(store_.open(path_));
+  EXPECT_EQ(store_.getIntegerForKey("starsForLevel0"), 50);
+  EXPECT_EQ(store_.getIntegerForKey("Gems_number"), 7);
 }
 
 // Writes that leave no quiet moment (a run faster than real time) still
 // keep the log under twice that length.
-TEST_F(SettingsStoreTest, WritesWithoutAQuietMomentKeepTheLogBounded) {
-  test::SqliteFaults& faults = test::SqliteFaults::install();
-  faults.watchThisThread();
-  SettingsStore store;
-  ASSERT_TRUE(store.open(path_));
-  faults.resetCounts();
+TEST_F(SettingsStoreLogTest, WritesWithoutAQuietMomentKeepTheLogBounded) {
   // 900 pages: 3.7 MB when the log is never started over.
-  const std::uintmax_t longest = playRounds(store, path_, 1, 150);
-  EXPECT_LE(longest, (512 + 64) * kLogFrameBytes);
-  EXPECT_EQ(faults.watchedSyncs, 0);
-  store.close();
-  ASSERT_TRUE(store.open(path_));
-  EXPECT_EQ(store.getIntegerForKey("starsForLevel5"), 150);
+  EXPECT_LE(playRounds(store_, path_, 1, 150), (512 + 64) * kLogFrameBytes);
+  EXPECT_EQ(faults_.watchedSyncs, 0);
+  store_.close();
+  ASSERT_TRUE(store_.open(path_));
+  EXPECT_EQ(store_.getIntegerForKey("starsForLevel5"), 150);
 }
 
 TEST_F(SettingsStoreTest, AFailedWriteIsToldOnceAndPlayGoesOn) {
