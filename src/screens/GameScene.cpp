@@ -26,6 +26,7 @@
 #include "panels/LabelFit.h"
 #include "panels/MessageTut.h"
 #include "panels/Shake.h"
+#include "screens/CharacterShop.h"
 #include "screens/JudgementMark.h"
 #include "screens/MapScene.h"
 #include "screens/PlayKeys.h"
@@ -258,14 +259,12 @@ bool GameScene::buildScreen() {
 
   // 6: the character, before the buttons so "Wrong" is still a sprite of the level.
   qw::Node* wrongSprite = world->getChildNodeWithName(kWrong);
-  character_ = qw::skel::SkeletonAnimation::createWithJsonFile(
-      "Spine/main character.json", "Spine/" + getCurrentDeviceSuffix() + "/main character.atlas",
-      kCharacterScale);
+  character_ = quizway::CharacterShop::createCharacter(
+      *this, settings.getIntegerForKey(progress::kSelectedCharacter), kCharacterScale);
   if (character_) {
     character_->setName(kCharacterName);
     gameWorld_->addChild(character_);
     character_->setAnimation(0, "dance 1", true);
-    character_->setSkin(formatInt("skin%i", settings.getIntegerForKey(progress::kSelectedCharacter) + 1));
     character_->setMix("dance 1", "yes", kMixSeconds);
     character_->setMix("dance 1", "no", kMixSeconds);
     character_->setMix("yes", "dance 1", kMixSeconds);

@@ -22,6 +22,7 @@
 #include "levelkit/LHUINode.h"
 #include "panels/ContentGuards.h"
 #include "panels/LabelFit.h"
+#include "screens/CharacterShop.h"
 #include "screens/GameScene.h"
 #include "screens/MapScene.h"
 #include "screens/Report.h"
@@ -270,14 +271,12 @@ bool Result::buildScreen() {
   }
 
   // 10: the character.
-  character_ = qw::skel::SkeletonAnimation::createWithJsonFile(
-      "Spine/main character.json", "Spine/" + getCurrentDeviceSuffix() + "/main character.atlas",
-      kCharacterScale);
+  character_ = quizway::CharacterShop::createCharacter(
+      *this, settings.getIntegerForKey(progress::kSelectedCharacter), kCharacterScale);
   if (character_) {
     character_->setName("character");
     world_->addChild(character_);
     character_->setPosition(world_->convertToNodeSpace({screen.width / 1.3f, screen.height / 2.0f}));
-    character_->setSkin(formatInt("skin%i", settings.getIntegerForKey(progress::kSelectedCharacter) + 1));
   }
 
   // 11-12: stars and the way on.
