@@ -11,6 +11,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SettingsStore.h"
@@ -114,6 +115,10 @@ void Loading::decodeNextMapPicture() {
     mapPicturesListed_ = true;
   }
   if (mapPicturesDecoded_ < mapPictures_.size()) {
+    // A menu sheet's list is parsed with its picture; its frames are added at the hand-over.
+    if (mapPicturesDecoded_ < kMenuSheets.size())
+      (void)qw::SpriteFrameCache::getInstance().getSheetDictionary(
+          qw::FileUtils::getInstance()->fullPathForFilename(sheetList(kMenuSheets[mapPicturesDecoded_])));
     // A picture that cannot be decoded is left out; the sprites that need it say so.
     if (qw::Texture* texture = qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]))
       picturesToUpload_.emplace_back(texture);
@@ -161,11 +166,37 @@ void Loading::seedStore() {
   }
 }
 
+std::string Loading::sheetList(int number) const {
+  return LHUtils::getImagePathWithFilename("SpriteSheet" + std::to_string(number) + ".plist",
+                                           kPublishedFolder, getCurrentDeviceSuffix());
+}
+
 void Loading::addSpriteSheet(int number, const std::string& deviceSuffix) {
   const std::string sheet = "SpriteSheet" + std::to_string(number) + ".plist";
   const std::string path = LHUtils::getImagePathWithFilename(sheet, kPublishedFolder, deviceSuffix);
   // A missing sheet leaves its frames out; the sprites that need them say so.
   (void)qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path);
+}
+
+void Loading::addMenuSheet(size_t index) {
+  const std::string list = sheetList(kMenuSheets[index]);
+  qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
+  if (frames.isSpriteFramesWithFileLoaded(list)) return;
+  // The list parsed and the picture decoded during the splash: only the frames are made here.
+  const std::shared_ptr<const qw::ValueMap> sheet =
+      frames.getSheetDictionary(qw::FileUtils::getInstance()->fullPathForFilename(list));
+  const std::string& picture = mapPictures_.size() > index ? mapPictures_[index] : std::string();
+  const bool namesThePicture = sheet && !picture.empty() &&
+                               list.substr(0, list.find_last_of('/') + 1) +
+                                       (*sheet)["metadata"].asValueMap()["textureFileName"].asString() ==
+                                   picture;
+  qw::Texture* texture = namesThePicture ? qw::TextureCache::getInstance().addImage(picture) : nullptr;
+  if (texture && frames.addSpriteFramesWithDictionary(*sheet, texture)) {
+    frames.markSpriteFramesWithFileLoaded(list);
+    return;
+  }
+  // Anything unusual goes the usual way, which reads the file again and says what is wrong.
+  addSpriteSheet(kMenuSheets[index], getCurrentDeviceSuffix());
 }
 
 void Loading::showLogo() {
@@ -220,7 +251,7 @@ void Loading::goToMainMenu() {
   // the fade's next frame to itself.
   flushPending_ = true;
   scheduleOnce([this](float) { flushStore(); }, 0.0f, kFlushKey);
-  for (int sheet : kMenuSheets) addSpriteSheet(sheet, getCurrentDeviceSuffix());
+  for (size_t sheet = 0; sheet < kMenuSheets.size(); ++sheet) addMenuSheet(sheet);
   qw::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
   changeScene(MapScene::createScene());
 }

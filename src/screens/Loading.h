@@ -58,6 +58,10 @@ class Loading : public LHScene {
   Loading() = default;
 
  private:
+  /// "Published/<device>/SpriteSheet<number>.plist".
+  [[nodiscard]] std::string sheetList(int number) const;
+  /// The menu sheet `index` (of 2, 4, 5, 6, 7) from what the splash prepared.
+  void addMenuSheet(size_t index);
   void decodeNextMapPicture();
   void uploadNextMapPicture();
 

@@ -24,6 +24,7 @@
 #include "screens/MapScene.h"
 #include "screens/Result.h"
 #include "support/ScreenTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace quizway {
 namespace {
@@ -182,6 +183,38 @@ TEST_F(LoadingTest, TheMapsLevelFileIsParsedDuringTheSplashNotInTheHandOver) {
   step();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
   EXPECT_TRUE(levels.holds(mapFile));
+}
+
+// The menu sheets' lists are parsed during the splash: copies overwritten
+// after it (as if they could no longer be read) still give every frame.
+TEST_F(LoadingTest, TheHandOverAddsTheMenuSheetsFramesWithoutReadingTheirLists) {
+  qw::test::TempFolder folder("quizway-menu-sheets");
+  std::vector<std::filesystem::path> copies;
+  for (int sheet : {2, 4, 5, 6, 7}) {
+    const std::string list = "Published/iphone6/SpriteSheet" + std::to_string(sheet) + ".plist";
+    copies.push_back(folder / list);
+    std::filesystem::create_directories(copies.back().parent_path());
+    std::filesystem::copy_file(std::filesystem::path(QUIZWAY_ASSETS_DIR) / list, copies.back());
+  }
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
+  files.setSearchPaths({folder.string(), QUIZWAY_ASSETS_DIR});
+  files.purgeCachedEntries();
+
+  ASSERT_TRUE(show(Loading::createScene()));
+  step(kSplashFrames - 1);
+  ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
+  qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
+  const size_t before = frames.size();
+  for (const std::filesystem::path& copy : copies) std::ofstream(copy, std::ios::trunc) << "not a list";
+  step();
+  ASSERT_NE(runningAs<MapScene>(), nullptr);
+  for (int sheet : {2, 4, 5, 6, 7})
+    EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("Published/iphone6/SpriteSheet" + std::to_string(sheet) +
+                                                    ".plist"))
+        << sheet;
+  EXPECT_GT(frames.size(), before + 100);
+  // The map's own pictures come from those sheets.
+  EXPECT_NE(frames.getSpriteFrameByName("map-75.png"), nullptr);
 }
 
 TEST_F(LoadingTest, TheMapsPicturesAreHeldByTheBackEndBeforeTheMapsFirstDraw) {
