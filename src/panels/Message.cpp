@@ -7,6 +7,7 @@
 #include "data/DataShared.h"
 #include "engine/Actions.h"
 #include "engine/Device.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "panels/DialogText.h"
@@ -107,8 +108,13 @@ void Message::addNimbro() {
   promoImage_ = file;
 
   LHAsset* asset = overlay_.getAsset();
-  qw::Sprite* promo = qw::Sprite::create(promoImage_);
-  if (!asset || !promo) return;
+  if (!asset) return;
+  // Read afresh and kept out of the texture cache: the cache would hold
+  // every one of the eight pictures a game may show here to its end.
+  qw::Texture* texture = qw::Texture::createWithFileData(
+      qw::FileUtils::getInstance()->getDataFromFile(promoImage_), promoImage_);
+  qw::Sprite* promo = texture ? qw::Sprite::createWithTexture(texture) : nullptr;
+  if (!promo) return;
   const float sceneHeight = overlay_.getHost()->getContentSize().height;
   promo->setPosition(0.0f, sceneHeight / kPromoHeightDivisor);
   asset->addChild(promo);

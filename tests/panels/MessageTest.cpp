@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Label.h"
+#include "engine/TextureCache.h"
 #include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/PanelTestSupport.h"
@@ -254,6 +255,9 @@ TEST_F(MessageTest, ThePromoFamilyFollowsTheContentLanguage) {
     }
     step();
     EXPECT_EQ(seen, c.images) << c.language;
+    // Read for each dialog and let go with it: none is left in the cache.
+    for (const std::string& image : seen)
+      EXPECT_EQ(qw::TextureCache::getInstance().getTextureForKey(image), nullptr) << image;
   }
 }
 
