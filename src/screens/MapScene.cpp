@@ -71,6 +71,8 @@ constexpr qw::Color3B kUnlockTitleColor{107, 115, 127};
 // The map's own grey (167, 169, 172) reads at about 2.4 : 1 on the white gem
 // pill; this one keeps the look at 5.3 : 1.
 constexpr qw::Color3B kTextGrey{105, 108, 114};
+// Of the gem pill's width, the room between its gem and its plus.
+constexpr float kGemCountShare = 0.42f;
 
 // Pictures by world (index 0 = world 1); an empty name keeps the file's own.
 constexpr const char* kCompletedPicture[] = {"", "map-52.png", "World-3-Map13", "World4-2"};
@@ -405,6 +407,10 @@ void MapScene::updateGemsNumber() {
   gemsButton_->setTitleText(formatInt("%i", gems));
   gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
   gemsButton_->setTitleColor(kTextGrey);
+  // The count sits between the pill's gem and its plus; a count of four or
+  // more digits (only a store edited by hand holds one) shrinks to stay there.
+  fitLabel(gemsButton_->getTitleLabel(), 30.0f, 12.0f, gemsButton_->getContentSize().width * kGemCountShare,
+           0.0f);
 }
 
 void MapScene::goToGameScene(qw::Ref* sender, qw::ui::TouchEventType type) {

@@ -465,6 +465,22 @@ TEST_F(MapSceneTest, OfferTitleStaysWithinItsButtonInEveryLanguage) {
   }
 }
 
+// In the pill's picture the gem ends at 26 % of its width and the plus starts
+// at 73 %; the count, centred between them, must not run onto either.
+TEST_F(MapSceneTest, GemCountStaysBetweenThePillsGemAndPlus) {
+  for (const int gems : {9, 95, 100, 9999, 1234567}) {
+    store().setIntegerForKey(progress::kGems, gems);
+    MapScene* map = enterMap();
+    qw::ui::Button* pill = map->getGemsButton();
+    ASSERT_NE(pill, nullptr);
+    const qw::Label* count = pill->getTitleLabel();
+    const float width = pill->getContentSize().width;
+    const float half = count->getContentSize().width * count->getScaleX() / 2.0f;
+    EXPECT_GE(count->getPositionX() - half, width * 0.26f) << gems;
+    EXPECT_LE(count->getPositionX() + half, width * 0.73f) << gems;
+  }
+}
+
 TEST_F(MapSceneTest, GemCountFollowsTheStoreWhenAsked) {
   store().setIntegerForKey(progress::kGems, 5);
   MapScene* map = enterMap();
