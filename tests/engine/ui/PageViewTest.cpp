@@ -18,15 +18,11 @@ class PageViewTest : public WidgetTest {
  protected:
   // Three pages of 100 x 200 in a view at (110, 140).
   PageView* makeView() {
-    PageView* view = PageView::create();
-    view->setContentSize({100, 200});
-    view->setAnchorPoint({0, 0});
-    view->setPosition({110, 140});
+    PageView* view = place(PageView::create(), {100, 200}, {110, 140});
     for (int i = 0; i < 3; ++i) view->addPage(Layout::create());
     view->addEventListener([this](Ref* sender, PageView::EventType) {
       turns.push_back(static_cast<PageView*>(sender)->getCurrentPageIndex());
     });
-    scene_->addChild(view);
     return view;
   }
   std::vector<int> turns;

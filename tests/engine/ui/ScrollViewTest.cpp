@@ -20,12 +20,8 @@ class ScrollViewTest : public WidgetTest {
  protected:
   // A 200 x 300 view at (60, 90) on a container four times as tall.
   ScrollView* makeView() {
-    ScrollView* view = ScrollView::create();
-    view->setContentSize({200, 300});
-    view->setAnchorPoint({0, 0});
-    view->setPosition({60, 90});
+    ScrollView* view = place(ScrollView::create(), {200, 300}, {60, 90});
     view->setInnerContainerSize({200, 1200});
-    scene_->addChild(view);
     return view;
   }
 };

@@ -37,6 +37,16 @@ class WidgetTest : public HeadlessTest {
         SpriteFrame::create(texture, Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}), name);
   }
 
+  /// Puts `widget` on the scene as a box of `size` whose lower left corner is at `corner`.
+  template <class Widget>
+  Widget* place(Widget* widget, Size size, Vec2 corner) {
+    widget->setContentSize(size);
+    widget->setAnchorPoint({0, 0});
+    widget->setPosition(corner);
+    scene_->addChild(widget);
+    return widget;
+  }
+
   /// One touch phase, delivered in the next frame.
   static void touch(TouchPhase phase, Vec2 at, int id = 0) {
     Director::getInstance().queueTouch(phase, id, at);
