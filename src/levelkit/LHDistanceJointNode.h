@@ -12,6 +12,8 @@ struct LHDistanceJointDef {
   [[nodiscard]] qw::PhysicsJoint* build(const LHJointEnds& ends) const;
 
   LHJointSpring spring;  // "frequency", "dampingRatio"
+
+  bool operator==(const LHDistanceJointDef&) const = default;
 };
 
 class LHDistanceJointNode : public LHJointNodeKind<LHDistanceJointNode, LHDistanceJointDef> {

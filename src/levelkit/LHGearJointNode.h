@@ -16,6 +16,8 @@ struct LHGearJointDef {
   std::string jointAUUID;  // "jointAUUID", uuids of two other joint nodes
   std::string jointBUUID;  // "jointBUUID"
   float gearRatio = 0.0f;  // "gearRatio"
+
+  bool operator==(const LHGearJointDef&) const = default;
 };
 
 class LHGearJointNode : public LHJointNodeKind<LHGearJointNode, LHGearJointDef> {

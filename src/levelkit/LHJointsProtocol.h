@@ -134,6 +134,7 @@ struct LHJointLimit {
   float upper = 0.0f;
   [[nodiscard]] static LHJointLimit read(LHDictionary dict, const char* enabledKey, const char* lowerKey,
                                          const char* upperKey);
+  bool operator==(const LHJointLimit&) const = default;
 };
 struct LHJointMotor {
   bool enabled = false;
@@ -141,12 +142,14 @@ struct LHJointMotor {
   float maxForce = 0.0f;  // a torque for the kinds that turn
   [[nodiscard]] static LHJointMotor read(LHDictionary dict, const char* enabledKey, const char* speedKey,
                                          const char* maxForceKey);
+  bool operator==(const LHJointMotor&) const = default;
 };
 struct LHJointSpring {
   float frequency = 0.0f;  // Hz; 0 for a stiff joint
   float dampingRatio = 0.0f;
   [[nodiscard]] static LHJointSpring read(LHDictionary dict, const char* frequencyKey,
                                           const char* dampingKey);
+  bool operator==(const LHJointSpring&) const = default;
 };
 
 // The base of each rigid kind, made from the kind's definition `Def`: the keys

@@ -14,6 +14,8 @@ struct LHPrismaticJointDef {
   LHJointLimit limit;  // "enablePrismaticLimit", "lowerTranslation", "upperTranslation": points
   LHJointMotor motor;  // "enablePrismaticMotor", "prismaticMotorSpeed", "maxMotorForce"
   qw::Vec2 axis;       // "axis", y downward
+
+  bool operator==(const LHPrismaticJointDef&) const = default;
 };
 
 class LHPrismaticJointNode : public LHJointNodeKind<LHPrismaticJointNode, LHPrismaticJointDef> {

@@ -13,6 +13,8 @@ struct LHPulleyJointDef {
   qw::Vec2 groundAnchorA;  // "groundAnchorA", from node A's anchor point, y downward
   qw::Vec2 groundAnchorB;  // "groundAnchorB", likewise from node B's
   float ratio = 0.0f;      // "ratio"
+
+  bool operator==(const LHPulleyJointDef&) const = default;
 };
 
 class LHPulleyJointNode : public LHJointNodeKind<LHPulleyJointNode, LHPulleyJointDef> {

@@ -12,6 +12,8 @@ struct LHRevoluteJointDef {
 
   LHJointLimit limit;  // "enableLimit", "lowerAngle", "upperAngle": degrees, clockwise
   LHJointMotor motor;  // "enableMotor", "motorSpeed", "maxMotorTorque"
+
+  bool operator==(const LHRevoluteJointDef&) const = default;
 };
 
 class LHRevoluteJointNode : public LHJointNodeKind<LHRevoluteJointNode, LHRevoluteJointDef> {

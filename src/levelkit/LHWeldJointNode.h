@@ -12,6 +12,8 @@ struct LHWeldJointDef {
   [[nodiscard]] qw::PhysicsJoint* build(const LHJointEnds& ends) const;
 
   LHJointSpring spring;  // "frequency", "dampingRatio"
+
+  bool operator==(const LHWeldJointDef&) const = default;
 };
 
 class LHWeldJointNode : public LHJointNodeKind<LHWeldJointNode, LHWeldJointDef> {

@@ -14,6 +14,8 @@ struct LHWheelJointDef {
   qw::Vec2 axis;         // "axis", y downward
   LHJointSpring spring;  // "wheelFrequencyHz", "wheelDampingRatio"
   LHJointMotor motor;    // "enableWheelMotor", "wheelMotorSpeed", "wheelMaxMotorForce"
+
+  bool operator==(const LHWheelJointDef&) const = default;
 };
 
 class LHWheelJointNode : public LHJointNodeKind<LHWheelJointNode, LHWheelJointDef> {

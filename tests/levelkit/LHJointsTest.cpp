@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "levelkit/LHDistanceJointNode.h"
 #include "levelkit/LHGearJointNode.h"
 #include "levelkit/LHJointsProtocol.h"
 #include "levelkit/LHNode.h"
+#include "levelkit/LHPrismaticJointNode.h"
+#include "levelkit/LHPulleyJointNode.h"
 #include "levelkit/LHRevoluteJointNode.h"
+#include "levelkit/LHWeldJointNode.h"
+#include "levelkit/LHWheelJointNode.h"
 #include "levelkit/PhysicsLevelSupport.h"
 
 namespace {
@@ -93,6 +98,71 @@ TEST_F(LHJoints, EachKindReportsOnceWhenBothNodesHaveBodiesAndConnectsNothing) {
     for (const std::string& line : logLines()) {
       if (line != message(kind.word)) ADD_FAILURE() << "unexpected: " << line;
     }
+  }
+}
+
+// The definition a joint node of class Node read, against the one expected.
+template <class Node, class Def>
+std::function<void(const qw::Node&)> defIs(Def expected) {
+  return
+      [expected](const qw::Node& node) { EXPECT_TRUE(dynamic_cast<const Node&>(node).getDef() == expected); };
+}
+
+// Every key of each kind reaches its definition: a misspelt key would read as
+// zero, and a real joint would lose its limit, motor or spring without a word.
+TEST_F(LHJoints, EachKindReadsEveryOneOfItsKeys) {
+  struct Case {
+    const char* type;
+    qw::ValueMap keys;
+    std::function<void(const qw::Node&)> expect;
+  };
+  const Case cases[] = {
+      {"LHDistanceJoint",
+       {{"frequency", 3.0}, {"dampingRatio", 0.25}},
+       defIs<LHDistanceJointNode>(LHDistanceJointDef{{3.0f, 0.25f}})},
+      {"LHWeldJoint",
+       {{"frequency", 4.0}, {"dampingRatio", 0.5}},
+       defIs<LHWeldJointNode>(LHWeldJointDef{{4.0f, 0.5f}})},
+      {"LHRevoluteJoint",
+       {{"enableLimit", true},
+        {"lowerAngle", -30.0},
+        {"upperAngle", 45.0},
+        {"enableMotor", true},
+        {"motorSpeed", 90.0},
+        {"maxMotorTorque", 7.0}},
+       defIs<LHRevoluteJointNode>(LHRevoluteJointDef{{true, -30.0f, 45.0f}, {true, 90.0f, 7.0f}})},
+      {"LHPrismaticJoint",
+       {{"enablePrismaticLimit", true},
+        {"lowerTranslation", -10.0},
+        {"upperTranslation", 20.0},
+        {"enablePrismaticMotor", true},
+        {"prismaticMotorSpeed", 5.0},
+        {"maxMotorForce", 6.0},
+        {"axis", "{1, 2}"}},
+       defIs<LHPrismaticJointNode>(
+           LHPrismaticJointDef{{true, -10.0f, 20.0f}, {true, 5.0f, 6.0f}, {1.0f, 2.0f}})},
+      {"LHWheelJoint",
+       {{"wheelFrequencyHz", 2.0},
+        {"wheelDampingRatio", 0.75},
+        {"enableWheelMotor", true},
+        {"wheelMotorSpeed", 180.0},
+        {"wheelMaxMotorForce", 8.0},
+        {"axis", "{0, 1}"}},
+       defIs<LHWheelJointNode>(LHWheelJointDef{{0.0f, 1.0f}, {2.0f, 0.75f}, {true, 180.0f, 8.0f}})},
+      {"LHPulleyJoint",
+       {{"groundAnchorA", "{0, -100}"}, {"groundAnchorB", "{5, -90}"}, {"ratio", 1.5}},
+       defIs<LHPulleyJointNode>(LHPulleyJointDef{{0.0f, -100.0f}, {5.0f, -90.0f}, 1.5f})},
+      {"LHGearJoint",
+       {{"jointAUUID", "J1"}, {"jointBUUID", "J2"}, {"gearRatio", 2.0}},
+       defIs<LHGearJointNode>(LHGearJointDef{"J1", "J2", 2.0f})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto scene = play(pair(joint(c.type, "joint", "UA", "UB", c.keys)));
+    ASSERT_TRUE(scene);
+    const qw::Node* node = scene->getChildNodeWithName("joint");
+    ASSERT_NE(node, nullptr);
+    c.expect(*node);
   }
 }
 
