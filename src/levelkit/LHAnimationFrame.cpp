@@ -6,15 +6,6 @@
 
 namespace {
 
-// Every entry of `dict[key]` whose text parses into a finite value.
-template <class T, class Parse>
-void readValues(LHDictionary dict, const char* key, std::unordered_map<std::string, T>& values, Parse parse) {
-  for (const auto& [uuid, text] : dict.dictForKey(key)) {
-    T value{};
-    if (parse(text, value)) values.insert_or_assign(uuid, value);
-  }
-}
-
 bool finiteNumber(const qw::Value& text, float& value) {
   value = text.asFloat();
   return std::isfinite(value);
@@ -42,47 +33,19 @@ bool LHFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* propert
 }
 
 bool LHPositionFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* property) {
-  LHFrame::initWithDictionary(dict, property);
-  readValues(dict, "positions", values_, pointValue);
-  return true;
-}
-
-qw::Vec2 LHPositionFrame::positionForUUID(const std::string& uuid) const {
-  const qw::Vec2* value = valueForUUID(uuid);
-  return value ? *value : qw::Vec2{};
+  return initValues(dict, property, "positions", pointValue);
 }
 
 bool LHRotationFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* property) {
-  LHFrame::initWithDictionary(dict, property);
-  readValues(dict, "rotations", values_, finiteNumber);
-  return true;
-}
-
-float LHRotationFrame::rotationForUUID(const std::string& uuid) const {
-  const float* value = valueForUUID(uuid);
-  return value ? *value : 0.0f;
+  return initValues(dict, property, "rotations", finiteNumber);
 }
 
 bool LHScaleFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* property) {
-  LHFrame::initWithDictionary(dict, property);
-  readValues(dict, "scales", values_, sizeValue);
-  return true;
-}
-
-qw::Size LHScaleFrame::scaleForUUID(const std::string& uuid) const {
-  const qw::Size* value = valueForUUID(uuid);
-  return value ? *value : qw::Size{};
+  return initValues(dict, property, "scales", sizeValue);
 }
 
 bool LHOpacityFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* property) {
-  LHFrame::initWithDictionary(dict, property);
-  readValues(dict, "opacities", values_, finiteNumber);
-  return true;
-}
-
-float LHOpacityFrame::opacityForUUID(const std::string& uuid) const {
-  const float* value = valueForUUID(uuid);
-  return value ? *value : 0.0f;
+  return initValues(dict, property, "opacities", finiteNumber);
 }
 
 bool LHSpriteFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* property) {

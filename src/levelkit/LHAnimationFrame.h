@@ -48,34 +48,50 @@ class LHUuidValueFrame : public LHFrame {
   }
   void setValueForUUID(const std::string& uuid, T value) { values_.insert_or_assign(uuid, value); }
   [[nodiscard]] const std::unordered_map<std::string, T>& values() const { return values_; }
+  // The held value, or the zero of T for a uuid the frame has no value for.
+  [[nodiscard]] T valueOrZeroForUUID(const std::string& uuid) const {
+    const T* value = valueForUUID(uuid);
+    return value ? *value : T{};
+  }
 
  protected:
+  // The frame number, then each entry of `dict[key]` that `parse` (text to
+  // value, false for none) makes a value of.
+  template <class Parse>
+  bool initValues(LHDictionary dict, LHAnimationProperty* property, const char* key, Parse parse) {
+    LHFrame::initWithDictionary(dict, property);
+    for (const auto& [uuid, text] : dict.dictForKey(key)) {
+      T value{};
+      if (parse(text, value)) values_.insert_or_assign(uuid, value);
+    }
+    return true;
+  }
+
   std::unordered_map<std::string, T> values_;
 };
 
 class LHPositionFrame : public LHUuidValueFrame<qw::Vec2> {
  public:
   bool initWithDictionary(LHDictionary dict, LHAnimationProperty* property) override;
-  // The zero point for a uuid the frame has no value for.
-  [[nodiscard]] qw::Vec2 positionForUUID(const std::string& uuid) const;
+  [[nodiscard]] qw::Vec2 positionForUUID(const std::string& uuid) const { return valueOrZeroForUUID(uuid); }
 };
 
 class LHRotationFrame : public LHUuidValueFrame<float> {
  public:
   bool initWithDictionary(LHDictionary dict, LHAnimationProperty* property) override;
-  [[nodiscard]] float rotationForUUID(const std::string& uuid) const;
+  [[nodiscard]] float rotationForUUID(const std::string& uuid) const { return valueOrZeroForUUID(uuid); }
 };
 
 class LHScaleFrame : public LHUuidValueFrame<qw::Size> {
  public:
   bool initWithDictionary(LHDictionary dict, LHAnimationProperty* property) override;
-  [[nodiscard]] qw::Size scaleForUUID(const std::string& uuid) const;
+  [[nodiscard]] qw::Size scaleForUUID(const std::string& uuid) const { return valueOrZeroForUUID(uuid); }
 };
 
 class LHOpacityFrame : public LHUuidValueFrame<float> {
  public:
   bool initWithDictionary(LHDictionary dict, LHAnimationProperty* property) override;
-  [[nodiscard]] float opacityForUUID(const std::string& uuid) const;
+  [[nodiscard]] float opacityForUUID(const std::string& uuid) const { return valueOrZeroForUUID(uuid); }
 };
 
 class LHSpriteFrame : public LHFrame {
