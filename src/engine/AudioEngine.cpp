@@ -42,7 +42,7 @@ struct MixerLibrary {
   decltype(&::Mix_HaltMusic) haltMusic = nullptr;
   decltype(&::Mix_Init) init = nullptr;
   decltype(&::Mix_LoadMUS) loadMus = nullptr;
-  decltype(&::Mix_LoadWAV) loadWav = nullptr;
+  decltype(&::Mix_LoadWAV_RW) loadWavRw = nullptr;
   decltype(&::Mix_OpenAudio) openAudio = nullptr;
   decltype(&::Mix_Pause) pause = nullptr;
   decltype(&::Mix_PauseMusic) pauseMusic = nullptr;
@@ -73,7 +73,7 @@ struct MixerLibrary {
         bind("Mix_FreeChunk", freeChunk) && bind("Mix_FreeMusic", freeMusic) &&
         bind("Mix_GetChunk", getChunk) && bind("Mix_HaltChannel", haltChannel) &&
         bind("Mix_HaltMusic", haltMusic) && bind("Mix_Init", init) && bind("Mix_LoadMUS", loadMus) &&
-        bind("Mix_LoadWAV", loadWav) && bind("Mix_OpenAudio", openAudio) && bind("Mix_Pause", pause) &&
+        bind("Mix_LoadWAV_RW", loadWavRw) && bind("Mix_OpenAudio", openAudio) && bind("Mix_Pause", pause) &&
         bind("Mix_PauseMusic", pauseMusic) && bind("Mix_PlayChannel", playChannel) &&
         bind("Mix_PlayMusic", playMusic) && bind("Mix_QuerySpec", querySpec) &&
         bind("Mix_QuickLoad_RAW", quickLoadRaw) && bind("Mix_Quit", quit) && bind("Mix_Resume", resume) &&
@@ -133,7 +133,14 @@ struct AudioEngine::Mixer {
   }
 
   Mix_Chunk* chunk(const std::string& path) {
-    return loadOnce(chunks, path, "", [](const char* file) { return mix.loadWav(file); });
+    return loadOnce(chunks, path, "", [](const char* file) -> Mix_Chunk* {
+      // Closed here, loaded or not: the mixer leaves a file open that it cannot decode.
+      SDL_RWops* source = SDL_RWFromFile(file, "rb");
+      if (!source) return nullptr;
+      Mix_Chunk* chunk = mix.loadWavRw(source, 0);
+      SDL_RWclose(source);
+      return chunk;
+    });
   }
 
   // A copy of `path`'s effect played `pitch` times faster (and higher), by
