@@ -33,7 +33,11 @@
 //                and the build's own share of frame 0
 //
 // The store writes to the data folder under TMPDIR: TMPDIR=/dev/shm leaves
-// the disk's syncs out, to see the frames' own work on a busy machine.
+// the disk's syncs out, to see the frames' own work on a busy machine. Frames
+// are timed twice: by the wall clock, and by the game thread's own processor
+// time ("cpu"), which a machine with more runnable work than cores does not
+// inflate (a frame taken off its core for a few milliseconds shows in the
+// first only); a frame that waits on a file or a lock counts in the first only.
 //
 // Usage: bench_startup [runs]   (frame runs, default 3)
 
@@ -46,6 +50,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -79,6 +84,13 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kProgramStart = Clock::now();
 
 constexpr int kRunFrames = 528;  // 4.3 s of loading, the 0.2 s fade, 4.3 s of map
+
+// This thread's processor time, in ms.
+double threadCpuMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -234,6 +246,8 @@ struct FrameRun {
   int longestFrame = 0;
   double handOver = 0.0;  // the goToMainMenu frame: the flag's write, the sheets, the map's build
   double afterIt = 0.0;   // the next one, which has the store's flush
+  double longestChangeCpu = 0.0;
+  double medianCpu = 0.0;
 };
 
 void timeChanges();
@@ -247,20 +261,23 @@ FrameRun timeFrames(bool thenTour) {
   qw::skel::SkeletonAnimation::purgeDataCache();
   qw::Director& director = qw::Director::getInstance();
   director.runWithScene(quizway::applicationDidFinishLaunching());
-  std::vector<double> frames;
+  std::vector<double> frames, cpuFrames;
   int changeStart = -1;
   int changeEnd = -1;
   for (int frame = 0; frame < kRunFrames; ++frame) {
     const bool wasLoading = dynamic_cast<quizway::Loading*>(director.getRunningScene()) != nullptr;
     const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCpuMs();
     director.mainLoop();
     frames.push_back(msBetween(start, Clock::now()));
+    cpuFrames.push_back(threadCpuMs() - cpuStart);
     qw::Scene* now = director.getRunningScene();
     if (wasLoading && dynamic_cast<qw::TransitionFade*>(now)) changeStart = frame;
     if (changeStart >= 0 && changeEnd < 0 && dynamic_cast<quizway::MapScene*>(now)) changeEnd = frame;
   }
   FrameRun run;
   run.median = median(frames);
+  run.medianCpu = median(cpuFrames);
   if (changeStart < 0 || changeEnd < 0) {
     std::fprintf(stderr, "bench_startup: the map never took over\n");
     std::exit(1);
@@ -273,6 +290,7 @@ FrameRun timeFrames(bool thenTour) {
       run.longestChange = frames[static_cast<size_t>(frame)];
       run.longestFrame = frame;
     }
+    run.longestChangeCpu = std::max(run.longestChangeCpu, cpuFrames[static_cast<size_t>(frame)]);
   }
   if (thenTour) timeChanges();
   director.reset();
@@ -307,20 +325,23 @@ void timeChanges() {
   };
   constexpr int kFadeFrames = 12;
   constexpr int kSettleFrames = 60;
-  std::vector<double> all;
+  std::vector<double> all, allCpu;
   struct Longest {
     const char* name;
     double ms;
+    double cpuMs;
     int frame;       // 0: the frame that builds the screen
     double buildMs;  // the build alone, inside frame 0
   };
   std::vector<Longest> longest;
   for (const Change& change : changes) {
     double worst = 0.0;
+    double worstCpu = 0.0;
     int worstFrame = 0;
     double buildMs = 0.0;
     for (int frame = 0; frame < 1 + kFadeFrames + kSettleFrames; ++frame) {
       const Clock::time_point start = Clock::now();
+      const double cpuStart = threadCpuMs();
       if (frame == 0) {
         qw::Scene* next = change.build();
         buildMs = msBetween(start, Clock::now());
@@ -328,19 +349,26 @@ void timeChanges() {
       }
       director.mainLoop();
       const double ms = msBetween(start, Clock::now());
+      const double cpuMs = threadCpuMs() - cpuStart;
       all.push_back(ms);
+      allCpu.push_back(cpuMs);
       if (frame <= kFadeFrames && ms > worst) {
         worst = ms;
         worstFrame = frame;
       }
+      if (frame <= kFadeFrames) worstCpu = std::max(worstCpu, cpuMs);
     }
-    longest.push_back({change.name, worst, worstFrame, buildMs});
+    longest.push_back({change.name, worst, worstCpu, worstFrame, buildMs});
   }
   const double tourMedian = median(all);
-  std::printf("later changes (median frame of the tour %.2f ms):\n", tourMedian);
+  const double tourMedianCpu = median(allCpu);
+  std::printf("later changes (median frame of the tour %.2f ms, cpu %.2f ms):\n", tourMedian, tourMedianCpu);
   for (const Longest& change : longest)
-    std::printf("  %-22s longest change frame %6.2f ms (ratio %.2f), frame %d of the change; build %.2f ms\n",
-                change.name, change.ms, change.ms / tourMedian, change.frame, change.buildMs);
+    std::printf(
+        "  %-22s longest change frame %6.2f ms (ratio %.2f), frame %d of the change; build %.2f ms; cpu "
+        "longest %.2f ms (ratio %.2f)\n",
+        change.name, change.ms, change.ms / tourMedian, change.frame, change.buildMs, change.cpuMs,
+        change.cpuMs / tourMedianCpu);
 }
 
 }  // namespace
@@ -418,10 +446,12 @@ int main(int argc, char** argv) {
       const FrameRun frames = timeFrames(last);
       std::printf(
           "%s %d: longest change frame %.2f ms (frame %d); median frame %.2f ms (ratio %.2f), of the map "
-          "%.2f ms (ratio %.2f); hand-over frame %.2f ms, the next %.2f ms\n",
+          "%.2f ms (ratio %.2f); hand-over frame %.2f ms, the next %.2f ms; cpu longest %.2f ms, median "
+          "%.2f ms (ratio %.2f)\n",
           kind, run + 1, frames.longestChange, frames.longestFrame, frames.median,
           frames.longestChange / frames.median, frames.mapMedian, frames.longestChange / frames.mapMedian,
-          frames.handOver, frames.afterIt);
+          frames.handOver, frames.afterIt, frames.longestChangeCpu, frames.medianCpu,
+          frames.longestChangeCpu / frames.medianCpu);
     }
   }
   platform.close();
