@@ -26,6 +26,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/Screenshot.h"
 #include "engine/SettingsStore.h"
 #include "panels/Message.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
   qw::FileUtils::getInstance()->addSearchPath(QUIZWAY_ASSETS_DIR);
   qw::FileUtils::getInstance()->setWritablePath(data.string() + "/");
   qw::SettingsStore::getInstance()->open((data / "settings.sqlite").string());
+
+  // Fixed draws: the lesson's statements are drawn at random, and the pictures must repeat run to run.
+  qw::Random::shared().seed(1);
+  ::srand48(1);
 
   qw::Director& director = qw::Director::getInstance();
   director.setFixedTimeStep(true);
