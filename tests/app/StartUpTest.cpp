@@ -11,6 +11,7 @@
 #include "engine/Device.h"
 #include "engine/SettingsStore.h"
 #include "screens/Loading.h"
+#include "support/HeadlessTest.h"
 #include "support/TempFolder.h"
 
 namespace quizway {
@@ -73,6 +74,9 @@ TEST(StartUp, APlainRunStartsOnTheLoadingScreenAndReachesTheMap) {
   EXPECT_TRUE(store.getBoolForKey(progress::kAdsLaunched));   // the map's hand-over ran
   EXPECT_EQ(store.getIntegerForKey(progress::kLanguage), 0);  // the flag is for the run only
   store.close();
+  // The run's games-service sign-in is still on its way: unloaded here, its answer is dropped instead of
+  // reaching the next test's run (which prints nothing it does not expect).
+  qw::test::resetSingletons();
 }
 
 }  // namespace
