@@ -86,6 +86,17 @@ constexpr std::array<Rule, 18> kRules{{
     {&CharacterProgress::freezes, 74, true},
 }};
 
+// One page is a third of the screen wide and its neighbours show on either
+// side: a swipe that starts on a neighbour turns the pages too.
+class ShopPageView : public qw::ui::PageView {
+ public:
+  static ShopPageView* create() { return qw::createAutoreleased<ShopPageView>(); }
+  [[nodiscard]] bool hitTest(const qw::Vec2& worldPoint) const override {
+    const float y = convertToNodeSpace(worldPoint).y;
+    return y >= 0.0f && y <= getContentSize().height;
+  }
+};
+
 const Rule* ruleFor(int character) {
   if (character < CharacterShop::kFirstEarned || character > CharacterShop::kLastEarned) return nullptr;
   return &kRules[static_cast<size_t>(character - 1)];
@@ -168,7 +179,7 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
   }
   dots_ = world ? findLevelNode(world, kDots) : nullptr;
 
-  pageView_ = qw::ui::PageView::create();
+  pageView_ = ShopPageView::create();
   pageView_->setContentSize({W / 3.0f, H / 1.2f});
   pageView_->setPosition(W / 3.0f, 0.0f);
   pageView_->setClippingEnabled(false);

@@ -149,6 +149,24 @@ TEST_F(CharacterShopTest, ShowingAPageClearsItsNewFlag) {
   EXPECT_TRUE(log.contains("page=4"));
 }
 
+// The neighbours show beside the page in the middle third: a swipe that
+// starts on one of them turns the pages as one on the middle does.
+TEST_F(CharacterShopTest, SwipesTurnThePagesWhereverTheyStartAcrossTheScreen) {
+  const struct {
+    float fromShare, toShare;  // of the screen's width
+    int expectPage;            // from page 1
+  } swipes[] = {{0.55f, 0.15f, 2}, {0.90f, 0.50f, 2}, {0.10f, 0.50f, 0}, {0.45f, 0.85f, 0}};
+  for (const auto& swipe : swipes) {
+    CharacterShop* shop = enter();
+    turnTo(shop, 1);
+    const qw::Size screen = shop->getContentSize();
+    const float y = screen.height / 2.4f;
+    drag({screen.width * swipe.fromShare, y}, {screen.width * swipe.toShare, y});
+    stepSeconds(0.6);
+    EXPECT_EQ(shop->getShownPage(), swipe.expectPage) << swipe.fromShare << " -> " << swipe.toShare;
+  }
+}
+
 TEST_F(CharacterShopTest, ChoosingAnOwnedCharacterWearsIt) {
   store().setBoolForKey(progress::characterUnlocked(2), true);
   CharacterShop* shop = enter();
