@@ -110,6 +110,7 @@ struct SdlRenderer::Impl {
   void drawQuad(const DrawCommand& c);
   bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
   bool copyOwn(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst);
+  bool fillSolidPatch(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst);
   bool rasteriseTriangles(const DrawCommand& c, const Vertex* vertices, size_t count);
   bool ownSource(const Texture* texture, raster::Source& source);
   void drawTriangles(const DrawCommand& c, const DrawList& list);
@@ -440,6 +441,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
       dst = {shown.x + shown.w * 0.5f - w * 0.5f, shown.y + shown.h * 0.5f - h * 0.5f, w, h};
     }
     bool upright = flip == SDL_FLIP_NONE && std::fabs(angle) < 1e-3;
+    if (upright && fillSolidPatch(c, src, dst)) return;
     if (upright && batchQuads) {
       // The texture coordinates a copy takes from the whole-pixel source rectangle.
       auto tw = static_cast<float>(c.texture->getPixelsWide());
@@ -542,6 +544,28 @@ bool SdlRenderer::Impl::copyOwn(const DrawCommand& c, const SDL_Rect& src, const
       raster::copyUpright(target, picture, from, to, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return drawn;
+}
+
+// A stretched patch of one opaque colour (a screen's background is often a
+// few pixels of a sheet spread over the whole frame) drawn as what it shows:
+// a plain opaque fill of the same rectangle, the same pixels as the copy
+// (every sample is that colour) without sampling or blending a frame's worth
+// of pixels. False when the copy has to be drawn.
+bool SdlRenderer::Impl::fillSolidPatch(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (!(c.color == Color4B{255, 255, 255, 255}) || c.blend == BlendMode::Additive) return false;
+  if (src.w * src.h > 256) return false;  // only patches are noted
+  const std::optional<Color4B> solid = c.texture->solidColourOf(src.x, src.y, src.w, src.h);
+  if (!solid) return false;
+  if (batchQuads) {
+    beginBatch(nullptr, SDL_BLENDMODE_NONE);
+    addRect(dst, {0.0f, 0.0f, 0.0f, 0.0f}, colorOf(*solid));
+    return true;
+  }
+  flush();
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, solid->r, solid->g, solid->b, 255);
+  SDL_RenderFillRectF(renderer, &dst);
+  return true;
 }
 
 // Whether our own fill can sample this texture (or colour, for none), and

@@ -1,5 +1,7 @@
 #include "engine/SpriteFrame.h"
 
+#include <cmath>
+
 #include "engine/Director.h"
 
 namespace qw {
@@ -22,6 +24,12 @@ bool SpriteFrame::init(Texture* texture, const Rect& rectInPixels, bool rotated,
   rotated_ = rotated;
   offsetInPixels_ = offsetInPixels;
   originalSizeInPixels_ = originalSizeInPixels;
+  // Read now, while a sheet's pixels are still here: the back-end may draw a
+  // one-colour patch as a fill once they are gone.
+  const int w = static_cast<int>(std::lround(rotated ? rectInPixels.size.height : rectInPixels.size.width));
+  const int h = static_cast<int>(std::lround(rotated ? rectInPixels.size.width : rectInPixels.size.height));
+  texture->noteSolidArea(static_cast<int>(std::lround(rectInPixels.origin.x)),
+                         static_cast<int>(std::lround(rectInPixels.origin.y)), w, h);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -120,6 +121,34 @@ Color4B Texture::getPixel(int x, int y) const {
   const uint8_t* p =
       pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4;
   return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::noteSolidArea(int x, int y, int w, int h) {
+  constexpr int kLargestArea = 256;  // pixels: patches, not pictures
+  if (w <= 0 || h <= 0 || w * h > kLargestArea || !native_->surface) return;
+  if (x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
+  if (solidColourOf(x, y, w, h)) return;
+  const SDL_Surface* surface = native_->surface;
+  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  const auto at = [&](int px, int py) {
+    px = std::clamp(px, 0, width_ - 1);  // sampling clamps at the picture's edge
+    py = std::clamp(py, 0, height_ - 1);
+    const uint8_t* p =
+        pixels + static_cast<size_t>(py) * static_cast<size_t>(surface->pitch) + static_cast<size_t>(px) * 4;
+    return Color4B{p[0], p[1], p[2], p[3]};
+  };
+  const Color4B colour = at(x, y);
+  if (colour.a != 255) return;
+  for (int py = y - 1; py <= y + h; ++py)
+    for (int px = x - 1; px <= x + w; ++px)
+      if (!(at(px, py) == colour)) return;
+  solidAreas_.push_back({x, y, w, h, colour});
+}
+
+std::optional<Color4B> Texture::solidColourOf(int x, int y, int w, int h) const {
+  for (const SolidArea& area : solidAreas_)
+    if (area.x == x && area.y == y && area.w == w && area.h == h) return area.colour;
+  return std::nullopt;
 }
 
 namespace sdl {

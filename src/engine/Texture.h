@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,15 @@ class Texture : public Ref {
   /// True when the pixels can be let go once uploaded (they come from a file).
   [[nodiscard]] bool isReloadable() const { return reloadable_; }
 
+  /// Notes whether the stored pixels [x, x + w) x [y, y + h) and the ring of
+  /// pixels around them (what linear sampling reaches) are one opaque
+  /// colour: a patch a sheet stretches over a whole screen then draws as a
+  /// plain fill. Small areas only, and only while the pixels are held;
+  /// solidColourOf answers after they are gone.
+  void noteSolidArea(int x, int y, int w, int h);
+  /// The colour of an area noted as one opaque colour; none otherwise.
+  [[nodiscard]] std::optional<Color4B> solidColourOf(int x, int y, int w, int h) const;
+
   struct Native;  // the back-end's side; see SdlSupport.h
   [[nodiscard]] Native& native() const { return *native_; }
 
@@ -78,6 +88,11 @@ class Texture : public Ref {
   Filter filter_ = Filter::Linear;
   Wrap wrap_ = Wrap::Clamp;
   bool reloadable_ = false;
+  struct SolidArea {
+    int x, y, w, h;
+    Color4B colour;
+  };
+  std::vector<SolidArea> solidAreas_;
 };
 
 }  // namespace qw

@@ -40,35 +40,17 @@ Image codedPicture() {
 
 using test::Backend;
 
-class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamInterface<Backend> {
+class TextureFromFile : public test::OnEachBackend {
  protected:
   void SetUp() override {
-    test::HeadlessTest::SetUp();
+    test::OnEachBackend::SetUp();
     folder_ = dataDir() + "pictures";
     std::filesystem::create_directories(folder_);
     ASSERT_TRUE(codedPicture().save(folder_ + "/coded.png"));
     FileUtils::getInstance()->addSearchPath(folder_);
-#if defined(__SANITIZE_ADDRESS__)
-    if (GetParam().gl)
-      GTEST_SKIP() << "Mesa's off-screen OpenGL leaks inside Mesa, which the leak checker reports";
-#endif
-    driver_.emplace("SDL_VIDEODRIVER", test::videoDriverFor(GetParam().gl));
-  }
-  void TearDown() override {
-    driver_.reset();
-    Director::getInstance().setRenderer(nullptr);
-    test::HeadlessTest::TearDown();
   }
 
-  // A fresh back-end of the case's kind as the director's; null to skip.
-  SdlRenderer* useNewBackend() {
-    std::unique_ptr<SdlRenderer> renderer = test::makeRenderer(GetParam().gl, kSize, kSize);
-    SdlRenderer* raw = renderer.get();
-    Director::getInstance().setRenderer(std::move(renderer));
-    Director::getInstance().setDesignResolutionSize(kSize, kSize);
-    Director::getInstance().setContentScaleFactor(1.0f);
-    return raw;
-  }
+  SdlRenderer* useNewBackend() { return test::OnEachBackend::useNewBackend(kSize); }
 
   // The picture upright with its bottom-left at (20, 20) and skewed about
   // (110, 110): copies and, on
@@ -86,7 +68,6 @@ class TextureFromFile : public test::HeadlessTest, public ::testing::WithParamIn
   }
 
   std::string folder_;
-  std::optional<test::ScopedEnvironment> driver_;  // for the test's body
 };
 
 TEST_P(TextureFromFile, LetsItsPixelsGoOnceDrawnAndDrawsTheSameOnTheNextBackend) {
