@@ -24,6 +24,9 @@
 // [X] software: upright copies (unscaled and scaled) drawn by our own
 //     blitter (SoftwareBlit.h), pixel for pixel what SDL's copy draws and
 //     cheaper; sources reaching outside their picture still go to SDL
+// [X] an opaque one-colour patch stretched by an upright copy (a background)
+//     drawn as a plain fill of the copy's rectangle: the same pixels without
+//     sampling or blending them (the texture notes such patches, Texture.h)
 // [X] repeat wrapping by tiling the triangles (TriangleTiling.h)
 // [X] the design area fitted inside the output with black bars, nothing drawn
 //     on the bars; clip rectangles intersected; one clear to black, the design
