@@ -35,8 +35,9 @@
 namespace quizway {
 
 namespace {
-constexpr int kDefaultHeadlessFrames = 600;             // ten seconds of game time
-constexpr int kLongestBotRunFrames = 60 * 60 * 60 * 4;  // four hours of game time: the whole game and more
+constexpr int kDefaultHeadlessFrames = 600;  // ten seconds of game time
+// Eight hours of game time: a seed that loses often took over 600 plays (four hours) to win the last level.
+constexpr int kLongestBotRunFrames = 60 * 60 * 60 * 8;
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
 
