@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,27 +23,41 @@ struct Case {
   const char* error;
 };
 
-TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
-  for (Case c :
-       {Case{"0 tap 1 2", "line 1: expected a frame number"}, Case{"x tap 1 2", "line 1: expected"},
-        Case{"# fine\n5", "line 2: a frame number needs an event"},
-        Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
-        Case{"3 key escape", "line 1: key takes back, home, enter"}, Case{"3 jump", "line 1: unknown event"},
-        Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"},
-        // Numbers that name no place, and frames so late that a tap's lift wraps to frame 0.
-        Case{"1 key back\n3 tap nan 2", "line 2: tap needs X and Y"},
-        Case{"3 move 1 -inf", "line 1: move needs"}, Case{"3 down 1e39 2", "line 1: down needs"},
-        Case{"4 wheel inf", "line 1: wheel needs"}, Case{"4 wheel 1 nan", "line 1: wheel steps DX"},
-        Case{"18446744073709551615 tap 1 2", "line 1: expected a frame number"},
-        Case{"4294967296 key home", "line 1: expected a frame number"},
-        Case{"3 key space sideways", "line 1: a key is pressed (down) or released (up)"},
-        Case{"3 focus away", "line 1: focus is lost or gained"},
-        Case{"3 wheel 1 2 3", "line 1: wheel takes the pointer"},
-        Case{"3 wheel 1 2 3 4 x", "line 1: unexpected \"x\""}}) {
+enum class Match { Start, Whole };
+
+// Every case must be refused with its error; `match` says whether the case
+// gives the whole message or only how it starts.
+template <class Parse>
+void expectRefused(Parse parse, std::initializer_list<Case> cases, Match match) {
+  for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+    EXPECT_FALSE(parse(c.text, error)) << c.text;
+    if (match == Match::Whole)
+      EXPECT_EQ(error, c.error) << c.text;
+    else
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
   }
+}
+
+TEST(InputScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
+  expectRefused(
+      [](const char* text, std::string& error) { return InputScript::parse(text, error); },
+      {Case{"0 tap 1 2", "line 1: expected a frame number"}, Case{"x tap 1 2", "line 1: expected"},
+       Case{"# fine\n5", "line 2: a frame number needs an event"},
+       Case{"3 tap 1", "line 1: tap needs X and Y"}, Case{"3 down 1 2 -4", "line 1: the finger id"},
+       Case{"3 key escape", "line 1: key takes back, home, enter"}, Case{"3 jump", "line 1: unknown event"},
+       Case{"3 tap 1 2 0 9", "line 1: unexpected \"9\""}, Case{"4 wheel", "line 1: wheel needs"},
+       // Numbers that name no place, and frames so late that a tap's lift wraps to frame 0.
+       Case{"1 key back\n3 tap nan 2", "line 2: tap needs X and Y"},
+       Case{"3 move 1 -inf", "line 1: move needs"}, Case{"3 down 1e39 2", "line 1: down needs"},
+       Case{"4 wheel inf", "line 1: wheel needs"}, Case{"4 wheel 1 nan", "line 1: wheel steps DX"},
+       Case{"18446744073709551615 tap 1 2", "line 1: expected a frame number"},
+       Case{"4294967296 key home", "line 1: expected a frame number"},
+       Case{"3 key space sideways", "line 1: a key is pressed (down) or released (up)"},
+       Case{"3 focus away", "line 1: focus is lost or gained"},
+       Case{"3 wheel 1 2 3", "line 1: wheel takes the pointer"},
+       Case{"3 wheel 1 2 3 4 x", "line 1: unexpected \"x\""}},
+      Match::Start);
 }
 
 TEST(InputScriptParse, TapsBecomeADownAndAnUpOnTheNextFrame) {
@@ -145,15 +160,13 @@ TEST(InputScriptParse, RecordedLinesReadBackAsTheEventsTheyRecord) {
 using InputScriptRun = qw::test::SceneTest;
 
 TEST(TourParse, MalformedLinesAreRefusedWithTheirNumber) {
-  for (Case c : {Case{"attic tap Play", "line 1: unknown screen or panel \"attic\""},
+  expectRefused([](const char* text, std::string& error) { return Tour::parse(text, error); },
+                {Case{"attic tap Play", "line 1: unknown screen or panel \"attic\""},
                  Case{"# the start\n\nmap", "line 3: a screen needs an action after it"},
                  Case{"map wait 1\nmap fly", "line 2: unknown action \"fly\""},
                  Case{"map tap", "line 1: tap takes 1 argument(s)"},
-                 Case{"map play # then\nresult expect gems", "line 2: expect takes 2 argument(s)"}}) {
-    std::string error;
-    EXPECT_FALSE(Tour::parse(c.text, error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
-  }
+                 Case{"map play # then\nresult expect gems", "line 2: expect takes 2 argument(s)"}},
+                Match::Whole);
 }
 
 TEST(TourParse, StepsKeepTheirLineAndSkipComments) {
