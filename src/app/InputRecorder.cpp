@@ -15,20 +15,6 @@ std::string exact(float value) {
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
-
-const char* touchWord(qw::TouchPhase phase) {
-  switch (phase) {
-    case qw::TouchPhase::Began:
-      return "down";
-    case qw::TouchPhase::Moved:
-      return "move";
-    case qw::TouchPhase::Ended:
-      return "up";
-    case qw::TouchPhase::Cancelled:
-      return "cancel";
-  }
-  return "up";
-}
 }  // namespace
 
 InputRecorder::~InputRecorder() { stop(); }
@@ -74,7 +60,7 @@ std::string InputRecorder::lineFor(uint64_t frame, const qw::Director::QueuedInp
   std::string line = std::to_string(frame) + " ";
   switch (event.kind) {
     case Kind::Touch:
-      line += std::string(touchWord(event.phase)) + " " + exact(event.location.x) + " " +
+      line += std::string(InputScript::touchWord(event.phase)) + " " + exact(event.location.x) + " " +
               exact(event.location.y) + " " + std::to_string(event.id);
       break;
     case Kind::Key: {

@@ -29,6 +29,25 @@ constexpr NamedKey kKeyNames[] = {
     {"j", qw::KeyCode::J},         {"m", qw::KeyCode::M},       {"f3", qw::KeyCode::F3},
 };
 
+// The touch events by their script word; the recorder writes the same words.
+struct NamedPhase {
+  const char* name;
+  qw::TouchPhase phase;
+};
+constexpr NamedPhase kTouchWords[] = {
+    {"down", qw::TouchPhase::Began},
+    {"move", qw::TouchPhase::Moved},
+    {"up", qw::TouchPhase::Ended},
+    {"cancel", qw::TouchPhase::Cancelled},
+};
+
+std::optional<qw::TouchPhase> touchPhaseFromWord(const std::string& word) {
+  for (const NamedPhase& named : kTouchWords) {
+    if (word == named.name) return named.phase;
+  }
+  return std::nullopt;
+}
+
 // A word that is no finite number ("nan" and "inf" read as numbers but
 // name no place on the screen) is left in the stream, for the next reader or
 // the check for unexpected words.
@@ -66,8 +85,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
         ScriptEvent event;
         event.frame = frame;
-        if (command == "tap" || command == "down" || command == "move" || command == "up" ||
-            command == "cancel") {
+        const std::optional<qw::TouchPhase> touchPhase = touchPhaseFromWord(command);
+        if (command == "tap" || touchPhase) {
           if (!readFloat(in, event.location.x) || !readFloat(in, event.location.y)) {
             return fail(command + " needs X and Y in design points, finite numbers");
           }
@@ -84,10 +103,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             event.frame = frame + 1;
             event.phase = qw::TouchPhase::Ended;
           } else {
-            event.phase = command == "down"   ? qw::TouchPhase::Began
-                          : command == "move" ? qw::TouchPhase::Moved
-                          : command == "up"   ? qw::TouchPhase::Ended
-                                              : qw::TouchPhase::Cancelled;
+            event.phase = *touchPhase;
           }
         } else if (command == "key") {
           std::string name;
@@ -146,6 +162,13 @@ const char* InputScript::keyName(qw::KeyCode key) {
     if (named.key == key) return named.name;
   }
   return nullptr;
+}
+
+const char* InputScript::touchWord(qw::TouchPhase phase) {
+  for (const NamedPhase& named : kTouchWords) {
+    if (named.phase == phase) return named.name;
+  }
+  return "up";
 }
 
 std::optional<qw::KeyCode> InputScript::keyFromName(const std::string& name) {

@@ -54,6 +54,8 @@ class InputScript {
   /// script cannot name.
   [[nodiscard]] static const char* keyName(qw::KeyCode key);
   [[nodiscard]] static std::optional<qw::KeyCode> keyFromName(const std::string& name);
+  /// The script's word of a touch event ("down", "move", "up", "cancel").
+  [[nodiscard]] static const char* touchWord(qw::TouchPhase phase);
 
   /// Feeds the events to the director frame by frame from the next frame on.
   void start();
