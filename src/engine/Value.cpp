@@ -124,8 +124,8 @@ Value::Value(const char* text) : Value(Type::String, text ? std::string(text) : 
 Value::Value(bool flag) : Value(Type::Boolean, flag ? "true" : "false") {}
 Value::Value(float number) : Value(Type::Real, shortestText(number)) {}
 Value::Value(double number) : Value(Type::Real, shortestText(number)) {}
-Value::Value(ValueMap map) : map_(new ValueMap(std::move(map))), type_(Type::Map) {}
-Value::Value(ValueVector vector) : vector_(new ValueVector(std::move(vector))), type_(Type::Vector) {}
+Value::Value(ValueMap map) : map_(std::move(map)), type_(Type::Map) {}
+Value::Value(ValueVector vector) : vector_(std::move(vector)), type_(Type::Vector) {}
 
 std::string Value::integerText(long long number) { return shortestText(number); }
 std::string Value::integerText(unsigned long long number) { return shortestText(number); }
@@ -143,15 +143,15 @@ Value Value::leaf(Type type, std::string_view text) {
   return value;
 }
 
-Value::Value(const Value& other) : map_(nullptr) {
+Value::Value(const Value& other) : none_() {
   switch (other.type_) {
     case Type::None:
       break;
     case Type::Map:
-      map_ = new ValueMap(*other.map_);
+      new (&map_) ValueMap(other.map_);
       break;
     case Type::Vector:
-      vector_ = new ValueVector(*other.vector_);
+      new (&vector_) ValueVector(other.vector_);
       break;
     default:
       new (&text_) std::string(other.text_);
@@ -160,7 +160,7 @@ Value::Value(const Value& other) : map_(nullptr) {
   type_ = other.type_;
 }
 
-Value::Value(Value&& other) noexcept : map_(nullptr) { takeFrom(other); }
+Value::Value(Value&& other) noexcept : none_() { takeFrom(other); }
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
@@ -188,10 +188,12 @@ void Value::takeFrom(Value& other) noexcept {
     case Type::None:
       break;
     case Type::Map:
-      map_ = other.map_;
+      new (&map_) ValueMap(std::move(other.map_));
+      other.map_.~ValueMap();
       break;
     case Type::Vector:
-      vector_ = other.vector_;
+      new (&vector_) ValueVector(std::move(other.vector_));
+      other.vector_.~ValueVector();
       break;
     default:
       new (&text_) std::string(std::move(other.text_));
@@ -199,7 +201,6 @@ void Value::takeFrom(Value& other) noexcept {
       break;
   }
   type_ = other.type_;
-  other.map_ = nullptr;
   other.type_ = Type::None;
 }
 
@@ -210,16 +211,15 @@ void Value::reset() noexcept {
     case Type::None:
       break;
     case Type::Map:
-      delete map_;
+      map_.~ValueMap();
       break;
     case Type::Vector:
-      delete vector_;
+      vector_.~ValueVector();
       break;
     default:
       text_.~basic_string();
       break;
   }
-  map_ = nullptr;
   type_ = Type::None;
 }
 
@@ -255,10 +255,10 @@ bool Value::asBool() const noexcept {
   return parseLeadingDouble(text_, number) && number != 0.0 && !std::isnan(number);
 }
 
-const ValueMap& Value::asValueMap() const noexcept { return type_ == Type::Map ? *map_ : kEmptyMap; }
+const ValueMap& Value::asValueMap() const noexcept { return type_ == Type::Map ? map_ : kEmptyMap; }
 
 const ValueVector& Value::asValueVector() const noexcept {
-  return type_ == Type::Vector ? *vector_ : kEmptyVector;
+  return type_ == Type::Vector ? vector_ : kEmptyVector;
 }
 
 bool Value::operator==(const Value& other) const {
@@ -267,9 +267,9 @@ bool Value::operator==(const Value& other) const {
     case Type::None:
       return true;
     case Type::Map:
-      return *map_ == *other.map_;
+      return map_ == other.map_;
     case Type::Vector:
-      return *vector_ == *other.vector_;
+      return vector_ == other.vector_;
     default:
       return text_ == other.text_;
   }

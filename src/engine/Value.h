@@ -7,7 +7,8 @@
 // [X] ValueMap: text keys, binary search over a flat sorted array (one
 //     allocation per dictionary, iteration in key order, last duplicate wins)
 // [X] ValueVector: a plain std::vector<Value>
-// [X] deep copies, cheap moves (40 bytes, containers held by pointer)
+// [X] deep copies, cheap moves (40 bytes, containers held in place: one
+//     allocation fewer per container to build and to free)
 // [ ] no shared or copy-on-write containers: copying a big tree copies it all
 //
 // Text of the leaf kinds:
@@ -33,11 +34,67 @@ class Value;
 class ValueMap;
 using ValueVector = std::vector<Value>;
 
+// A dictionary: sorted by key, looked up by binary search.
+//
+// Keys must not be changed through iterators (that would break the order);
+// insert or erase instead.
+class ValueMap {
+ public:
+  using value_type = std::pair<std::string, Value>;
+  using iterator = std::vector<value_type>::iterator;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  ValueMap() = default;
+  ValueMap(std::initializer_list<value_type> entries);
+
+  // Takes entries in any order; when a key repeats, the last one wins.
+  // Already-sorted input (the usual case for generated files) costs one pass.
+  [[nodiscard]] static ValueMap fromEntries(std::vector<value_type> entries);
+
+  [[nodiscard]] std::size_t size() const noexcept;
+  [[nodiscard]] bool empty() const noexcept;
+  [[nodiscard]] iterator begin() noexcept;
+  [[nodiscard]] iterator end() noexcept;
+  [[nodiscard]] const_iterator begin() const noexcept;
+  [[nodiscard]] const_iterator end() const noexcept;
+  [[nodiscard]] const_iterator cbegin() const noexcept { return begin(); }
+  [[nodiscard]] const_iterator cend() const noexcept { return end(); }
+
+  [[nodiscard]] iterator find(std::string_view key) noexcept;
+  [[nodiscard]] const_iterator find(std::string_view key) const noexcept;
+  [[nodiscard]] bool contains(std::string_view key) const noexcept;
+  [[nodiscard]] std::size_t count(std::string_view key) const noexcept { return contains(key) ? 1 : 0; }
+
+  // The value for the key, or null when it is missing.
+  [[nodiscard]] const Value* get(std::string_view key) const noexcept;
+  [[nodiscard]] Value* get(std::string_view key) noexcept;
+  // Never throws: a missing key reads as the null value.
+  [[nodiscard]] const Value& at(std::string_view key) const noexcept;
+  [[nodiscard]] const Value& operator[](std::string_view key) const noexcept { return at(key); }
+  // Inserts a null value when the key is missing.
+  Value& operator[](std::string_view key);
+
+  std::pair<iterator, bool> insert_or_assign(std::string key, Value value);
+  // Keeps an existing value; the bool tells whether the entry is new.
+  std::pair<iterator, bool> emplace(std::string key, Value value);
+  std::size_t erase(std::string_view key);
+  iterator erase(const_iterator position);
+  void clear() noexcept;
+  void reserve(std::size_t count);
+
+  [[nodiscard]] bool operator==(const ValueMap& other) const;
+
+ private:
+  [[nodiscard]] iterator lowerBound(std::string_view key) noexcept;
+
+  std::vector<value_type> entries_;
+};
+
 class Value {
  public:
   enum class Type : std::uint8_t { None, String, Integer, Real, Boolean, Date, Data, Map, Vector };
 
-  Value() noexcept : map_(nullptr) {}
+  Value() noexcept : none_() {}
   Value(std::string text);  // NOLINT: implicit, so map["k"] = "text" reads naturally
   Value(std::string_view text);
   Value(const char* text);
@@ -90,9 +147,9 @@ class Value {
   [[nodiscard]] const ValueVector& asValueVector() const noexcept;
 
   // Mutable access for code that builds trees; null when the kind differs.
-  [[nodiscard]] ValueMap* getValueMapIfAny() noexcept { return type_ == Type::Map ? map_ : nullptr; }
+  [[nodiscard]] ValueMap* getValueMapIfAny() noexcept { return type_ == Type::Map ? &map_ : nullptr; }
   [[nodiscard]] ValueVector* getValueVectorIfAny() noexcept {
-    return type_ == Type::Vector ? vector_ : nullptr;
+    return type_ == Type::Vector ? &vector_ : nullptr;
   }
 
   // Same kind and same text, or the same containers element by element.
@@ -105,68 +162,28 @@ class Value {
   void reset() noexcept;
   void takeFrom(Value& other) noexcept;  // requires *this to be null
 
+  struct Nothing {};
   union {
+    Nothing none_;
     std::string text_;  // leaves
-    ValueMap* map_;
-    ValueVector* vector_;
+    ValueMap map_;
+    ValueVector vector_;
   };
   Type type_ = Type::None;
 };
 
-// A dictionary: sorted by key, looked up by binary search.
-//
-// Keys must not be changed through iterators (that would break the order);
-// insert or erase instead.
-class ValueMap {
- public:
-  using value_type = std::pair<std::string, Value>;
-  using iterator = std::vector<value_type>::iterator;
-  using const_iterator = std::vector<value_type>::const_iterator;
+// ---- ValueMap's inline members, now that Value is complete -------------------
 
-  ValueMap() = default;
-  ValueMap(std::initializer_list<value_type> entries);
-
-  // Takes entries in any order; when a key repeats, the last one wins.
-  // Already-sorted input (the usual case for generated files) costs one pass.
-  [[nodiscard]] static ValueMap fromEntries(std::vector<value_type> entries);
-
-  [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
-  [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
-  [[nodiscard]] iterator begin() noexcept { return entries_.begin(); }
-  [[nodiscard]] iterator end() noexcept { return entries_.end(); }
-  [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
-  [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
-  [[nodiscard]] const_iterator cbegin() const noexcept { return entries_.cbegin(); }
-  [[nodiscard]] const_iterator cend() const noexcept { return entries_.cend(); }
-
-  [[nodiscard]] iterator find(std::string_view key) noexcept;
-  [[nodiscard]] const_iterator find(std::string_view key) const noexcept;
-  [[nodiscard]] bool contains(std::string_view key) const noexcept { return find(key) != end(); }
-  [[nodiscard]] std::size_t count(std::string_view key) const noexcept { return contains(key) ? 1 : 0; }
-
-  // The value for the key, or null when it is missing.
-  [[nodiscard]] const Value* get(std::string_view key) const noexcept;
-  [[nodiscard]] Value* get(std::string_view key) noexcept;
-  // Never throws: a missing key reads as the null value.
-  [[nodiscard]] const Value& at(std::string_view key) const noexcept;
-  [[nodiscard]] const Value& operator[](std::string_view key) const noexcept { return at(key); }
-  // Inserts a null value when the key is missing.
-  Value& operator[](std::string_view key);
-
-  std::pair<iterator, bool> insert_or_assign(std::string key, Value value);
-  // Keeps an existing value; the bool tells whether the entry is new.
-  std::pair<iterator, bool> emplace(std::string key, Value value);
-  std::size_t erase(std::string_view key);
-  iterator erase(const_iterator position) { return entries_.erase(position); }
-  void clear() noexcept { entries_.clear(); }
-  void reserve(std::size_t count) { entries_.reserve(count); }
-
-  [[nodiscard]] bool operator==(const ValueMap& other) const { return entries_ == other.entries_; }
-
- private:
-  [[nodiscard]] iterator lowerBound(std::string_view key) noexcept;
-
-  std::vector<value_type> entries_;
-};
+inline std::size_t ValueMap::size() const noexcept { return entries_.size(); }
+inline bool ValueMap::empty() const noexcept { return entries_.empty(); }
+inline ValueMap::iterator ValueMap::begin() noexcept { return entries_.begin(); }
+inline ValueMap::iterator ValueMap::end() noexcept { return entries_.end(); }
+inline ValueMap::const_iterator ValueMap::begin() const noexcept { return entries_.begin(); }
+inline ValueMap::const_iterator ValueMap::end() const noexcept { return entries_.end(); }
+inline bool ValueMap::contains(std::string_view key) const noexcept { return find(key) != end(); }
+inline ValueMap::iterator ValueMap::erase(const_iterator position) { return entries_.erase(position); }
+inline void ValueMap::clear() noexcept { entries_.clear(); }
+inline void ValueMap::reserve(std::size_t count) { entries_.reserve(count); }
+inline bool ValueMap::operator==(const ValueMap& other) const { return entries_ == other.entries_; }
 
 }  // namespace qw

@@ -97,9 +97,28 @@ bool isLayerOrScene(const qw::Node* node) {
   return dynamic_cast<const qw::Scene*>(node) != nullptr;
 }
 
-}  // namespace
+// The keys the factory found for the dictionary it is building a node from;
+// saved and restored around each build, so children keep to their own.
+struct FactoryKeys {
+  const qw::ValueMap* map = nullptr;
+  LHNodeKeys keys;
+};
+FactoryKeys factoryKeys;
 
-LHNodeKeys LHNodeKeys::find(LHDictionary dict) {
+class FactoryKeysScope {
+ public:
+  FactoryKeysScope(const qw::ValueMap* map, const LHNodeKeys& keys) : outer_(factoryKeys) {
+    factoryKeys = {map, keys};
+  }
+  ~FactoryKeysScope() { factoryKeys = outer_; }
+  FactoryKeysScope(const FactoryKeysScope&) = delete;
+  FactoryKeysScope& operator=(const FactoryKeysScope&) = delete;
+
+ private:
+  FactoryKeys outer_;
+};
+
+LHNodeKeys findNodeKeys(LHDictionary dict) {
   LHNodeKeys keys;
   for (const auto& [key, value] : dict) {
     const qw::Value* const found = &value;
@@ -131,6 +150,8 @@ LHNodeKeys LHNodeKeys::find(LHDictionary dict) {
           keys.rotation = found;
         else if (key == "children")
           keys.children = found;
+        else if (key == "nodeType")
+          keys.nodeType = found;
         break;
       case 10:
         if (key == "spriteName")
@@ -158,6 +179,8 @@ LHNodeKeys LHNodeKeys::find(LHDictionary dict) {
           keys.userPropertyInfo = found;
         else if (key == "userPropertyName")
           keys.userPropertyName = found;
+        else if (key == "subclassNodeType")
+          keys.subclassNodeType = found;
         break;
       case 17:
         if (key == "relativeImagePath") keys.relativeImagePath = found;
@@ -167,6 +190,13 @@ LHNodeKeys LHNodeKeys::find(LHDictionary dict) {
     }
   }
   return keys;
+}
+
+}  // namespace
+
+LHNodeKeys LHNodeKeys::find(LHDictionary dict) {
+  if (dict.getValueMap() && dict.getValueMap() == factoryKeys.map) return factoryKeys.keys;
+  return findNodeKeys(dict);
 }
 
 LHNodeProtocol::~LHNodeProtocol() = default;
@@ -250,10 +280,13 @@ std::vector<qw::RefPtr<qw::Node>> LHNodeProtocol::getChildrenWithTags(const std:
 }
 
 qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node* parent) {
-  const std::string& nodeType = dict.stringForKey("nodeType");
+  const LHNodeKeys keys = findNodeKeys(dict);
+  const FactoryKeysScope handover(dict.getValueMap(), keys);
+  static const std::string kNoText;
+  const std::string& nodeType = keys.nodeType ? keys.nodeType->asString() : kNoText;
   LHScene* scene = LHScene::findScene(parent);
 
-  const std::string& subclassType = dict.stringForKey("subclassNodeType");
+  const std::string& subclassType = keys.subclassNodeType ? keys.subclassNodeType->asString() : kNoText;
   if (!subclassType.empty() && scene) {
     if (LHScene::NodeCreationFunction create =
             scene->createNodeObjectForSubclassWithName(subclassType, nodeType)) {

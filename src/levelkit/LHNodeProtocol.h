@@ -23,6 +23,8 @@
 // level holds hundreds of nodes, each asked for about fifteen keys, and one
 // pass costs less than three searches. Null for a missing key.
 struct LHNodeKeys {
+  const qw::Value* nodeType = nullptr;
+  const qw::Value* subclassNodeType = nullptr;
   const qw::Value* name = nullptr;
   const qw::Value* uuid = nullptr;
   const qw::Value* tags = nullptr;
@@ -44,6 +46,8 @@ struct LHNodeKeys {
   const qw::Value* relativeImagePath = nullptr;
   const qw::Value* spriteName = nullptr;
 
+  // While the node factory builds a node, the keys it found for that node's
+  // dictionary are handed back here instead of a second pass.
   [[nodiscard]] static LHNodeKeys find(LHDictionary dict);
 };
 
