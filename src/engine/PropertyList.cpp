@@ -25,7 +25,7 @@ std::size_t lineOf(std::string_view text, std::size_t offset) {
                  std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
-Value parseOrLog(std::string_view bytes, std::string_view name) {
+Value parseOrLog(std::string_view bytes, std::string_view name, ValueSource* source = nullptr) {
   const std::string printable(name);
   if (bytes.size() > PropertyList::kMaxBytes) {
     log("PropertyList: %s: too large (%zu bytes, at most %zu)", printable.c_str(), bytes.size(),
@@ -41,7 +41,7 @@ Value parseOrLog(std::string_view bytes, std::string_view name) {
           printable.c_str());
       return {};
     }
-    return plist::parseXml(bytes);
+    return plist::parseXml(bytes, source);
   } catch (const ParseError& error) {
     if (error.offset == kNoOffset) {
       log("PropertyList: %s: %s", printable.c_str(), error.message.c_str());
@@ -125,5 +125,16 @@ ValueVector PropertyList::readArrayFromBuffer(std::string_view bytes, std::strin
 }
 
 Value PropertyList::read(std::string_view bytes, std::string_view name) { return parseOrLog(bytes, name); }
+
+Value PropertyList::readKeepingText(std::string bytes, std::string_view name) {
+  try {
+    ValueSource source(std::move(bytes));
+    return parseOrLog(source.text(), name, &source);
+  } catch (const std::bad_alloc&) {
+    const std::string printable(name);
+    log("PropertyList: %s: out of memory while reading", printable.c_str());
+  }
+  return Value();
+}
 
 }  // namespace qw

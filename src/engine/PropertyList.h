@@ -47,6 +47,10 @@ class PropertyList {
 
   // Any root kind; the null value after one log line on failure.
   [[nodiscard]] static Value read(std::string_view bytes, std::string_view name = "(memory)");
+  // The same, keeping `bytes` so that long strings of the tree point into them
+  // rather than each holding a copy (see ValueSource): for a big file read
+  // once, like a level, whose tree is dropped soon after.
+  [[nodiscard]] static Value readKeepingText(std::string bytes, std::string_view name = "(memory)");
 
   // An XML plist of `root`, tab-indented. Null values inside containers are
   // left out (a plist cannot hold them).

@@ -20,8 +20,9 @@ struct ParseError {
   std::string message;
 };
 
-// Each throws ParseError (or std::bad_alloc) on a fault.
-Value parseXml(std::string_view text);
+// Each throws ParseError (or std::bad_alloc) on a fault. With a source (whose
+// text is `text`), long plain strings point into it instead of being copied.
+Value parseXml(std::string_view text, ValueSource* source = nullptr);
 Value parseBinary(std::string_view bytes);
 
 }  // namespace qw::plist

@@ -105,8 +105,9 @@ int base64Digit(char c) {
 
 class XmlReader {
  public:
-  explicit XmlReader(std::string_view text)
-      : begin_(text.data()),
+  XmlReader(std::string_view text, ValueSource* source)
+      : source_(source),
+        begin_(text.data()),
         p_(text.data()),
         end_(text.data() + text.size()),
         sizeHints_(static_cast<std::size_t>(PropertyList::kMaxDepth) + 2, 0) {}
@@ -420,7 +421,10 @@ class XmlReader {
   template <std::size_t N>
   Value stringLeaf(const char (&endTag)[N], std::string_view name) {
     std::string_view plain;
-    if (plainText(endTag, plain)) return Value::leaf(Value::Type::String, plain);
+    if (plainText(endTag, plain)) {
+      return source_ ? Value::leaf(Value::Type::String, plain, *source_)
+                     : Value::leaf(Value::Type::String, plain);
+    }
     return Value::leaf(Value::Type::String, text(name));
   }
 
@@ -641,6 +645,7 @@ class XmlReader {
     return bytes;
   }
 
+  ValueSource* source_;  // or null: every leaf copies its text
   const char* begin_;
   const char* p_;
   const char* end_;
@@ -649,6 +654,8 @@ class XmlReader {
 
 }  // namespace
 
-Value plist::parseXml(std::string_view text) { return XmlReader(text).parseDocument(); }
+Value plist::parseXml(std::string_view text, ValueSource* source) {
+  return XmlReader(text, source).parseDocument();
+}
 
 }  // namespace qw

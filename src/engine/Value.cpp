@@ -13,6 +13,8 @@ namespace qw {
 namespace {
 
 const std::string kEmptyText;
+// Texts up to this long sit in the string's own buffer: copying them is free.
+const std::size_t kInlineText = std::string().capacity();
 const ValueMap kEmptyMap;
 const ValueVector kEmptyVector;
 const Value kNullValue;
@@ -114,6 +116,23 @@ static_assert(sizeof(Value) <= 40, "a leaf is a string and a tag; keep it that s
 
 }  // namespace
 
+// ---- shared file text ----------------------------------------------------------
+
+struct ValueSource::Block {
+  std::string text;
+  std::size_t holders = 1;  // the source, and each leaf pointing into the text
+};
+
+ValueSource::ValueSource(std::string text) : block_(new Block{std::move(text)}) {}
+
+ValueSource::~ValueSource() { release(block_); }
+
+std::string_view ValueSource::text() const noexcept { return block_->text; }
+
+void ValueSource::release(Block* block) noexcept {
+  if (--block->holders == 0) delete block;
+}
+
 // ---- construction ------------------------------------------------------------
 
 Value::Value(Type type, std::string text) : text_(std::move(text)), type_(type) {}
@@ -144,6 +163,11 @@ Value Value::leaf(Type type, std::string_view text) {
 }
 
 Value::Value(const Value& other) : none_() {
+  if (other.sharesText_) {
+    new (&text_) std::string(other.shared_.data, other.shared_.size);  // a copy owns its text
+    type_ = other.type_;
+    return;
+  }
   switch (other.type_) {
     case Type::None:
       break;
@@ -159,8 +183,6 @@ Value::Value(const Value& other) : none_() {
   }
   type_ = other.type_;
 }
-
-Value::Value(Value&& other) noexcept : none_() { takeFrom(other); }
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
@@ -184,6 +206,14 @@ Value& Value::operator=(Value&& other) noexcept {
 }
 
 void Value::takeFrom(Value& other) noexcept {
+  if (other.sharesText_) {
+    shared_ = other.shared_;  // the hold on the text moves along
+    sharesText_ = true;
+    type_ = other.type_;
+    other.sharesText_ = false;
+    other.type_ = Type::None;
+    return;
+  }
   switch (other.type_) {
     case Type::None:
       break;
@@ -204,9 +234,13 @@ void Value::takeFrom(Value& other) noexcept {
   other.type_ = Type::None;
 }
 
-Value::~Value() { reset(); }
-
 void Value::reset() noexcept {
+  if (sharesText_) {
+    ValueSource::release(shared_.block);
+    sharesText_ = false;
+    type_ = Type::None;
+    return;
+  }
   switch (type_) {
     case Type::None:
       break;
@@ -225,12 +259,48 @@ void Value::reset() noexcept {
 
 // ---- reading -----------------------------------------------------------------
 
-const std::string& Value::asString() const noexcept { return isLeaf() ? text_ : kEmptyText; }
+Value Value::leaf(Type type, std::string_view text, ValueSource& source) {
+  const std::string_view whole = source.text();
+  // As addresses: pointers into different objects do not compare in order.
+  const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+  const auto wholeStart = reinterpret_cast<std::uintptr_t>(whole.data());
+  const bool inside = start >= wholeStart && start - wholeStart <= whole.size() &&
+                      text.size() <= whole.size() - (start - wholeStart);
+  if (type < Type::String || type > Type::Data || text.size() <= kInlineText || !inside)
+    return leaf(type, text);
+  Value value;
+  value.shared_ = {text.data(), text.size(), source.block_};
+  ++source.block_->holders;
+  value.type_ = type;
+  value.sharesText_ = true;
+  return value;
+}
+
+void Value::ownText() {
+  std::string copy(shared_.data, shared_.size);  // if this throws, the leaf stays as it was
+  ValueSource::Block* const block = shared_.block;
+  new (&text_) std::string(std::move(copy));
+  sharesText_ = false;
+  ValueSource::release(block);
+}
+
+const std::string& Value::asString() const {
+  if (!isLeaf()) return kEmptyText;
+  // Trees are never defined const themselves (readers hand them out by value),
+  // so the leaf may take its copy here.
+  if (sharesText_) const_cast<Value*>(this)->ownText();
+  return text_;
+}
+
+std::string_view Value::asStringView() const noexcept {
+  if (!isLeaf()) return {};
+  return sharesText_ ? std::string_view(shared_.data, shared_.size) : std::string_view(text_);
+}
 
 std::int64_t Value::asInt64() const noexcept {
   if (!isLeaf()) return 0;
   if (type_ == Type::Boolean) return asBool() ? 1 : 0;
-  return parseLeadingInteger(text_);
+  return parseLeadingInteger(asStringView());
 }
 
 int Value::asInt() const noexcept {
@@ -243,16 +313,17 @@ double Value::asDouble() const noexcept {
   if (!isLeaf()) return 0.0;
   if (type_ == Type::Boolean) return asBool() ? 1.0 : 0.0;
   double number = 0.0;
-  return parseLeadingDouble(text_, number) ? number : 0.0;
+  return parseLeadingDouble(asStringView(), number) ? number : 0.0;
 }
 
 float Value::asFloat() const noexcept { return static_cast<float>(asDouble()); }
 
 bool Value::asBool() const noexcept {
   if (!isLeaf()) return false;
-  if (equalsIgnoringCase(text_, "true") || equalsIgnoringCase(text_, "yes")) return true;
+  const std::string_view text = asStringView();
+  if (equalsIgnoringCase(text, "true") || equalsIgnoringCase(text, "yes")) return true;
   double number = 0.0;
-  return parseLeadingDouble(text_, number) && number != 0.0 && !std::isnan(number);
+  return parseLeadingDouble(text, number) && number != 0.0 && !std::isnan(number);
 }
 
 const ValueMap& Value::asValueMap() const noexcept { return type_ == Type::Map ? map_ : kEmptyMap; }
@@ -271,7 +342,7 @@ bool Value::operator==(const Value& other) const {
     case Type::Vector:
       return vector_ == other.vector_;
     default:
-      return text_ == other.text_;
+      return asStringView() == other.asStringView();
   }
 }
 

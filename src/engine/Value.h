@@ -9,6 +9,8 @@
 // [X] ValueVector: a plain std::vector<Value>
 // [X] deep copies, cheap moves (40 bytes, containers held in place: one
 //     allocation fewer per container to build and to free)
+// [X] long leaves read through PropertyList::readKeepingText point into the
+//     file's text instead of each holding a copy (see ValueSource)
 // [ ] no shared or copy-on-write containers: copying a big tree copies it all
 //
 // Text of the leaf kinds:
@@ -33,6 +35,29 @@ namespace qw {
 class Value;
 class ValueMap;
 using ValueVector = std::vector<Value>;
+
+// The text of a file kept by its reader, so that long leaves can point into it
+// instead of each holding a copy: a level file has thousands of them, and each
+// copy is an allocation to make and one to free. The text lives as long as the
+// source or any leaf pointing into it. Such a leaf turns into an ordinary one
+// when it is copied or asked for asString(); moves keep it pointing. Like the
+// trees themselves, a source and its leaves belong to one thread at a time.
+class ValueSource {
+ public:
+  explicit ValueSource(std::string text);
+  ~ValueSource();
+  ValueSource(const ValueSource&) = delete;
+  ValueSource& operator=(const ValueSource&) = delete;
+
+  [[nodiscard]] std::string_view text() const noexcept;
+
+ private:
+  friend class Value;
+  struct Block;
+  static void release(Block* block) noexcept;
+
+  Block* block_;
+};
 
 // A dictionary: sorted by key, looked up by binary search.
 //
@@ -109,16 +134,25 @@ class Value {
   Value(ValueVector vector);
 
   Value(const Value& other);
-  Value(Value&& other) noexcept;
+  // Readers move and drop values by the thousand, most of them just emptied:
+  // those cases stay out of line only when there is something to do.
+  Value(Value&& other) noexcept : none_() {
+    if (other.type_ != Type::None) takeFrom(other);
+  }
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept;
-  ~Value();
+  ~Value() {
+    if (type_ != Type::None) reset();
+  }
 
   // A leaf of the given kind holding `text` verbatim; for readers of files.
   // A container kind or None gives the null value.
   [[nodiscard]] static Value leaf(Type type, std::string text);
   [[nodiscard]] static Value leaf(Type type, std::string_view text);
   [[nodiscard]] static Value leaf(Type type, const char* text) { return leaf(type, std::string_view(text)); }
+  // The same, pointing into `source` when `text` lies inside its text and is
+  // too long for the string's own buffer.
+  [[nodiscard]] static Value leaf(Type type, std::string_view text, ValueSource& source);
 
   [[nodiscard]] Type getType() const noexcept { return type_; }
   [[nodiscard]] bool isNull() const noexcept { return type_ == Type::None; }
@@ -127,7 +161,11 @@ class Value {
   [[nodiscard]] bool isVector() const noexcept { return type_ == Type::Vector; }
 
   // The leaf's text (see the table above); empty for null and containers.
-  [[nodiscard]] const std::string& asString() const noexcept;
+  // A leaf pointing into its file's text takes its own copy here first.
+  [[nodiscard]] const std::string& asString() const;
+  // The same text without any copy: valid while this value lives unchanged
+  // and is not asked for asString().
+  [[nodiscard]] std::string_view asStringView() const noexcept;
 
   // Numbers read from the leading decimal number of the text, as the level
   // kit's readers expect: "12.7" reads as 12 for integers, "3 apples" as 3,
@@ -161,15 +199,23 @@ class Value {
   static std::string integerText(unsigned long long number);
   void reset() noexcept;
   void takeFrom(Value& other) noexcept;  // requires *this to be null
+  void ownText();                        // a shared leaf takes its own copy
 
   struct Nothing {};
+  struct SharedText {
+    const char* data;
+    std::size_t size;
+    ValueSource::Block* block;  // held by this leaf
+  };
   union {
     Nothing none_;
-    std::string text_;  // leaves
+    std::string text_;   // leaves
+    SharedText shared_;  // leaves pointing into a source, when sharesText_
     ValueMap map_;
     ValueVector vector_;
   };
   Type type_ = Type::None;
+  bool sharesText_ = false;
 };
 
 // ---- ValueMap's inline members, now that Value is complete -------------------

@@ -40,8 +40,13 @@ std::shared_ptr<const qw::Value> LHLevelFileCache::read(const std::string& fileN
   }
   parsed_.erase(fullPath);
   qw::FileUtils& files = *qw::FileUtils::getInstance();
-  auto root =
-      std::make_shared<const qw::Value>(qw::PropertyList::read(files.getStringFromFile(fullPath), fullPath));
+  // A parse read for one build may point into the file's text instead of
+  // copying each long string; a kept one owns its strings, so holding it does
+  // not hold the text as well. Not made const: such leaves copy on asString().
+  std::string bytes = files.getStringFromFile(fullPath);
+  std::shared_ptr<const qw::Value> root =
+      std::make_shared<qw::Value>(stamped ? qw::PropertyList::read(bytes, fullPath)
+                                          : qw::PropertyList::readKeepingText(std::move(bytes), fullPath));
   if (stamped && root->isMap()) parsed_[fullPath] = Entry{stamp, root};
   return root;
 }

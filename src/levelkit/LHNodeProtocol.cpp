@@ -282,14 +282,15 @@ std::vector<qw::RefPtr<qw::Node>> LHNodeProtocol::getChildrenWithTags(const std:
 qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node* parent) {
   const LHNodeKeys keys = findNodeKeys(dict);
   const FactoryKeysScope handover(dict.getValueMap(), keys);
-  static const std::string kNoText;
-  const std::string& nodeType = keys.nodeType ? keys.nodeType->asString() : kNoText;
+  static const qw::Value kNoText;
+  const qw::Value& nodeTypeValue = keys.nodeType ? *keys.nodeType : kNoText;
+  const std::string_view nodeType = nodeTypeValue.asStringView();
   LHScene* scene = LHScene::findScene(parent);
 
-  const std::string& subclassType = keys.subclassNodeType ? keys.subclassNodeType->asString() : kNoText;
-  if (!subclassType.empty() && scene) {
+  if (keys.subclassNodeType && !keys.subclassNodeType->asStringView().empty() && scene) {
+    const std::string& subclassType = keys.subclassNodeType->asString();
     if (LHScene::NodeCreationFunction create =
-            scene->createNodeObjectForSubclassWithName(subclassType, nodeType)) {
+            scene->createNodeObjectForSubclassWithName(subclassType, nodeTypeValue.asString())) {
       qw::Node* node = create(dict, parent);
       if (dynamic_cast<LHJointsProtocol*>(node)) scene->addLateLoadingNode(node);
       return node;
@@ -298,13 +299,13 @@ qw::Node* LHNodeProtocol::createLHNodeWithDictionary(LHDictionary dict, qw::Node
         "\n\nWARNING: Expected a class of type %s subclassed from %s but nothing was returned. Check your "
         "\"createNodeObjectForSubclassWithName\" method and make sure you return a valid creation "
         "function.\n\n",
-        subclassType.c_str(), nodeType.c_str());
+        subclassType.c_str(), nodeTypeValue.asString().c_str());
   }
 
   const auto type = std::find_if(kNodeTypes.begin(), kNodeTypes.end(),
                                  [&nodeType](const NodeType& entry) { return entry.name == nodeType; });
   if (type == kNodeTypes.end()) {
-    qw::logToStandardOutput("UNKNOWN NODE TYPE %s\n", nodeType.c_str());
+    qw::logToStandardOutput("UNKNOWN NODE TYPE %s\n", nodeTypeValue.asString().c_str());
     return nullptr;
   }
   if (!type->joint) return type->make(dict, parent);
@@ -340,7 +341,7 @@ void LHNodeProtocol::loadGenericInfo(const LHNodeKeys& keys) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
   // Applied in their documented order.
-  if (keys.name) node->setName(keys.name->asString());
+  if (keys.name) node->setName(keys.name->asStringView());
   setUuid(keys.uuid ? keys.uuid->asString() : std::string());
 
   std::vector<std::string> tags;
@@ -352,13 +353,13 @@ void LHNodeProtocol::loadGenericInfo(const LHNodeKeys& keys) {
   applyUserProperty(LHDictionary::fromValue(keys.userPropertyInfo),
                     keys.userPropertyName ? keys.userPropertyName->asString() : std::string());
 
-  if (keys.size) node->setContentSize(LHUtils::sizeFromString(keys.size->asString()));
-  if (keys.colorOverlay) node->setColor(LHUtils::color3BFromString(keys.colorOverlay->asString()));
+  if (keys.size) node->setContentSize(LHUtils::sizeFromString(keys.size->asStringView()));
+  if (keys.colorOverlay) node->setColor(LHUtils::color3BFromString(keys.colorOverlay->asStringView()));
   if (keys.alpha) node->setOpacity(LHUtils::truncatedLowByte(keys.alpha->asFloat()));
   if (keys.rotation) node->setRotation(keys.rotation->asFloat());
   if (keys.zOrder) node->setLocalZOrder(keys.zOrder->asInt());
   if (keys.scale) {
-    const qw::Vec2 scale = LHUtils::pointFromString(keys.scale->asString());
+    const qw::Vec2 scale = LHUtils::pointFromString(keys.scale->asStringView());
     node->setScaleX(scale.x);
     node->setScaleY(scale.y);
   }
@@ -376,13 +377,14 @@ void LHNodeProtocol::loadTransformationInfo(const LHNodeKeys& keys) {
   qw::Node* node = LHGetNode(this);
   if (!node) return;
   if (keys.anchor) {
-    const qw::Vec2 anchor = LHUtils::pointFromString(keys.anchor->asString());
+    const qw::Vec2 anchor = LHUtils::pointFromString(keys.anchor->asStringView());
     node->setAnchorPoint({anchor.x, 1.0f - anchor.y});
   }
   if (!keys.generalPosition) return;
-  qw::Vec2 position = positionForNode(node, LHUtils::pointFromString(keys.generalPosition->asString()));
+  qw::Vec2 position = positionForNode(node, LHUtils::pointFromString(keys.generalPosition->asStringView()));
   if (const LHDictionary devicePositions = LHDictionary::fromValue(keys.devicePositions)) {
-    const std::string& text = devicePositions.stringForKey(LHDevice::kReferenceKey);
+    const qw::Value* reference = devicePositions.objectForKey(LHDevice::kReferenceKey);
+    const std::string_view text = reference ? reference->asStringView() : std::string_view();
     if (!text.empty()) position = positionForNode(node, LHUtils::pointFromString(text));
   }
   node->setPosition(position);

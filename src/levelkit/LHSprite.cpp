@@ -67,15 +67,12 @@ LHSprite* LHSprite::createWithSpriteName(const std::string& spriteName, const st
 bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
   LHScene* scene = LHScene::findScene(parent);
   const LHNodeKeys keys = LHNodeKeys::find(dict);
-  const auto text = [](const qw::Value* value) -> const std::string& {
-    static const std::string none;
-    return value ? value->asString() : none;
-  };
+  const auto text = [](const qw::Value* value) { return value ? value->asStringView() : std::string_view(); };
   imageFilePath_ = LHUtils::getImagePathWithFilename(text(keys.imageFileName), text(keys.relativeImagePath),
                                                      deviceSuffix(scene));
   bool initialised = false;
   if (keys.spriteName) {
-    spriteFrameName_ = keys.spriteName->asString();
+    spriteFrameName_ = keys.spriteName->asStringView();
     qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
     qw::SpriteFrame* frame = frames.getSpriteFrameByName(spriteFrameName_);
     if (!frame || !(scene && (scene->hasReadSpriteSheet(imageFilePath_) ||
@@ -88,16 +85,19 @@ bool LHSprite::initWithDictionary(LHDictionary dict, qw::Node* parent) {
     } else {
       qw::logToStandardOutput(
           "WARNING: sprite %s: no frame %s in the sprite sheet of %s; the sprite is not made.",
-          text(keys.name).c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
+          std::string(text(keys.name)).c_str(), spriteFrameName_.c_str(), imageFilePath_.c_str());
     }
   } else {
     initialised = initWithFile(imageFilePath_);
   }
   if (!initialised) return false;
 
-  // The common "size" is the editor's; the sprite keeps its picture's.
+  // The common "size" is the editor's; the sprite keeps its picture's, so
+  // that text is not even read.
   const qw::Size pictureSize = getContentSize();
-  loadGenericInfo(keys);
+  LHNodeKeys generic = keys;
+  generic.size = nullptr;
+  loadGenericInfo(generic);
   setContentSize(pictureSize);
 
   loadPhysicsFromDictionary(LHDictionary::fromValue(keys.nodePhysics), scene);

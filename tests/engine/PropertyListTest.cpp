@@ -161,6 +161,34 @@ TEST(PropertyList, WrittenXmlReadsBackAsTheSameTree) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// Keeping the file's text changes where long strings live, never what they read.
+TEST(PropertyList, KeepingTheTextReadsTheSameTreeAsCopyingIt) {
+  const std::string longPlain = "a plain string longer than the small-string buffer of std::string";
+  const std::vector<std::string> documents = {
+      readBytes(kFixtures + "sample.xml.plist"),
+      plist(
+          "<dict><key>plain</key><string>" + longPlain +
+          "</string><key>entities</key><string>Fish &amp; chips, &lt;hot&gt; &#x263A; and more text</string>"
+          "<key>cdata</key><string><![CDATA[<not markup> and a long enough tail]]></string>"
+          "<key>spaced end tag</key><string>" +
+          longPlain +
+          "</string ><key>real</key><real>  -12.5000000000000000001  </real>"
+          "<key>list</key><array><string>" +
+          longPlain + "</string><dict><key>inner</key><string>" + longPlain +
+          "</string></dict></array></dict>"),
+  };
+  for (const std::string& document : documents) {
+    ASSERT_FALSE(document.empty());
+    const Value copied = PropertyList::read(document);
+    ASSERT_TRUE(copied.isMap());
+    Value kept = PropertyList::readKeepingText(document);  // reads from its own copy of the bytes
+    EXPECT_EQ(kept, copied);
+    const Value copyOfKept = kept;
+    kept = Value();  // the copy owns all its text
+    EXPECT_EQ(copyOfKept, copied);
+  }
+}
+
 // ---- hostile and broken files ------------------------------------------------
 
 struct BrokenCase {
@@ -171,12 +199,20 @@ struct BrokenCase {
 
 void expectRefused(const BrokenCase& c) {
   SCOPED_TRACE(c.label);
-  LogCapture log;
-  const Value value = PropertyList::read(c.bytes, "broken.plist");
-  EXPECT_TRUE(value.isNull());
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("broken.plist"), std::string::npos) << log.lines[0];
-  EXPECT_NE(log.lines[0].find(c.fault), std::string::npos) << log.lines[0];
+  std::vector<std::string> lines;
+  {
+    LogCapture log;
+    const Value value = PropertyList::read(c.bytes, "broken.plist");
+    EXPECT_TRUE(value.isNull());
+    lines = log.lines;
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("broken.plist"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(c.fault), std::string::npos) << lines[0];
+  // The reader that keeps the text refuses the same files the same way.
+  LogCapture kept;
+  EXPECT_TRUE(PropertyList::readKeepingText(c.bytes, "broken.plist").isNull());
+  EXPECT_EQ(kept.lines, lines);
 }
 
 std::string nested(const char* open, const char* close, int depth) {

@@ -149,6 +149,62 @@ TEST(Value, AssigningAChildToItsOwnParentKeepsTheChild) {
   EXPECT_EQ(map.asValueMap().at("leaf").asString(), "x");
 }
 
+// Leaves pointing into a kept file text: each must read the same as a copied
+// leaf, and the text must live on after its source for as long as any leaf or
+// a moved leaf still points into it (the sanitizer build catches a dangling one).
+TEST(ValueSource, LongLeavesPointIntoTheTextAndOutliveItsSource) {
+  const std::string longText = "a leaf longer than the string's own buffer";
+  const std::string number = "-12.5 followed by enough text";
+  Value shared;
+  Value copy;
+  Value moved;
+  Value numeric;
+  Value inMap;
+  {
+    ValueSource source("<" + longText + "|short|" + number + ">");
+    const std::string_view whole = source.text();
+    const std::string_view longPart = whole.substr(1, longText.size());
+    shared = Value::leaf(Type::String, longPart, source);
+    EXPECT_EQ(shared.asStringView().data(), longPart.data());  // no copy made
+
+    const std::string_view shortPart = whole.substr(2 + longText.size(), 5);
+    const Value small = Value::leaf(Type::String, shortPart, source);
+    EXPECT_EQ(small.asStringView(), "short");
+    EXPECT_NE(small.asStringView().data(), shortPart.data());  // short text is copied: it costs nothing
+
+    const std::string outsideText = longText;
+    const Value outside = Value::leaf(Type::String, std::string_view(outsideText), source);
+    EXPECT_NE(outside.asStringView().data(), outsideText.data());  // text from elsewhere is copied
+    EXPECT_TRUE(Value::leaf(Type::Map, longPart, source).isNull());
+
+    numeric = Value::leaf(Type::Real, whole.substr(8 + longText.size(), number.size()), source);
+    copy = shared;
+    Value temporary = Value::leaf(Type::String, longPart, source);
+    moved = std::move(temporary);
+    EXPECT_TRUE(temporary.isNull());  // NOLINT(bugprone-use-after-move): the moved-from state is documented
+    ValueMap map;
+    map.insert_or_assign("k", Value::leaf(Type::String, longPart, source));
+    for (int i = 0; i < 40; ++i) map.insert_or_assign("k" + std::to_string(i), i);  // entries move around
+    inMap = Value(std::move(map));
+  }
+  EXPECT_EQ(shared.asStringView(), longText);
+  EXPECT_EQ(copy, shared);
+  EXPECT_EQ(moved, Value(longText));
+  EXPECT_EQ(inMap.asValueMap().at("k").asStringView(), longText);
+  EXPECT_DOUBLE_EQ(numeric.asDouble(), -12.5);
+  EXPECT_EQ(numeric.asInt(), -12);
+  EXPECT_TRUE(numeric.asBool());
+
+  const std::string& owned = shared.asString();  // takes its own copy
+  EXPECT_EQ(owned, longText);
+  EXPECT_EQ(shared.asStringView().data(), owned.data());
+  shared = Value();
+  moved = Value();
+  inMap = Value();
+  EXPECT_EQ(numeric.getType(), Type::Real);  // the last holder still reads its text
+  EXPECT_EQ(numeric.asString(), number);
+}
+
 TEST(ValueMap, FromEntriesSortsAndKeepsTheLastOfRepeatedKeys) {
   const ValueMap map = ValueMap::fromEntries({{"b", 1}, {"a", 2}, {"c", 3}, {"a", 4}, {"b", 5}});
   ASSERT_EQ(map.size(), 3u);
