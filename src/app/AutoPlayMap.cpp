@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -195,6 +196,27 @@ bool tapLevel(MapScene& map, int level, AutoPlay& bot, Gestures& gestures) {
 }
 }  // namespace
 
+namespace {
+// Under the address sanitizer the resident size is mostly the sanitizer's
+// own (freed memory waits in a 256 MB quarantine, and its allocator keeps
+// what it mapped), so with QUIZWAY_HEAP_TRACE=1 each play also says how many
+// bytes the game holds; the soak script follows that too.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; not every compiler installs its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+void traceHeap() {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool enabled = [] {
+    const char* flag = std::getenv("QUIZWAY_HEAP_TRACE");
+    return flag && flag[0] == '1';
+  }();
+  if (enabled) std::fprintf(stderr, "heap: %zu bytes in use\n", __sanitizer_get_current_allocated_bytes());
+#endif
+}
+}  // namespace
+
 void WorldRun::playEnded(int level, bool won, uint64_t frame) {
   ++plays_;
   if (won) won_ = std::max(won_, level);
@@ -206,6 +228,7 @@ void WorldRun::playEnded(int level, bool won, uint64_t frame) {
   std::printf("level %d %s, stars %d, gems %d, frame %llu\n", level, won ? "won" : "lost", stars,
               store.getIntegerForKey(progress::kGems), static_cast<unsigned long long>(frame));
   std::fflush(stdout);
+  traceHeap();
   if (reachedTheEnd()) qw::Director::getInstance().end();
 }
 

@@ -12,8 +12,10 @@ stars of a level never lowered, gems never negative, "Your-Level" never
 going back. Resident memory and open descriptors are sampled from /proc.
 
 Prints frames, wall time, simulated-to-wall ratio, resident memory (peak,
-after level 10 or a tenth of the run, final), descriptors (first, most,
-last), sanitizer findings; exits 0 only when the run ended by itself with no
+after level 10 or a tenth of the run, final), the heap the game holds at
+each play's end as the address sanitizer counts it (the resident size of a
+sanitizer build is mostly the sanitizer's quarantine and the memory its
+allocator keeps), descriptors (first, most, last), sanitizer findings; exits 0 only when the run ended by itself with no
 broken rule, no sanitizer finding and, with --until-level, that level won.
 """
 
@@ -65,12 +67,13 @@ def main():
     if args.frames:
         command += ["--frames", str(args.frames)]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy", QUIZWAY_STORE_TRACE="1",
+               QUIZWAY_HEAP_TRACE="1",
                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1"))
     started = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
 
     state = {"level": 0, "gems": None, "stars": {}, "broken": [], "findings": [], "frames": None,
-             "level_times": {}, "lines": 0}
+             "level_times": {}, "lines": 0, "heap": []}
     samples = []  # (seconds, rss KiB, descriptors)
     lock = threading.Lock()
 
@@ -81,6 +84,9 @@ def main():
                 state["lines"] += 1
                 if FINDINGS.search(line):
                     state["findings"].append(line)
+                match = re.match(r"heap: (\d+) bytes in use", line)
+                if match:
+                    state["heap"].append((state["level"], int(match.group(1))))
                 match = re.match(r"quizway: ran (\d+) frames", line)
                 if match:
                     state["frames"] = int(match.group(1))
@@ -141,6 +147,14 @@ def main():
         fd_values = [s[2] for s in samples if s[2] is not None]
         print(f"resident KiB: peak {peak}, {where} {reference}, final {final} "
               f"({(final - reference) * 100.0 / reference:+.1f} %); samples {len(samples)}")
+        heap = state["heap"]
+        if heap:
+            after_ten = [used for level, used in heap if level >= 10]
+            at_ten, where = (after_ten[0], "after level 10") if after_ten else (heap[len(heap) // 10][1],
+                                                                               "at a tenth of the run")
+            print(f"heap in use KiB (the sanitizer's count, at each play's end): {where} {at_ten // 1024}, "
+                  f"most {max(used for _, used in heap) // 1024}, final {heap[-1][1] // 1024} "
+                  f"({(heap[-1][1] - at_ten) * 100.0 / at_ten:+.1f} %)")
         if fd_values:
             print(f"descriptors: first {fd_values[0]}, most {max(fd_values)}, last {fd_values[-1]}")
         if state["level_times"]:
