@@ -576,29 +576,31 @@ class XmlReader {
         break;
       }
       const char* keyStart = p_;
-      std::string_view plain;
+      std::string_view key;
       bool plainKey = false;
       if (startsWith("<key>")) {
         p_ += 5;
-        plainKey = plainText("</key>", plain);
+        plainKey = plainText("</key>", key);
       }
-      if (plainKey) {
-        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(plain.data(), plain.size()),
-                             std::forward_as_tuple());
-      } else {
+      std::string decodedKey;  // entities, CDATA and the like
+      if (!plainKey) {
         p_ = keyStart + 1;
         const std::string_view name = readName();
         if (name != "key") {
           fail(keyStart,
                "expected <key> in <dict>, found <" + std::string(name.substr(0, kMessageTextLimit)) + ">");
         }
-        entries.emplace_back(finishStartTag(name) ? std::string() : text(name), Value());
+        if (!finishStartTag(name)) decodedKey = text(name);
+        key = decodedKey;
       }
       skipMisc();
       const bool valueFollows = p_ + 1 < end_ && *p_ == '<' && p_[1] != '/' &&
                                 !(startsWith("<key") && p_ + 4 < end_ && !isNameChar(p_[4]));
-      if (!valueFollows) fail(keyStart, "key " + quoted(entries.back().first) + " has no value");
-      entries.back().second = parseElement(depth);
+      if (!valueFollows) fail(keyStart, "key " + quoted(key) + " has no value");
+      // Read first and moved in once: an empty slot filled afterwards costs a move and an assignment.
+      Value value = parseElement(depth);
+      entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
+                           std::forward_as_tuple(std::move(value)));
     }
     finishSize(depth, entries);
     return Value(ValueMap::fromEntries(std::move(entries)));

@@ -266,13 +266,16 @@ Value Value::leaf(Type type, std::string_view text, ValueSource& source) {
   const auto wholeStart = reinterpret_cast<std::uintptr_t>(whole.data());
   const bool inside = start >= wholeStart && start - wholeStart <= whole.size() &&
                       text.size() <= whole.size() - (start - wholeStart);
-  if (type < Type::String || type > Type::Data || text.size() <= kInlineText || !inside)
-    return leaf(type, text);
-  Value value;
-  value.shared_ = {text.data(), text.size(), source.block_};
-  ++source.block_->holders;
+  Value value;  // the only object returned, so it is built in the caller's slot
+  if (type < Type::String || type > Type::Data) return value;
+  if (text.size() <= kInlineText || !inside) {
+    new (&value.text_) std::string(text);
+  } else {
+    value.shared_ = {text.data(), text.size(), source.block_};
+    ++source.block_->holders;
+    value.sharesText_ = true;
+  }
   value.type_ = type;
-  value.sharesText_ = true;
   return value;
 }
 

@@ -381,13 +381,14 @@ void LHNodeProtocol::loadTransformationInfo(const LHNodeKeys& keys) {
     node->setAnchorPoint({anchor.x, 1.0f - anchor.y});
   }
   if (!keys.generalPosition) return;
-  qw::Vec2 position = positionForNode(node, LHUtils::pointFromString(keys.generalPosition->asStringView()));
+  // The reference device's own position, when written, replaces the general one.
+  std::string_view text;
   if (const LHDictionary devicePositions = LHDictionary::fromValue(keys.devicePositions)) {
-    const qw::Value* reference = devicePositions.objectForKey(LHDevice::kReferenceKey);
-    const std::string_view text = reference ? reference->asStringView() : std::string_view();
-    if (!text.empty()) position = positionForNode(node, LHUtils::pointFromString(text));
+    if (const qw::Value* reference = devicePositions.objectForKey(LHDevice::kReferenceKey))
+      text = reference->asStringView();
   }
-  node->setPosition(position);
+  if (text.empty()) text = keys.generalPosition->asStringView();
+  node->setPosition(positionForNode(node, LHUtils::pointFromString(text)));
 }
 
 void LHNodeProtocol::loadUserPropertyWithDictionary(LHDictionary dict) {
