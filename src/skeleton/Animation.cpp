@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "skeleton/Skeleton.h"
 
@@ -23,6 +24,24 @@ float wrapDegrees(float degrees) {
     degrees += 360.0f;
   return degrees;
 }
+
+// The pose field each bone property drives, in the enum's order; a scale key
+// multiplies the setup value, every other key adds to it.
+struct BoneChannel {
+  float Bone::*pose;
+  float BoneData::*setup;
+  bool scales;
+};
+constexpr BoneChannel kBoneChannels[] = {
+    {&Bone::rotation, &BoneData::rotation, false},
+    {&Bone::x, &BoneData::x, false},
+    {&Bone::y, &BoneData::y, false},
+    {&Bone::scaleX, &BoneData::scaleX, true},
+    {&Bone::scaleY, &BoneData::scaleY, true},
+    {&Bone::shearX, &BoneData::shearX, false},
+    {&Bone::shearY, &BoneData::shearY, false},
+};
+static_assert(std::size(kBoneChannels) == static_cast<size_t>(BoneProperty::ShearY) + 1);
 
 }  // namespace
 
@@ -150,31 +169,13 @@ void Animation::apply(Skeleton& skeleton, float time, float alpha, const std::ve
       const float weight =
           above.empty() ? alpha : alpha * fadeFactor(boneKey(timeline.bone, property), above);
       // Before the first key the animation holds the setup pose.
-      switch (property) {
-        case BoneProperty::Rotate: {
-          const float target = setup.rotation + (keyed ? sampled[c] : 0.0f);
-          bone.rotation += wrapDegrees(target - bone.rotation) * weight;
-          break;
-        }
-        case BoneProperty::X:
-          bone.x += (setup.x + (keyed ? sampled[c] : 0.0f) - bone.x) * weight;
-          break;
-        case BoneProperty::Y:
-          bone.y += (setup.y + (keyed ? sampled[c] : 0.0f) - bone.y) * weight;
-          break;
-        case BoneProperty::ScaleX:
-          bone.scaleX += (setup.scaleX * (keyed ? sampled[c] : 1.0f) - bone.scaleX) * weight;
-          break;
-        case BoneProperty::ScaleY:
-          bone.scaleY += (setup.scaleY * (keyed ? sampled[c] : 1.0f) - bone.scaleY) * weight;
-          break;
-        case BoneProperty::ShearX:
-          bone.shearX += (setup.shearX + (keyed ? sampled[c] : 0.0f) - bone.shearX) * weight;
-          break;
-        case BoneProperty::ShearY:
-          bone.shearY += (setup.shearY + (keyed ? sampled[c] : 0.0f) - bone.shearY) * weight;
-          break;
-      }
+      const BoneChannel& channel = kBoneChannels[static_cast<size_t>(property)];
+      float& pose = bone.*channel.pose;
+      const float base = setup.*channel.setup;
+      const float target =
+          channel.scales ? base * (keyed ? sampled[c] : 1.0f) : base + (keyed ? sampled[c] : 0.0f);
+      const float change = property == BoneProperty::Rotate ? wrapDegrees(target - pose) : target - pose;
+      pose += change * weight;
     }
   }
 
