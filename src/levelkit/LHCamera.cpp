@@ -14,6 +14,28 @@ constexpr float kLoadedMinimumZoom = 0.1f;
 
 bool isZero(qw::Vec2 point) { return point.x == 0.0f && point.y == 0.0f; }
 
+// One axis of the look-ahead: the lead follows the movement (halved when
+// smoothing) until it passes its target; a change of heading sets the target
+// to the edge of the important area ahead (`half` from the centre).
+void stepLookAhead(float movement, float previousMovement, float half, bool smooth, float& lead,
+                   float& target, float& heading, bool& moving) {
+  if (moving) {
+    const float moved = lead + movement;
+    lead = smooth ? 0.5f * moved + 0.5f * lead : moved;
+    if (heading > 0.0f ? lead > target : target > lead) {
+      lead = target;
+      moving = false;
+    }
+  }
+  const double now = movement;
+  const double before = previousMovement;
+  if ((now == 0.0 && before == 0.0) || now / before <= 0.0) {
+    heading = movement >= 0.0f ? 1.0f : -1.0f;
+    target = half * heading;
+    moving = true;
+  }
+}
+
 }  // namespace
 
 LHCamera* LHCamera::nodeWithDictionary(LHDictionary dict, qw::Node* parent) {
@@ -300,36 +322,10 @@ void LHCamera::updateLookAhead(qw::Node& followed) {
   if (c == previousFollowedPosition_) return;
   const qw::Vec2 movement = c - previousFollowedPosition_;
   if (isZero(previousMovement_)) previousMovement_ = movement;
-  const auto turned = [](double now, double before) {
-    return (now == 0.0 && before == 0.0) || now / before <= 0.0;
-  };
-
-  if (movingX_) {
-    const float moved = lookAheadLead_.x + movement.x;
-    lookAheadLead_.x = smoothMovement_ ? 0.5f * moved + 0.5f * lookAheadLead_.x : moved;
-    if (directionX_ > 0.0f ? lookAheadTarget_.x > lookAheadLead_.x : lookAheadLead_.x > lookAheadTarget_.x) {
-      lookAheadLead_.x = lookAheadTarget_.x;
-      movingX_ = false;
-    }
-  }
-  if (turned(movement.x, previousMovement_.x)) {
-    directionX_ = movement.x >= 0.0f ? -1.0f : 1.0f;
-    lookAheadTarget_.x = -halfWidth * directionX_;
-    movingX_ = true;
-  }
-  if (movingY_) {
-    const float moved = lookAheadLead_.y + movement.y;
-    lookAheadLead_.y = smoothMovement_ ? 0.5f * moved + 0.5f * lookAheadLead_.y : moved;
-    if (directionY_ > 0.0f ? lookAheadLead_.y > lookAheadTarget_.y : lookAheadTarget_.y > lookAheadLead_.y) {
-      lookAheadLead_.y = lookAheadTarget_.y;
-      movingY_ = false;
-    }
-  }
-  if (turned(movement.y, previousMovement_.y)) {
-    directionY_ = movement.y >= 0.0f ? 1.0f : -1.0f;
-    lookAheadTarget_.y = halfHeight * directionY_;
-    movingY_ = true;
-  }
+  stepLookAhead(movement.x, previousMovement_.x, halfWidth, smoothMovement_, lookAheadLead_.x,
+                lookAheadTarget_.x, headingX_, movingX_);
+  stepLookAhead(movement.y, previousMovement_.y, halfHeight, smoothMovement_, lookAheadLead_.y,
+                lookAheadTarget_.y, headingY_, movingY_);
   previousMovement_ = movement;
   previousFollowedPosition_ = c;
 }

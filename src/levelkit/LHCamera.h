@@ -105,8 +105,9 @@ class LHCamera : public qw::Node, public LHNodeProtocol, public LHNodeAnimationP
   qw::Vec2 previousMovement_;
   qw::Vec2 lookAheadLead_;
   qw::Vec2 lookAheadTarget_;
-  float directionX_ = 1.0f;
-  float directionY_ = 1.0f;
+  // +1 while the followed node heads right (up), -1 while it heads left (down).
+  float headingX_ = 1.0f;
+  float headingY_ = 1.0f;
   bool movingX_ = false;
   bool movingY_ = false;
   bool lockX_ = false;
