@@ -32,6 +32,17 @@ qw::ValueMap straightCurve(std::string_view name, float y, qw::ValueMap physics,
                       {"nodePhysics", std::move(physics)}}));
 }
 
+// A body sent off at `velocity` with no damping, so that only what `extra`
+// adds or overrides (gravity scale, damping, bullet) bends its path.
+qw::ValueMap launched(int shape, int type, const char* velocity, qw::ValueMap extra = {}) {
+  for (auto& [key, value] : qw::ValueMap{{"genericFixture", qw::ValueMap{}},
+                                         {"angularDamping", 0.0},
+                                         {"linearDamping", 0.0},
+                                         {"linearVelocity", velocity}})
+    extra.emplace(key, std::move(value));
+  return bodyOf(shape, type, std::move(extra));
+}
+
 // A textured shape: one rectangle of two triangles, w × h around its centre.
 qw::ValueMap rectangleShape(std::string_view name, float x, float y, float w, float h, qw::ValueMap physics) {
   const float hw = w / 2, hh = h / 2;
@@ -230,20 +241,9 @@ TEST_F(LHPhysicsBodies, TracedFixturesComeFromTheLevel) {
 
 TEST_F(LHPhysicsBodies, DampingGravityScaleAndStartVelocityApply) {
   auto scene = play({bodyNode("floating", 100, 300, 10, 10,
-                              bodyOf(0, 2,
-                                     {{"genericFixture", qw::ValueMap{}},
-                                      {"gravityScale", 0},
-                                      {"angularDamping", 0.0},
-                                      {"angularVelocity", 0.0},
-                                      {"linearDamping", 0.0},
-                                      {"linearVelocity", "{60, 0}"}})),
+                              launched(0, 2, "{60, 0}", {{"gravityScale", 0}, {"angularVelocity", 0.0}})),
                      bodyNode("damped", 300, 300, 10, 10,
-                              bodyOf(0, 2,
-                                     {{"genericFixture", qw::ValueMap{}},
-                                      {"gravityScale", 0},
-                                      {"angularDamping", 0.0},
-                                      {"linearDamping", 1.0},
-                                      {"linearVelocity", "{60, 0}"}}))});
+                              launched(0, 2, "{60, 0}", {{"gravityScale", 0}, {"linearDamping", 1.0}}))});
   frames(60);
   // No gravity: a straight line at its start speed.
   EXPECT_NEAR(find(*scene, "floating")->getPositionY(), 300.0f, 1e-3f);
@@ -255,12 +255,7 @@ TEST_F(LHPhysicsBodies, DampingGravityScaleAndStartVelocityApply) {
 // A kinematic platform keeps its height and speed under gravity and under
 // the box that lands on it; the box rests on its top.
 TEST_F(LHPhysicsBodies, AKinematicBodyMovesAtItsOwnSpeedAndCarriesWhatLandsOnIt) {
-  auto scene = play({bodyNode("platform", 150, 200, 200, 20,
-                              bodyOf(0, 1,
-                                     {{"genericFixture", qw::ValueMap{}},
-                                      {"angularDamping", 0.0},
-                                      {"linearDamping", 0.0},
-                                      {"linearVelocity", "{30, 0}"}})),
+  auto scene = play({bodyNode("platform", 150, 200, 200, 20, launched(0, 1, "{30, 0}")),
                      bodyNode("box", 150, 260, 20, 20, bodyOf(0, 2))});
   frames(60);
   const qw::Node* platform = find(*scene, "platform");
@@ -278,13 +273,7 @@ TEST_F(LHPhysicsBodies, BulletsDoNotPassThroughThinBodies) {
     SCOPED_TRACE(bullet ? "bullet" : "plain body");
     auto scene = play({bodyNode("wall", 250, 300, 2, 400, bodyOf(3, 0)),
                        bodyNode("ball", 120, 300, 10, 10,
-                                bodyOf(1, 2,
-                                       {{"genericFixture", qw::ValueMap{}},
-                                        {"bullet", bullet},
-                                        {"gravityScale", 0},
-                                        {"angularDamping", 0.0},
-                                        {"linearDamping", 0.0},
-                                        {"linearVelocity", "{3000, 0}"}}))});
+                                launched(1, 2, "{3000, 0}", {{"bullet", bullet}, {"gravityScale", 0}}))});
     qw::PhysicsWorld* world = scene->getPhysicsWorld();
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->substepsFor(1.0f / 60.0f), bullet ? 10 : 1);
