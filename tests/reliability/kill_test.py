@@ -13,7 +13,9 @@ read before the run.
     kill_test.py QUIZWAY_EXECUTABLE [--kills N] [--lanes L] [--seed S]
                  [--longest SECONDS]
 
-Lanes run side by side, each with its own data folder. Prints the figures
+Lanes run side by side, each with its own data folder; a lane whose bot
+wins level 85 (the run ends by itself with 0) is checked the same way and
+plays again from an empty folder, so that every kill lands in a game. Prints the figures
 and exits 0 only with no lost write and no unreadable store.
 """
 
@@ -77,9 +79,13 @@ def run_lane(exe, lane, kills, seed, longest, folder):
         # the store start its log over every few writes, so kills land there too.
         env["QUIZWAY_STORE_LOG_PAGES"] = "8"
     known = {}  # the store as read after the previous kill
-    figures = {"kills": 0, "commits": 0, "in_flight": 0, "lost": 0, "unreadable": 0, "damage_reported": 0}
+    figures = {"kills": 0, "commits": 0, "in_flight": 0, "lost": 0, "unreadable": 0, "damage_reported": 0,
+               "games_won": 0}
     problems = []
-    for run in range(kills):
+    reached = 0  # the highest "Your-Level" this lane's store has held
+    run = -1
+    while figures["kills"] < kills and run < 2 * kills + 10:
+        run += 1
         process = subprocess.Popen(
             [exe, "--headless", "--autoplay", "--seed", str(rng.randrange(1 << 32)), "--lang",
              rng.choice(["en", "tr", "ar"]), "--data-dir", str(data)],
@@ -91,8 +97,10 @@ def run_lane(exe, lane, kills, seed, longest, folder):
         process.send_signal(signal.SIGKILL)
         process.wait()
         reader.join()
-        figures["kills"] += 1
-        if process.returncode != -signal.SIGKILL:
+        won_the_game = process.returncode == 0  # the bot stops with 0 only once level 85 is won
+        if process.returncode == -signal.SIGKILL:
+            figures["kills"] += 1
+        elif not won_the_game:
             problems.append(f"lane {lane} run {run}: ended by itself with {process.returncode} before the kill")
 
         # What the game said about the store it opened (the previous kill's file).
@@ -138,7 +146,15 @@ def run_lane(exe, lane, kills, seed, longest, folder):
                 figures["lost"] += 1
                 problems.append(f"lane {lane} run {run}: {key} reads {now!r}, expected one of {allowed!r}")
         known = store
-    return figures, problems, known
+        reached = max(reached, int(store.get("Your-Level", 0) or 0))
+        if won_the_game:
+            # Checked like a kill above; the lane then plays a new game from
+            # an empty folder, as a run past the end writes nothing more.
+            figures["games_won"] += 1
+            for suffix in ("", "-wal", "-shm"):
+                Path(str(database) + suffix).unlink(missing_ok=True)
+            known = {}
+    return figures, problems, {"Your-Level": reached}
 
 
 def main():
@@ -169,6 +185,7 @@ def main():
     print(f"kills {totals['kills']}, commits seen {totals['commits']}, writes in flight at a kill "
           f"{totals['in_flight']}, lost writes {totals['lost']}, unreadable stores {totals['unreadable']}, "
           f"damage reported at start {totals['damage_reported']}, levels reached per lane {levels}, "
+          f"games won and started again {totals['games_won']}, "
           f"wall {time.monotonic() - started:.0f} s")
     return 0 if not problems and totals["commits"] > 0 else 1
 
