@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "levelkit/LHCamera.h"
 #include "levelkit/LHGameWorldNode.h"
@@ -57,6 +58,61 @@ TEST_F(LHCameraTest, FollowsTheNodeAndKeepsTheViewInsideTheGameWorld) {
     step(1);
     EXPECT_NEAR(layer->getPositionX(), stop.layerX, 1e-3) << stop.heroX;
     EXPECT_NEAR(layer->getPositionY(), 0.0f, 1e-3);  // the world is as tall as the scene
+  }
+}
+
+// With an important area the lead slides towards the side the hero heads for
+// (so more of the way ahead shows) only after the hero turns, and stops at the
+// area's edge: 75 points either side of the centre across, 66.7 up and down.
+// The step that sees the turn only aims; the slide starts on the next one.
+TEST_F(LHCameraTest, LookAheadSlidesToTheEdgeOfTheImportantAreaAfterATurn) {
+  struct Leg {
+    float dx, dy;
+    int steps;
+    qw::Vec2 onScreen;  // where the hero stands in the view at the leg's end
+  };
+  struct Case {
+    const char* label;
+    bool smooth;
+    std::vector<Leg> legs;
+  };
+  const qw::Vec2 centre{187.5f, 333.5f};
+  const float across = 75.0f, upDown = 66.7f;
+  const Case cases[] = {
+      {"across",
+       false,
+       {{10, 0, 20, {centre.x + across, centre.y - upDown}},
+        {-10, 0, 20, {centre.x + across, centre.y - upDown}},
+        {10, 0, 11, {centre.x - 25.0f, centre.y - upDown}},  // two thirds over
+        {10, 0, 10, {centre.x - across, centre.y - upDown}},
+        {-10, 0, 20, {centre.x + across, centre.y - upDown}}}},
+      {"smoothed, at half the speed",
+       true,
+       {{10, 0, 5, {centre.x + across, centre.y - upDown}},
+        {-10, 0, 5, {centre.x + across, centre.y - upDown}},
+        {10, 0, 11, {centre.x + 25.0f, centre.y - upDown}}}},
+      {"up and down",
+       false,
+       {{0, 10, 20, {centre.x + across, centre.y - upDown}},
+        {0, -10, 11, {centre.x + across, centre.y + 33.3f}},
+        {0, -10, 10, {centre.x + across, centre.y + upDown}},
+        {0, 10, 20, {centre.x + across, centre.y - upDown}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(runWithCamera(
+        {{"restrictToGameWorld", false}, {"importantArea", "{0.4, 0.2}"}, {"smoothMovement", c.smooth}}));
+    step(1);
+    for (const Leg& leg : c.legs) {
+      for (int i = 0; i < leg.steps; ++i) {
+        hero->setPosition(hero->getPositionX() + leg.dx, hero->getPositionY() + leg.dy);
+        step(1);
+      }
+      EXPECT_NEAR(layer->getPositionX() + hero->getPositionX(), leg.onScreen.x, 0.05f)
+          << leg.dx << ", " << leg.dy;
+      EXPECT_NEAR(layer->getPositionY() + hero->getPositionY(), leg.onScreen.y, 0.05f)
+          << leg.dx << ", " << leg.dy;
+    }
   }
 }
 
