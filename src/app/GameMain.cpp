@@ -41,8 +41,6 @@ constexpr int kLongestBotRunFrames = 60 * 60 * 60 * 8;
 constexpr int kScreenWidth = 450;  // a phone held upright, in window points / headless pixels
 constexpr int kScreenHeight = 800;
 
-// The command line that replays a recording of this run, less the frame count
-// (the recording's last line gives it).
 // A script of kind T (touches and keys, or a tour) read from `path`; none,
 // with "quizway: <what> <why>" on stderr, when it cannot be read.
 template <class T>
@@ -53,6 +51,8 @@ std::optional<T> loadScript(const std::string& path, const char* what) {
   return loaded;
 }
 
+// The command line that replays a recording of this run, less the frame count
+// (the recording's last line gives it).
 std::string replayHint(const CommandLine& options, uint32_t seed, bool storeCopied) {
   std::string hint = "quizway --headless --script " + options.record + " --seed " + std::to_string(seed);
   if (!options.language.empty()) hint += " --lang " + options.language;
@@ -136,6 +136,11 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (!options.script.empty()) {
     script = loadScript<InputScript>(options.script, "script");
     if (!script) return 2;
+  }
+  std::optional<Tour> tour;
+  if (!options.tour.empty()) {
+    tour = loadScript<Tour>(options.tour, "tour");
+    if (!tour) return 2;
   }
 
   if (!options.view.empty()) {
@@ -221,16 +226,6 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (script) script->start();
   std::optional<AutoPlay> bot;
   std::shared_ptr<WorldRun> world;
-  std::optional<Tour> tour;
-  if (!options.tour.empty()) {
-    tour = loadScript<Tour>(options.tour, "tour");
-    if (!tour) {
-      director.reset();
-      platform.close();
-      qw::AudioEngine::getInstance().close();
-      return 2;
-    }
-  }
   if (options.autoplay) {
     bot.emplace(AutoPlay::Options{options.botAccuracy, seed, options.play > 0});
     if (tour) {
