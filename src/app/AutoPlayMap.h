@@ -39,11 +39,11 @@ namespace quizway {
 
 class AutoPlay;
 
+class Tour;
+
 /// What an endless play went through, watched at each result screen: one
 /// line a play on standard output, and the store's rules (a level's stars
 /// never lowered, gems never negative, "Your-Level" never going back).
-class Tour;
-
 class WorldRun {
  public:
   explicit WorldRun(int lastLevel) : lastLevel_(lastLevel) {}

@@ -1,6 +1,7 @@
 #include "engine/Sprite.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SetIfChanged.h"
 #include "engine/SpriteFrameCache.h"
@@ -12,6 +13,12 @@ Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& filename) {
   return createAutoreleasedWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(filename); });
+}
+
+Sprite* Sprite::createUncached(const std::string& filename) {
+  Texture* texture =
+      Texture::createWithFileData(FileUtils::getInstance()->getDataFromFile(filename), filename);
+  return texture ? createWithTexture(texture) : nullptr;
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {

@@ -21,6 +21,10 @@ class Sprite : public Node {
   static Sprite* create();
   /// A whole image through the texture cache; null when it cannot be loaded.
   static Sprite* create(const std::string& filename);
+  /// A whole image read afresh and kept out of the texture cache: for a picture
+  /// that changes under one name, or that the cache would hold to the end of
+  /// the game; null when it cannot be loaded.
+  static Sprite* createUncached(const std::string& filename);
   static Sprite* createWithTexture(Texture* texture);
   static Sprite* createWithSpriteFrame(SpriteFrame* frame);
   /// Null (and a message) when the cache has no frame of that name.

@@ -7,7 +7,6 @@
 #include "data/DataShared.h"
 #include "engine/Actions.h"
 #include "engine/Device.h"
-#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "panels/DialogText.h"
@@ -111,9 +110,7 @@ void Message::addNimbro() {
   if (!asset) return;
   // Read afresh and kept out of the texture cache: the cache would hold
   // every one of the eight pictures a game may show here to its end.
-  qw::Texture* texture = qw::Texture::createWithFileData(
-      qw::FileUtils::getInstance()->getDataFromFile(promoImage_), promoImage_);
-  qw::Sprite* promo = texture ? qw::Sprite::createWithTexture(texture) : nullptr;
+  qw::Sprite* promo = qw::Sprite::createUncached(promoImage_);
   if (!promo) return;
   const float sceneHeight = overlay_.getHost()->getContentSize().height;
   promo->setPosition(0.0f, sceneHeight / kPromoHeightDivisor);

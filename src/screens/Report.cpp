@@ -10,7 +10,6 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "engine/ui/Button.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
@@ -75,9 +74,7 @@ void Report::showScreenshot() {
   // Each play leaves a new picture, sometimes under a name used before: it is
   // read afresh and never goes into the texture cache, which would show a
   // stale picture and hold every play's picture until the game ends.
-  qw::Texture* texture =
-      qw::Texture::createWithFileData(qw::FileUtils::getInstance()->getDataFromFile(path), path);
-  qw::Sprite* picture = texture ? qw::Sprite::createWithTexture(texture) : nullptr;
+  qw::Sprite* picture = qw::Sprite::createUncached(path);
   if (!picture) {
     qw::log("Report: the screenshot %s cannot be read; the report is shown without it", path.c_str());
     return;
