@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -39,8 +40,10 @@ bool textFits(const std::string& text, const std::string& fontName, float fontSi
   return boxHeight <= 0.0f || wrapped.height <= boxHeight;
 }
 
-float fittingFontSize(const std::string& text, const std::string& fontName, float fontSize, float floorSize,
-                      float boxWidth, float boxHeight, bool wrap) {
+namespace {
+// The largest of the stepped sizes that fits, or none.
+std::optional<float> largestFitting(const std::string& text, const std::string& fontName, float fontSize,
+                                    float floorSize, float boxWidth, float boxHeight, bool wrap) {
   const float scale = measureScale();
   int refusedPixels = 0;
   for (float size = fontSize; size >= floorSize; size -= kStep) {
@@ -50,7 +53,13 @@ float fittingFontSize(const std::string& text, const std::string& fontName, floa
     if (textFits(text, fontName, size, boxWidth, boxHeight, wrap)) return size;
     refusedPixels = pixels;
   }
-  return floorSize;
+  return std::nullopt;
+}
+}  // namespace
+
+float fittingFontSize(const std::string& text, const std::string& fontName, float fontSize, float floorSize,
+                      float boxWidth, float boxHeight, bool wrap) {
+  return largestFitting(text, fontName, fontSize, floorSize, boxWidth, boxHeight, wrap).value_or(floorSize);
 }
 
 void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth, float boxHeight) {
@@ -59,9 +68,12 @@ void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth,
   const std::string& font = label->getSystemFontName();
   bool boxed = label->getDimensions().width > 0.0f;
   if (!boxed) {
-    float oneLine = fittingFontSize(text, font, fontSize, floorSize, boxWidth, boxHeight, false);
-    if (textFits(text, font, oneLine, boxWidth, boxHeight, false)) {
-      label->setSystemFontSize(oneLine);
+    // The floor itself is measured only when the steps found nothing (they may skip it).
+    std::optional<float> oneLine =
+        largestFitting(text, font, fontSize, floorSize, boxWidth, boxHeight, false);
+    if (!oneLine && textFits(text, font, floorSize, boxWidth, boxHeight, false)) oneLine = floorSize;
+    if (oneLine) {
+      label->setSystemFontSize(*oneLine);
       return;
     }
     // Too long for one line even at the floor: wrap it at the floor size.
