@@ -10,11 +10,12 @@
 namespace qw {
 
 namespace {
-float pixelScale() { return std::max(0.01f, Director::getInstance().getFrameScale()); }
 int toPixels(float points, float scale) { return static_cast<int>(std::lround(points * scale)); }
 }  // namespace
 
 Label* Label::create() { return createAutoreleased<Label>(); }
+
+float Label::pixelScale() { return std::max(0.01f, Director::getInstance().getFrameScale()); }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment,

@@ -27,6 +27,10 @@ class Label : public Node {
                               const Size& dimensions = {}, TextHAlignment hAlignment = TextHAlignment::Left,
                               TextVAlignment vAlignment = TextVAlignment::Top);
 
+  /// Pixels per point that labels draw at now (the frame's scale); text
+  /// measured at any other scale would not match what a label draws.
+  [[nodiscard]] static float pixelScale();
+
   bool init() override;
   bool init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
             TextHAlignment hAlignment, TextVAlignment vAlignment);

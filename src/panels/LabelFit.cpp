@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/TextRenderer.h"
 
@@ -14,7 +13,6 @@ namespace {
 // Measured at the frame's pixel scale, the one the label rasterises at: its
 // lines then break exactly where the label's will (at any other scale the
 // glyph widths round differently and a text can wrap into one line more).
-float measureScale() { return std::max(0.01f, qw::Director::getInstance().getFrameScale()); }
 int pixelsOf(float points, float scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
 constexpr float kStep = 0.5f;
 }  // namespace
@@ -22,7 +20,7 @@ constexpr float kStep = 0.5f;
 TextExtent measureText(const std::string& text, const std::string& fontName, float fontSize,
                        float wrapWidth) {
   if (text.empty()) return {};
-  const float scale = measureScale();
+  const float scale = qw::Label::pixelScale();
   qw::TextStyle style;
   style.fontName = fontName;
   style.pixelSize = pixelsOf(fontSize, scale);
@@ -44,7 +42,7 @@ namespace {
 // The largest of the stepped sizes that fits, or none.
 std::optional<float> largestFitting(const std::string& text, const std::string& fontName, float fontSize,
                                     float floorSize, float boxWidth, float boxHeight, bool wrap) {
-  const float scale = measureScale();
+  const float scale = qw::Label::pixelScale();
   int refusedPixels = 0;
   for (float size = fontSize; size >= floorSize; size -= kStep) {
     // A size drawn with the pixels of one just refused fits no better.
