@@ -128,14 +128,10 @@ void Texture::noteSolidArea(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0 || w * h > kLargestArea || !native_->surface) return;
   if (x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
   if (solidColourOf(x, y, w, h)) return;
-  const SDL_Surface* surface = native_->surface;
-  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  // Sampling clamps at the picture's edge. The pixels are held (checked
+  // above), so getPixel reloads nothing.
   const auto at = [&](int px, int py) {
-    px = std::clamp(px, 0, width_ - 1);  // sampling clamps at the picture's edge
-    py = std::clamp(py, 0, height_ - 1);
-    const uint8_t* p =
-        pixels + static_cast<size_t>(py) * static_cast<size_t>(surface->pitch) + static_cast<size_t>(px) * 4;
-    return Color4B{p[0], p[1], p[2], p[3]};
+    return getPixel(std::clamp(px, 0, width_ - 1), std::clamp(py, 0, height_ - 1));
   };
   const Color4B colour = at(x, y);
   if (colour.a != 255) return;
