@@ -118,7 +118,8 @@ void Loading::decodeNextMapPicture() {
     // A menu sheet's list is parsed with its picture; its frames are added at the hand-over.
     if (mapPicturesDecoded_ < kMenuSheets.size())
       (void)qw::SpriteFrameCache::getInstance().getSheetDictionary(
-          qw::FileUtils::getInstance()->fullPathForFilename(sheetList(kMenuSheets[mapPicturesDecoded_])));
+          qw::FileUtils::getInstance()->fullPathForFilename(
+              sheetList(kMenuSheets[mapPicturesDecoded_], getCurrentDeviceSuffix())));
     // A picture that cannot be decoded is left out; the sprites that need it say so.
     if (qw::Texture* texture = qw::TextureCache::getInstance().addImage(mapPictures_[mapPicturesDecoded_++]))
       picturesToUpload_.emplace_back(texture);
@@ -166,20 +167,18 @@ void Loading::seedStore() {
   }
 }
 
-std::string Loading::sheetList(int number) const {
+std::string Loading::sheetList(int number, const std::string& deviceSuffix) {
   return LHUtils::getImagePathWithFilename("SpriteSheet" + std::to_string(number) + ".plist",
-                                           kPublishedFolder, getCurrentDeviceSuffix());
+                                           kPublishedFolder, deviceSuffix);
 }
 
 void Loading::addSpriteSheet(int number, const std::string& deviceSuffix) {
-  const std::string sheet = "SpriteSheet" + std::to_string(number) + ".plist";
-  const std::string path = LHUtils::getImagePathWithFilename(sheet, kPublishedFolder, deviceSuffix);
   // A missing sheet leaves its frames out; the sprites that need them say so.
-  (void)qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path);
+  (void)qw::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheetList(number, deviceSuffix));
 }
 
 void Loading::addMenuSheet(size_t index) {
-  const std::string list = sheetList(kMenuSheets[index]);
+  const std::string list = sheetList(kMenuSheets[index], getCurrentDeviceSuffix());
   qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
   if (frames.isSpriteFramesWithFileLoaded(list)) return;
   // The list parsed and the picture decoded during the splash: only the frames are made here.

@@ -59,7 +59,7 @@ class Loading : public LHScene {
 
  private:
   /// "Published/<device>/SpriteSheet<number>.plist".
-  [[nodiscard]] std::string sheetList(int number) const;
+  [[nodiscard]] static std::string sheetList(int number, const std::string& deviceSuffix);
   /// The menu sheet `index` (of 2, 4, 5, 6, 7) from what the splash prepared.
   void addMenuSheet(size_t index);
   void decodeNextMapPicture();
