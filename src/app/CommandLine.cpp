@@ -58,7 +58,7 @@ std::string commandLineUsage() {
          "  --play N            start level N at once, after the loading screen's loads\n"
          "  --autoplay          a bot plays through injected touches\n"
          "  --bot-accuracy P    chance (0..1, default 0.9) that the bot judges right\n"
-         "  --tour FILE         the bot follows a scripted tour of the screens\n"
+         "  --tour FILE         the bot follows a scripted tour of the screens (headless: then ends)\n"
          "  --shots DIR         where the tour's shot steps write their pictures\n"
          "  --help              this text\n";
 }

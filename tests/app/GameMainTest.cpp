@@ -1,12 +1,15 @@
-// A whole headless run from the command line: the last frame is written, and
-// a screenshot that cannot be written fails the run.
+// A whole headless run from the command line: the last frame is written, a
+// screenshot that cannot be written fails the run, and a tour ends the run.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/GameMain.h"
 #include "engine/Image.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace quizway {
@@ -30,6 +33,21 @@ TEST(GameMain, ScreenshotThatCannotBeWrittenFailsTheRun) {
                         "--data-dir", folder.string()},
                        QUIZWAY_ASSETS_DIR);
   EXPECT_EQ(status, 1);
+}
+
+TEST(GameMain, AHeadlessTourEndsTheRunWhenItsLastStepIsDone) {
+  qw::test::TempFolder folder{"quizway-run"};
+  const std::filesystem::path tour = folder / "tour.txt";
+  std::ofstream(tour) << "map expect Your-Level 0\nmap shot map\n";
+  constexpr int kBound = 100000;  // far more than the loading screen and two steps need
+  qw::test::LogCapture log;
+  int status = runGame({"--headless", "--seed", "1", "--data-dir", (folder / "data").string(), "--tour",
+                        tour.string(), "--shots", folder.string(), "--frames", std::to_string(kBound)},
+                       QUIZWAY_ASSETS_DIR);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder / "map-en.png"));
+  EXPECT_FALSE(log.contains("ran " + std::to_string(kBound) + " frames"));
+  EXPECT_TRUE(log.contains("ran "));
 }
 
 }  // namespace
