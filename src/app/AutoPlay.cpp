@@ -166,7 +166,7 @@ std::optional<bool> AutoPlay::readTruth(qw::Scene* scene) {
 
 bool AutoPlay::stepGame(qw::Scene* scene) {
   auto* game = dynamic_cast<GameScene*>(scene);
-  if (!game) return false;
+  if (!game || gameHeld_) return false;
   if (game->isGameEnded()) return true;
   // A replay is a new game scene whose statements count from 1 again.
   if (game_.get() != game) {

@@ -66,6 +66,9 @@ class AutoPlay {
   [[nodiscard]] const Options& getOptions() const { return options_; }
   /// How often the game step judges right from now on (a tour's play or loss).
   void setAccuracy(double accuracy) { options_.accuracy = accuracy; }
+  /// While held, the game step leaves the game screen to the screen steps
+  /// (a tour waiting or taking a picture there); its clock still runs.
+  void holdGame(bool held) { gameHeld_ = held; }
   /// Seconds of game time since start.
   [[nodiscard]] double now() const { return clock_; }
 
@@ -97,6 +100,7 @@ class AutoPlay {
   bool answered_ = false;
   int answers_ = 0;
   int offerHandled_ = 0;  // the game's offer number the bot has answered
+  bool gameHeld_ = false;
 };
 
 }  // namespace quizway

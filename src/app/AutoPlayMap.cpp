@@ -350,6 +350,13 @@ struct Tour::Progress {
   double stepSince = 0.0;
   double pauseUntil = 0.0;
   bool waitStarted = false;
+  bool holdingGame = false;  // this tour holds the bot's game step
+
+  void holdGame(AutoPlay& bot, bool hold) {
+    if (hold == holdingGame) return;
+    holdingGame = hold;
+    bot.holdGame(hold);
+  }
 
   void fail(const Step& step, const std::string& why) {
     qw::log("tour: line %d (%s %s): %s", step.line, step.where.c_str(), step.action.c_str(), why.c_str());
@@ -434,7 +441,15 @@ bool Tour::finished() const {
 }
 
 bool Tour::Progress::frame(qw::Scene* scene, AutoPlay& bot) {
-  if (failed || next >= steps.size()) return false;
+  if (failed || next >= steps.size()) {
+    holdGame(bot, false);
+    return false;
+  }
+  const Step& step = steps[next];
+  const bool playing = step.action == "play" || step.action == "lose";
+  // The bot plays only the plays the tour asks for: a wait or a picture on
+  // the game screen finds the statement as the game left it.
+  holdGame(bot, step.where == "game" && !playing);
   const double now = bot.now();
   if (scene != seenScene.get()) {
     seenScene = scene;
@@ -445,8 +460,6 @@ bool Tour::Progress::frame(qw::Scene* scene, AutoPlay& bot) {
     if (!gestures.busy()) pauseUntil = now + kAfterGesture;
     return true;
   }
-  const Step& step = steps[next];
-  const bool playing = step.action == "play" || step.action == "lose";
   if (now - stepSince > (playing ? kPlayTimeout : kStepTimeout)) {
     fail(step, "its screen did not come up in time");
     return true;
