@@ -153,7 +153,8 @@ qw::skel::SkeletonAnimation* CharacterShop::createCharacter(const LHScene& scree
   const std::string atlas = "Spine/" + screen.getCurrentDeviceSuffix() + "/main character.atlas";
   qw::skel::SkeletonAnimation* node =
       qw::skel::SkeletonAnimation::createWithJsonFile(kSkeletonFile, atlas, scale);
-  if (node) node->setSkin(formatInt("skin%i", character + 1));
+  // A stored number no skin answers to would leave the character bare (eyes only).
+  if (node) node->setSkin(formatInt("skin%i", std::clamp(character, 0, kCharacterCount - 1) + 1));
   return node;
 }
 

@@ -72,7 +72,8 @@ class CharacterShop : public MapSideScreen {
   /// owned as owned and new. Answers those newly unlocked.
   static std::vector<int> unlockEarnedCharacters(qw::SettingsStore& store, int language);
   /// The worn character as every screen draws it, at `scale`, in the skin
-  /// of `character`; none (after the runtime's message) without its files.
+  /// of `character` (held within 0..26); none (after the runtime's message)
+  /// without its files.
   [[nodiscard]] static qw::skel::SkeletonAnimation* createCharacter(const LHScene& screen, int character,
                                                                     float scale);
   /// "selectedCharacter" within 0..26.

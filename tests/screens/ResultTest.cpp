@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "engine/Label.h"
 #include "plugins/LocalGamesService.h"
 #include "plugins/PluginManager.h"
 #include "screens/PlayTestSupport.h"
 #include "services/EditionConfig.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/SkeletonData.h"
 
 namespace quizway::test {
 namespace {
@@ -240,6 +243,33 @@ TEST_F(PlayTest, ResultLevelBoxReadsLevelOverTheNumberInEveryLanguage) {
     ASSERT_TRUE(score && best) << c.language;
     const qw::Label* top = score->getPositionY() > best->getPositionY() ? score : best;
     EXPECT_EQ(top->getString(), c.levelWord) << c.language;
+  }
+}
+
+// A stored choice beyond the 27 characters is worn as the nearest one on the
+// play and the result, as the map shows it, rather than as a skin that does
+// not exist (a bare skeleton: eyes and a shadow).
+TEST_F(PlayTest, AStoredCharacterOutOfRangeIsWornInARealSkin) {
+  for (const auto& [stored, skin] :
+       {std::pair{40, "skin27"}, std::pair{-3, "skin1"}, std::pair{5, "skin6"}}) {
+    store().setIntegerForKey(progress::kSelectedCharacter, stored);
+    GameScene* game = startLevel(1);
+    ASSERT_NE(game->getCharacter(), nullptr) << stored;
+    const auto* gameSkin = game->getCharacter()->getSkeleton().getSkin();
+    ASSERT_NE(gameSkin, nullptr) << stored;
+    EXPECT_EQ(gameSkin->getName(), skin) << stored;
+
+    data().levelWon = false;
+    data().correctCount = 3;
+    Result* result = Result::createScene();
+    ASSERT_NE(result, nullptr);
+    qw::Director::getInstance().replaceScene(result);
+    step(2);
+    ASSERT_NE(result->getCharacter(), nullptr) << stored;
+    const auto* resultSkin = result->getCharacter()->getSkeleton().getSkin();
+    ASSERT_NE(resultSkin, nullptr) << stored;
+    EXPECT_EQ(resultSkin->getName(), skin) << stored;
+    EXPECT_EQ(store().getIntegerForKey(progress::kSelectedCharacter), stored) << "nothing written back";
   }
 }
 
