@@ -1,5 +1,6 @@
 #include "screens/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -77,6 +78,8 @@ constexpr float kHeaderFloorFont = 12.0f;
 
 const qw::Color3B kWhite{255, 255, 255};
 const qw::Color3B kStockColour{254, 225, 112};
+constexpr float kStockFontSize = 14.0f;  // the power-up counts' size, as a button title's
+constexpr float kStockFloorSize = 5.0f;
 const qw::Color3B kTrailUp{70, 123, 222};
 const qw::Color3B kTrailDown{157, 76, 209};
 const qw::Color3B kTrailLeft{242, 90, 117};
@@ -205,8 +208,16 @@ void GameScene::wobble(qw::Node* button, float degrees, float seconds) {
 
 void GameScene::updatePowerUpTitle(qw::ui::Button* button, const char* stockKey, float a) {
   if (!button) return;
-  button->setTitleFontName(DataShared::getInstance().fontName);  // before the text: each change renders it
-  button->setTitleText(formatInt("%i", store().getIntegerForKey(stockKey)));
+  const std::string& font = DataShared::getInstance().fontName;
+  // A damaged store's negative stock shows as none. The badge is drawn for two
+  // digits; packs add up to three or four, which shrink to the width of two.
+  const std::string stock = formatInt("%i", std::max(0, store().getIntegerForKey(stockKey)));
+  const float badgeWidth = quizway::measureText("00", font, kStockFontSize).width;
+  // Font and size before the text: each change renders it.
+  button->setTitleFontName(font);
+  button->setTitleFontSize(
+      quizway::fittingFontSize(stock, font, kStockFontSize, kStockFloorSize, badgeWidth, 0.0f, false));
+  button->setTitleText(stock);
   button->setTitleColor(kStockColour);
   button->setTitlePositionDivisors(a, 1.2f);
 }

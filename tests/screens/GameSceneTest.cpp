@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/MotionStreak.h"
 #include "engine/Sprite.h"
+#include "panels/LabelFit.h"
 #include "screens/PlayTestSupport.h"
 #include "skeleton/Animation.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -34,6 +35,32 @@ TEST_F(GameSceneTest, BuildingCountsThePlayAndLogsTheFirstVisitOnce) {
   EXPECT_EQ(LHGetNodeProtocol(game->getGameWorldNode())->getChildNodeWithName("highScore"), nullptr);
   startLevel(3);
   EXPECT_EQ(store().getIntegerForKey(progress::kPlayCounter), 2);
+}
+
+// The stock badges are drawn for two digits. Bought packs make three or four
+// (ten skips for two gems), and a damaged store may hold a negative stock:
+// each count is shown inside its badge.
+TEST_F(GameSceneTest, PowerUpCountsStayInsideTheirBadges) {
+  const struct {
+    int stored;
+    const char* shown;
+  } cases[] = {{10, "10"}, {99, "99"}, {470, "470"}, {1000, "1000"}, {-99, "0"}};
+  for (const auto& c : cases) {
+    store().setIntegerForKey(progress::kSkip, c.stored);
+    store().setIntegerForKey(progress::kFreeze, c.stored);
+    GameScene* game = startLevel(3);
+    const float badge = measureText("00", data().fontName, 14.0f).width;
+    for (const char* name : {"Skip", "Freez"}) {
+      qw::ui::Button* button = game->getButton(name);
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_EQ(button->getTitleText(), c.shown) << name;
+      EXPECT_LE(button->getTitleLabel()->getContentSize().width, badge + 0.5f) << name << " " << c.stored;
+      if (c.stored == 10) {
+        EXPECT_FLOAT_EQ(button->getTitleFontSize(), 14.0f) << "two digits keep their size";
+      }
+    }
+    EXPECT_EQ(store().getIntegerForKey(progress::kSkip), c.stored) << "nothing written back";
+  }
 }
 
 TEST_F(GameSceneTest, ScriptedWinOfLevelOne) {
