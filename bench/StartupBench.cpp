@@ -39,7 +39,8 @@
 // inflate (a frame taken off its core for a few milliseconds shows in the
 // first only); a frame that waits on a file or a lock counts in the first only.
 //
-// Usage: bench_startup [runs]   (frame runs, default 3)
+// Usage: bench_startup [runs]   (frame runs, default 3); BENCH_CHANGE_FRAMES=1
+// also prints every frame of the change into the map (wall/cpu ms).
 
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -291,6 +292,12 @@ FrameRun timeFrames(bool thenTour) {
       run.longestFrame = frame;
     }
     run.longestChangeCpu = std::max(run.longestChangeCpu, cpuFrames[static_cast<size_t>(frame)]);
+  }
+  if (std::getenv("BENCH_CHANGE_FRAMES")) {
+    std::printf("  frames %d..%d:", changeStart - 1, changeEnd + 2);
+    for (int frame = changeStart - 1; frame <= changeEnd + 2; ++frame)
+      std::printf(" %.2f/%.2f", frames[static_cast<size_t>(frame)], cpuFrames[static_cast<size_t>(frame)]);
+    std::printf("\n");
   }
   if (thenTour) timeChanges();
   director.reset();

@@ -110,6 +110,7 @@ struct SdlRenderer::Impl {
   void drawQuad(const DrawCommand& c);
   bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
   bool copyOwn(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst);
+  bool fillOwn(const DrawCommand& c, const SDL_FRect& rect);
   bool fillSolidPatch(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst);
   bool rasteriseTriangles(const DrawCommand& c, const Vertex* vertices, size_t count);
   bool ownSource(const Texture* texture, raster::Source& source);
@@ -411,6 +412,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
       addRect(rect, {0.0f, 0.0f, 0.0f, 0.0f}, colorOf(c.color));
       return;
     }
+    if (blend == SDL_BLENDMODE_BLEND && fillOwn(c, rect)) return;
     flush();
     SDL_SetRenderDrawBlendMode(renderer, blend);
     SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -544,6 +546,26 @@ bool SdlRenderer::Impl::copyOwn(const DrawCommand& c, const SDL_Rect& src, const
       raster::copyUpright(target, picture, from, to, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return drawn;
+}
+
+// A blended solid rectangle on the software back-end (a fade's cover is one
+// over the whole frame, every frame of the fade), written into the target
+// after SDL's queued work, as SDL's fill would have written it.
+bool SdlRenderer::Impl::fillOwn(const DrawCommand& c, const SDL_FRect& rect) {
+  if (backend != Backend::Software || !surface || surface->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
+  // SDL truncates the (already whole) rectangle and fills at least one pixel each way.
+  const raster::PixelRect area{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                               std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
+  flush();
+  SDL_RenderFlush(renderer);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                              surface->h};
+  const SDL_Rect& clip = clipStack.back();
+  raster::blendFill(target, area, c.color, {clip.x, clip.y, clip.w, clip.h});
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
 // A stretched patch of one opaque colour (a screen's background is often a

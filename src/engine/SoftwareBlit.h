@@ -13,6 +13,8 @@
 //     modulation, its general rounding everywhere else
 // [X] SDL's sampling of scaled copies, also when the clip or the frame's
 //     edge cuts them (SDL moves the source rectangle then, rounded its way)
+// [X] straight-alpha fills of one colour over an upright rectangle (a
+//     fade's cover is one over the whole frame), SDL's fill arithmetic
 // [ ] source rectangles that leave the picture: answered false, for SDL
 // [ ] turned and flipped copies, linear sampling: not handled here
 
@@ -40,5 +42,10 @@ struct Picture {
 /// frame. False, having drawn nothing, for a case it leaves to SDL.
 bool copyUpright(const Target& target, const Picture& picture, PixelRect source, PixelRect destination,
                  Color4B color, Blend blend, const Clip& clip);
+
+/// Blends `color` at its alpha over `rect` (frame pixels), cut to `clip` and
+/// the frame: what SDL's software renderer makes of a blended fill, at a
+/// fraction of its per-pixel cost (two channels share each multiply).
+void blendFill(const Target& target, PixelRect rect, Color4B color, const Clip& clip);
 
 }  // namespace qw::raster

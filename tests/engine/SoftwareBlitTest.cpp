@@ -247,6 +247,59 @@ TEST_F(SoftwareBlit, EveryAlphaOverEveryFrameValue) {
   }
 }
 
+// Blended fills (a fade's cover) against SDL's RenderFillRect: every alpha
+// over every channel value, in black, white and a colour, then random
+// rectangles and clips that cross the frame's edge.
+TEST_F(SoftwareBlit, BlendedFillsMatchSdlPixelForPixel) {
+  const auto fillWithSdl = [this](PixelRect rect, Color4B color, const PixelRect* clip) {
+    const SDL_Rect sdlClip = clip ? SDL_Rect{clip->x, clip->y, clip->w, clip->h} : SDL_Rect{};
+    SDL_RenderSetClipRect(renderer_, clip ? &sdlClip : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                         static_cast<float>(rect.h)};
+    SDL_RenderFillRectF(renderer_, &area);
+    SDL_RenderFlush(renderer_);
+  };
+  const Target target{ours_.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight};
+  const Clip all{0, 0, kFrameWidth, kFrameHeight};
+  const PixelRect whole{0, 0, kFrameWidth, kFrameHeight};
+  for (const Color4B color : {Color4B{0, 0, 0, 0}, Color4B{255, 255, 255, 0}, Color4B{200, 17, 99, 0}}) {
+    for (int alpha = 0; alpha < 256; ++alpha) {
+      // Each channel runs through every value somewhere in the frame.
+      for (int y = 0; y < kFrameHeight; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdlFrame_->pixels) + y * sdlFrame_->pitch);
+        for (int x = 0; x < kFrameWidth; ++x) {
+          const auto v = static_cast<uint32_t>(y * kFrameWidth + x + alpha);
+          row[x] = ((v & 0xff) << 16) | (((v * 7 + 3) & 0xff) << 8) | ((255 - v) & 0xff);
+          ours_[static_cast<size_t>(y) * kFrameWidth + x] = row[x];
+        }
+      }
+      const Color4B fill{color.r, color.g, color.b, static_cast<uint8_t>(alpha)};
+      blendFill(target, whole, fill, all);
+      fillWithSdl(whole, fill, nullptr);
+      ASSERT_EQ(differing(), 0) << "colour " << int{color.r} << "," << int{color.g} << "," << int{color.b}
+                                << " alpha " << alpha;
+    }
+  }
+  std::mt19937 random(20261226);
+  for (int run = 0; run < 300; ++run) {
+    fillFrames(random);
+    const PixelRect rect{pick(random, -20, kFrameWidth), pick(random, -20, kFrameHeight),
+                         pick(random, 1, kFrameWidth + 20), pick(random, 1, kFrameHeight + 20)};
+    const Color4B fill{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                       static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+    const bool clipped = pick(random, 0, 1) == 0;
+    const PixelRect clip{pick(random, -8, kFrameWidth - 1), pick(random, -8, kFrameHeight - 1),
+                         pick(random, 1, kFrameWidth + 8), pick(random, 1, kFrameHeight + 8)};
+    blendFill(target, rect, fill, clipped ? Clip{clip.x, clip.y, clip.w, clip.h} : all);
+    fillWithSdl(rect, fill, clipped ? &clip : nullptr);
+    ASSERT_EQ(differing(), 0) << "run " << run << " rect " << rect.x << "," << rect.y << " " << rect.w << "x"
+                              << rect.h << (clipped ? " clipped" : "");
+  }
+}
+
 TEST_F(SoftwareBlit, LeavesSourcesOutsideThePictureToSdl) {
   const std::vector<uint8_t> pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4, 255);
   picture_ = pixels;
