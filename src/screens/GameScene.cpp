@@ -106,23 +106,6 @@ qw::Color3B headerColour(int world) {
   return {62, 188, 162};
 }
 
-qw::Color3B statementColour(uint32_t r) {
-  switch (r % 7) {
-    case 1:
-      return {211, 84, 10};
-    case 2:
-      return {255, 209, 12};
-    case 3:
-      return {53, 95, 157};
-    case 4:
-      return {247, 209, 148};
-    case 5:
-      return {255, 246, 141};
-    default:
-      return kWhite;
-  }
-}
-
 std::string progressText(int count, int target) {
   char text[64];
   std::snprintf(text, sizeof text, "%i/%i", count, target);
@@ -141,6 +124,26 @@ qw::Label* makeLabel(const std::string& text, float size, const std::string& nam
   return label;
 }
 }  // namespace
+
+qw::Color3B GameScene::statementColour(uint32_t r) {
+  // A deep blue (53, 95, 157) and a burnt orange (211, 84, 10) were barely
+  // legible on the dark streets; both are lighter in their own hue, so every
+  // colour reads at 3.5 : 1 or more on each world's street.
+  switch (r % 7) {
+    case 1:
+      return {255, 165, 100};
+    case 2:
+      return {255, 209, 12};
+    case 3:
+      return {150, 200, 255};
+    case 4:
+      return {247, 209, 148};
+    case 5:
+      return {255, 246, 141};
+    default:
+      return kWhite;
+  }
+}
 
 int GameScene::worldForLevel(int level) {
   if (level < 26) return 1;

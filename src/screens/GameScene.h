@@ -7,6 +7,7 @@
 // The play's shared state (level, counts, banked time, won flag) lives in
 // DataShared; the screen only holds what one visit needs.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class GameScene : public LHScene, public DeathTimerHost {
   [[nodiscard]] static GameScene* createScene();
   /// 1 below level 26, 2 below 51, 3 below 76, else 4.
   [[nodiscard]] static int worldForLevel(int level);
+  /// The colour of a statement's text for the random draw `r`: one of seven,
+  /// each readable on every world's street.
+  [[nodiscard]] static qw::Color3B statementColour(uint32_t r);
 
   bool initWithContentOfFile(const std::string& fileName) override;
 

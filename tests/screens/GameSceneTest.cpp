@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Label.h"
 #include "engine/MotionStreak.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "panels/LabelFit.h"
 #include "screens/PlayTestSupport.h"
 #include "skeleton/Animation.h"
@@ -60,6 +63,56 @@ TEST_F(GameSceneTest, PowerUpCountsStayInsideTheirBadges) {
       }
     }
     EXPECT_EQ(store().getIntegerForKey(progress::kSkip), c.stored) << "nothing written back";
+  }
+}
+
+// Relative luminance contrast of two colours, 1 to 21.
+double contrast(qw::Color3B a, qw::Color3B b) {
+  auto channel = [](uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  auto luminance = [&](qw::Color3B c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The statement is drawn in one of seven colours on the street of the level's
+// world; each must be readable on each street as the art paints it (large
+// bold text: 3.5 : 1 at the least).
+TEST_F(GameSceneTest, EveryStatementColourReadsOnEveryWorldsStreet) {
+  for (int level : {1, 26, 51, 76}) {
+    GameScene* game = startLevel(level);
+    ASSERT_NE(game->getStreet(), nullptr) << level;
+    // The road: the street's largest picture, under the lanes and kerbs.
+    qw::Sprite* street = nullptr;
+    float largest = 0.0f;
+    for (qw::Node* child : game->getStreet()->getChildren()) {
+      auto* sprite = dynamic_cast<qw::Sprite*>(child);
+      const qw::Rect box = child->getBoundingBox();
+      if (sprite && sprite->getTexture() && box.size.width * box.size.height > largest) {
+        street = sprite;
+        largest = box.size.width * box.size.height;
+      }
+    }
+    ASSERT_NE(street, nullptr) << level;
+    const qw::Rect rect = street->getTextureRect();
+    const float scale = qw::Director::getInstance().getContentScaleFactor();
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, std::pair{0.4f, 0.4f}, std::pair{0.6f, 0.6f}}) {
+      const qw::Color4B paint =
+          street->getTexture()->getPixel(static_cast<int>((rect.origin.x + rect.size.width * fx) * scale),
+                                         static_cast<int>((rect.origin.y + rect.size.height * fy) * scale));
+      ASSERT_EQ(paint.a, 255) << "level " << level << ": not a point of the street";
+      const qw::Color3B ground{paint.r, paint.g, paint.b};
+      for (uint32_t r = 0; r < 7; ++r) {
+        EXPECT_GE(contrast(GameScene::statementColour(r), ground), 3.5)
+            << "colour " << r << " on level " << level << "'s street (" << int(paint.r) << ", "
+            << int(paint.g) << ", " << int(paint.b) << ")";
+      }
+    }
   }
 }
 
