@@ -13,7 +13,10 @@
 #include "engine/ui/Button.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
+#include "levelkit/LHUINode.h"
+#include "panels/HandlerNotice.h"
 #include "panels/LabelFit.h"
+#include "panels/OverlayPanel.h"
 #include "screens/Result.h"
 #include "screens/ScreenConventions.h"
 #include "services/EditionConfig.h"
@@ -82,8 +85,16 @@ void Report::showScreenshot() {
   const qw::Size own = picture->getContentSize();
   const float scale = screenshotScale(screenSize_, own);
   if (scale <= 0.0f) return;
-  addChild(picture);
-  picture->setPosition(screenSize_.width / 2.0f, screenSize_.height / 2.0f);
+  // On the UI layer under the panels' dim, so a message opened over the
+  // report covers the picture instead of showing through it.
+  qw::Node* ui = getUINode();
+  if (ui) {
+    ui->addChild(picture, OverlayPanel::kDimZOrder - 1);
+    picture->setPosition(ui->convertToNodeSpace({screenSize_.width / 2.0f, screenSize_.height / 2.0f}));
+  } else {
+    addChild(picture);
+    picture->setPosition(screenSize_.width / 2.0f, screenSize_.height / 2.0f);
+  }
   picture->setScale(scale);
   screenshot_ = picture;
 
@@ -159,7 +170,10 @@ void Report::reportQF(qw::Ref* sender, qw::ui::TouchEventType type) {
     qw::log("Report: config.json names no support address for language %d; nothing is sent", data.language);
     return;
   }
-  if (!qw::Device::sendEmail(to, kSubject, body)) qw::log("Report: no mail handler took the report");
+  if (!qw::Device::sendEmail(to, kSubject, body)) {
+    qw::log("Report: no mail handler took the report");
+    showNoHandlerNotice(this);
+  }
 }
 
 void Report::goToMain(qw::Ref* sender, qw::ui::TouchEventType type) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
+#include "panels/HandlerNotice.h"
 #include "screens/MapScene.h"
 #include "screens/ScreenConventions.h"
 #include "services/EditionConfig.h"
@@ -140,7 +141,10 @@ void Settings::openLink(const std::string& url) {
     qw::log("Settings: config.json has no address for this button");
     return;
   }
-  if (!qw::Device::openURL(url)) qw::log("Settings: no handler took %s", url.c_str());
+  if (!qw::Device::openURL(url)) {
+    qw::log("Settings: no handler took %s", url.c_str());
+    showNoHandlerNotice(this);
+  }
 }
 
 void Settings::goFace(qw::Ref* sender, qw::ui::TouchEventType type) {

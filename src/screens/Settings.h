@@ -51,7 +51,8 @@ class Settings : public MapSideScreen {
 
  private:
   qw::ui::Slider* addSlider(const char* holderName, float value);
-  static void openLink(const std::string& url);
+  /// Hands `url` to the desktop; tells the player when nothing took it.
+  void openLink(const std::string& url);
 
   // Nodes, owned by the tree.
   qw::ui::Slider* effectsSlider_ = nullptr;

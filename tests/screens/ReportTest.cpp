@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "panels/HandlerNotice.h"
+#include "panels/Message.h"
 #include "plugins/LocalGamesService.h"
 #include "screens/Report.h"
 #include "screens/Result.h"
@@ -195,6 +199,48 @@ TEST_F(ReportScreenTest, HandAndReportFollowTheStatementsTruth) {
     tap("Next");  // the report can be sent again
     EXPECT_EQ(openedLinks.size(), 2u);
   }
+}
+
+// With no desktop opener (no mail program), the report button must say so
+// rather than seem to do nothing; the report can be tried again after.
+TEST_F(ReportScreenTest, AReportNobodyTookIsToldToThePlayer) {
+  qw::Device::setOpener([this](const std::string& url) {
+    openedLinks.push_back(url);
+    return false;
+  });
+  screenshot(450, 800);
+  question(true);
+  enter();
+  const std::string notice = DataShared::getInstance().getTextName(kNoHandlerTextKey);
+  ASSERT_FALSE(notice.empty());
+  EXPECT_EQ(findLabel(notice), nullptr);
+  tap("Next");
+  stepSeconds(1.0f);
+  EXPECT_EQ(openedLinks.size(), 1u);
+  EXPECT_NE(findLabel(notice), nullptr);
+  Report* report = runningAs<Report>();
+  ASSERT_NE(report, nullptr) << "the player stays on the report";
+
+  // The message covers the play's picture: drawn after it, not under it.
+  std::vector<const qw::Node*> drawn;
+  std::function<void(const qw::Node*)> visit = [&](const qw::Node* node) {
+    std::vector<qw::Node*> children = node->getChildren();
+    std::stable_sort(children.begin(), children.end(), [](const qw::Node* a, const qw::Node* b) {
+      return a->getLocalZOrder() < b->getLocalZOrder();
+    });
+    for (const qw::Node* child : children)
+      if (child->getLocalZOrder() < 0) visit(child);
+    drawn.push_back(node);
+    for (const qw::Node* child : children)
+      if (child->getLocalZOrder() >= 0) visit(child);
+  };
+  visit(report);
+  const auto at = [&](const qw::Node* node) {
+    return std::find(drawn.begin(), drawn.end(), node) - drawn.begin();
+  };
+  const qw::Node* panel = findNode(Message::kAssetName);
+  ASSERT_TRUE(panel && report->getScreenshot());
+  EXPECT_LT(at(report->getScreenshot()), at(panel));
 }
 
 TEST_F(ReportScreenTest, WithoutAScreenshotFileTheButtonsStillWork) {

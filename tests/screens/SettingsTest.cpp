@@ -9,8 +9,10 @@
 
 #include "data/ProgressKeys.h"
 #include "engine/AudioEngine.h"
+#include "engine/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "panels/HandlerNotice.h"
 #include "screens/MapScene.h"
 #include "screens/Settings.h"
 #include "services/EditionConfig.h"
@@ -124,6 +126,16 @@ TEST_F(SettingsTest, LinksComeFromTheEditionFile) {
   EXPECT_EQ(openedLinks, (std::vector<std::string>{config.getSocialPageA(2), config.getSocialPageB(2),
                                                    config.getStoreLink()}));
   EXPECT_EQ(openedLinks.front(), "https://example.com/social-a/tr");
+}
+
+TEST_F(SettingsTest, ALinkNobodyTookIsToldToThePlayer) {
+  qw::Device::setOpener([](const std::string&) { return false; });
+  enter();
+  const std::string notice = DataShared::getInstance().getTextName(kNoHandlerTextKey);
+  ASSERT_FALSE(notice.empty());
+  tap("web");
+  stepSeconds(1.0f);
+  EXPECT_NE(findLabel(notice), nullptr);
 }
 
 TEST_F(SettingsTest, RemovedControlsAreGoneAndBothWaysLeadToTheMap) {
