@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qw::ValueMap sheet = qw::PropertyList::readDictionaryFromBuffer(content, "fuzz");
   qw::DrawListRenderer renderer;
   for (const auto& [name, entry] : sheet["frames"].asValueMap()) {
-    qw::SpriteFrame* frame = cache.getSpriteFrameByName(name);
+    qw::SpriteFrame* frame = cache.getSpriteFrameByName(name.str());
     if (!frame) continue;
     const qw::Rect& r = frame->getRectInPixels();
     require(std::isfinite(r.origin.x) && std::isfinite(r.size.width) && r.size.width > 0 &&

@@ -123,11 +123,11 @@ void appendJson(const qw::Value& value, int indent, std::string& out) {
       return;
     case qw::Value::Type::Map: {
       const qw::ValueMap& map = value.asValueMap();
-      std::vector<const std::string*> keys;
+      std::vector<const qw::ValueKey*> keys;
       for (const auto& [key, item] : map) keys.push_back(&key);
       std::sort(keys.begin(), keys.end(), [](const auto* a, const auto* b) { return *a < *b; });
       appendBlock(out, indent, "{}", keys.size(), [&](size_t i) {
-        jsonString(*keys[i], out);
+        jsonString(keys[i]->str(), out);
         out += ": ";
         appendJson(map.at(*keys[i]), indent + 2, out);
       });
@@ -158,7 +158,7 @@ ViewResult viewSheet(const std::string& name, const qw::ValueMap& sheet) {
     return result;
   }
   std::vector<std::string> names;
-  for (const auto& [frameName, frame] : sheet.at("frames").asValueMap()) names.push_back(frameName);
+  for (const auto& [frameName, frame] : sheet.at("frames").asValueMap()) names.push_back(frameName.str());
   std::sort(names.begin(), names.end());
   const qw::ValueMap& metadata = sheet.count("metadata") ? sheet.at("metadata").asValueMap() : qw::ValueMap{};
   const auto meta = [&](const char* key) {

@@ -263,8 +263,7 @@ class BinaryReader {
         fail("binary plist dictionary " + std::to_string(ref) + " has a key that is not a string");
       }
       Value value = object(reference(valuesStart + i * referenceWidth_), depth);
-      std::string keyText = key.asString();
-      entries.emplace_back(std::move(keyText), std::move(value));
+      entries.emplace_back(key.asStringView(), std::move(value));
     }
     leave(ref);
     return Value(ValueMap::fromEntries(std::move(entries)));

@@ -599,7 +599,7 @@ class XmlReader {
       if (!valueFollows) fail(keyStart, "key " + quoted(key) + " has no value");
       // Read first and moved in once: an empty slot filled afterwards costs a move and an assignment.
       Value value = parseElement(depth);
-      entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
+      entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                            std::forward_as_tuple(std::move(value)));
     }
     finishSize(depth, entries);

@@ -238,7 +238,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     const auto& known = standardKeys(format);
     ValueMap extra;
     for (const auto& [key, value] : frame) {
-      if (!known.count(key)) extra.insert_or_assign(key, value);
+      if (!known.count(key.str())) extra.insert_or_assign(key, value);
     }
     spriteFrame->setUserInfo(std::move(extra));
     if (format == 3) {
@@ -251,9 +251,9 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         spriteFrame->setPolygon(polygonOf(
             frame, original,
             Size{static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh())},
-            name));
+            name.str()));
     }
-    frames_[name] = spriteFrame;
+    frames_[name.str()] = spriteFrame;
     ++added;
     if (format == 3) {
       for (const Value& alias : frame["aliases"].asValueVector()) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <ostream>
+#include <stdexcept>
 #include <type_traits>
 
 #include "engine/ShortDecimal.h"
@@ -349,6 +351,25 @@ bool Value::operator==(const Value& other) const {
   }
 }
 
+// ---- ValueKey ----------------------------------------------------------------
+
+static_assert(sizeof(ValueKey) == 16 && sizeof(char*) == 8, "a key is a pointer and a length at most");
+
+void ValueKey::makeLong(std::string_view text) {
+  if (text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("dictionary key too long");
+  char* const copy = new char[text.size() + 1];
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  const auto size = static_cast<std::uint32_t>(text.size());
+  std::memset(bytes_, 0, sizeof bytes_);
+  std::memcpy(bytes_, &copy, sizeof copy);
+  std::memcpy(bytes_ + sizeof copy, &size, sizeof size);
+  bytes_[kInlineSize] = kLongMark;
+}
+
+std::ostream& operator<<(std::ostream& out, const ValueKey& key) { return out << key.view(); }
+
 // ---- ValueMap ----------------------------------------------------------------
 
 ValueMap::ValueMap(std::initializer_list<value_type> entries)
@@ -377,9 +398,8 @@ ValueMap ValueMap::fromEntries(std::vector<value_type> entries) {
 }
 
 ValueMap::iterator ValueMap::lowerBound(std::string_view key) noexcept {
-  return std::lower_bound(
-      entries_.begin(), entries_.end(), key,
-      [](const value_type& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+  return std::lower_bound(entries_.begin(), entries_.end(), key,
+                          [](const value_type& entry, std::string_view k) { return entry.first.view() < k; });
 }
 
 ValueMap::iterator ValueMap::find(std::string_view key) noexcept {
@@ -406,9 +426,13 @@ const Value& ValueMap::at(std::string_view key) const noexcept {
   return value ? *value : kNullValue;
 }
 
-Value& ValueMap::operator[](std::string_view key) { return emplace(std::string(key), Value()).first->second; }
+Value& ValueMap::operator[](std::string_view key) {
+  auto it = lowerBound(key);
+  if (it != entries_.end() && it->first == key) return it->second;
+  return entries_.emplace(it, ValueKey(key), Value())->second;
+}
 
-std::pair<ValueMap::iterator, bool> ValueMap::insert_or_assign(std::string key, Value value) {
+std::pair<ValueMap::iterator, bool> ValueMap::insert_or_assign(ValueKey key, Value value) {
   auto it = lowerBound(key);
   if (it != entries_.end() && it->first == key) {
     it->second = std::move(value);
@@ -417,7 +441,7 @@ std::pair<ValueMap::iterator, bool> ValueMap::insert_or_assign(std::string key, 
   return {entries_.emplace(it, std::move(key), std::move(value)), true};
 }
 
-std::pair<ValueMap::iterator, bool> ValueMap::emplace(std::string key, Value value) {
+std::pair<ValueMap::iterator, bool> ValueMap::emplace(ValueKey key, Value value) {
   auto it = lowerBound(key);
   if (it != entries_.end() && it->first == key) return {it, false};
   return {entries_.emplace(it, std::move(key), std::move(value)), true};

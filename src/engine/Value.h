@@ -5,7 +5,8 @@
 // [X] leaves keep their text as written in the file and a kind tag (string,
 //     integer, real, boolean, date, data); the typed readers convert that text
 // [X] ValueMap: text keys, binary search over a flat sorted array (one
-//     allocation per dictionary, iteration in key order, last duplicate wins)
+//     allocation per dictionary, iteration in key order, last duplicate wins);
+//     keys of up to 15 bytes are held in place (ValueKey)
 // [X] ValueVector: a plain std::vector<Value>
 // [X] deep copies, cheap moves (40 bytes, containers held in place: one
 //     allocation fewer per container to build and to free)
@@ -21,9 +22,12 @@
 //   Date     ISO 8601 in UTC ("2024-05-01T12:00:00Z")
 //   Data     the decoded bytes (not base64)
 
+#include <compare>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,13 +63,103 @@ class ValueSource {
   Block* block_;
 };
 
+// A dictionary key. Up to 15 bytes of text (nearly every key a level or a
+// sheet writes) sit in the key itself, longer ones in an allocation of their
+// own; at 16 bytes, half a std::string, a dictionary's entries stay small and
+// the short keys cost nothing to make or to drop. Reads like a string: it
+// compares with any text, converts to std::string_view, and has size(),
+// data() and c_str().
+class ValueKey {
+ public:
+  static constexpr std::size_t kInlineSize = 15;
+
+  ValueKey() noexcept { makeInline({}); }
+  ValueKey(std::string_view text) {  // NOLINT: implicit, so map.emplace("k", v) reads naturally
+    if (text.size() <= kInlineSize) {
+      makeInline(text);
+    } else {
+      makeLong(text);
+    }
+  }
+  ValueKey(const char* text) : ValueKey(std::string_view(text ? text : "")) {}  // NOLINT: as above
+  ValueKey(const std::string& text) : ValueKey(std::string_view(text)) {}       // NOLINT: as above
+  ValueKey(const ValueKey& other) : ValueKey(other.view()) {}
+  ValueKey(ValueKey&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.makeInline({});
+  }
+  ValueKey& operator=(const ValueKey& other) {
+    if (this != &other) *this = ValueKey(other);
+    return *this;
+  }
+  ValueKey& operator=(ValueKey&& other) noexcept {
+    if (this != &other) {
+      release();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      other.makeInline({});
+    }
+    return *this;
+  }
+  ~ValueKey() { release(); }
+
+  [[nodiscard]] std::size_t size() const noexcept {
+    return isLong() ? longSize() : kInlineSize - static_cast<unsigned char>(bytes_[kInlineSize]);
+  }
+  [[nodiscard]] std::size_t length() const noexcept { return size(); }
+  [[nodiscard]] bool empty() const noexcept { return size() == 0; }
+  [[nodiscard]] const char* data() const noexcept { return isLong() ? longData() : bytes_; }
+  [[nodiscard]] const char* c_str() const noexcept { return data(); }
+  [[nodiscard]] std::string_view view() const noexcept {
+    return isLong() ? std::string_view(longData(), longSize())
+                    : std::string_view(bytes_, kInlineSize - static_cast<unsigned char>(bytes_[kInlineSize]));
+  }
+  operator std::string_view() const noexcept { return view(); }  // NOLINT: reads as text anywhere
+  [[nodiscard]] std::string str() const { return std::string(view()); }
+  explicit operator std::string() const { return str(); }
+
+  friend bool operator==(const ValueKey& key, std::string_view text) noexcept { return key.view() == text; }
+  friend std::strong_ordering operator<=>(const ValueKey& key, std::string_view text) noexcept {
+    return key.view() <=> text;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const ValueKey& key);
+
+ private:
+  // The last byte tells the forms apart: 15 minus the length for text held in
+  // place (so a 15-byte key ends in its own terminator), kLongMark for a
+  // pointer to an allocation (bytes 0-7) and its length (bytes 8-11).
+  static constexpr char kLongMark = static_cast<char>(0x80);
+
+  [[nodiscard]] bool isLong() const noexcept { return bytes_[kInlineSize] == kLongMark; }
+  [[nodiscard]] const char* longData() const noexcept {
+    const char* text;
+    std::memcpy(&text, bytes_, sizeof text);
+    return text;
+  }
+  [[nodiscard]] std::size_t longSize() const noexcept {
+    std::uint32_t size;
+    std::memcpy(&size, bytes_ + sizeof(char*), sizeof size);
+    return size;
+  }
+  void makeInline(std::string_view text) noexcept {
+    std::memset(bytes_, 0, sizeof bytes_);
+    if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
+    bytes_[kInlineSize] = static_cast<char>(kInlineSize - text.size());
+  }
+  void makeLong(std::string_view text);
+  void release() noexcept {
+    if (isLong()) delete[] longData();
+  }
+
+  char bytes_[16];
+};
+
 // A dictionary: sorted by key, looked up by binary search.
 //
 // Keys must not be changed through iterators (that would break the order);
 // insert or erase instead.
 class ValueMap {
  public:
-  using value_type = std::pair<std::string, Value>;
+  using value_type = std::pair<ValueKey, Value>;
   using iterator = std::vector<value_type>::iterator;
   using const_iterator = std::vector<value_type>::const_iterator;
 
@@ -99,9 +193,9 @@ class ValueMap {
   // Inserts a null value when the key is missing.
   Value& operator[](std::string_view key);
 
-  std::pair<iterator, bool> insert_or_assign(std::string key, Value value);
+  std::pair<iterator, bool> insert_or_assign(ValueKey key, Value value);
   // Keeps an existing value; the bool tells whether the entry is new.
-  std::pair<iterator, bool> emplace(std::string key, Value value);
+  std::pair<iterator, bool> emplace(ValueKey key, Value value);
   std::size_t erase(std::string_view key);
   iterator erase(const_iterator position);
   void clear() noexcept;

@@ -62,7 +62,7 @@ class LHUuidValueFrame : public LHFrame {
     LHFrame::initWithDictionary(dict, property);
     for (const auto& [uuid, text] : dict.dictForKey(key)) {
       T value{};
-      if (parse(text, value)) values_.insert_or_assign(uuid, value);
+      if (parse(text, value)) values_.insert_or_assign(uuid.str(), value);
     }
     return true;
   }

@@ -78,7 +78,7 @@ bool LHAnimationProperty::initWithDictionary(LHDictionary dict, LHAnimation* ani
     const qw::Node* animated = animation ? animation->animatedNode() : nullptr;
     const LHNodeProtocol* protocol = LHGetNodeProtocol(animated);
     for (const auto& [uuid, entry] : subproperties) {
-      qw::Node* descendant = protocol ? protocol->getChildNodeWithUUID(uuid) : nullptr;
+      qw::Node* descendant = protocol ? protocol->getChildNodeWithUUID(uuid.str()) : nullptr;
       std::unique_ptr<LHAnimationProperty> subproperty;
       if (descendant && dynamic_cast<LHNodeAnimationProtocol*>(descendant)) {
         subproperty = newSubpropertyForNode(descendant);
@@ -91,7 +91,7 @@ bool LHAnimationProperty::initWithDictionary(LHDictionary dict, LHAnimation* ani
       }
       subproperty->bindToParent(this, descendant);
       subproperty->initWithDictionary(LHDictionary::fromValue(&entry), animation);
-      addSubproperty(uuid, std::move(subproperty));
+      addSubproperty(uuid.str(), std::move(subproperty));
     }
   }
   const LHArray frames = dict.arrayForKey("Frames");

@@ -17,7 +17,7 @@ bool LHBoneFrame::initWithDictionary(LHDictionary dict, LHAnimationProperty* pro
     qw::Vec2 position;
     const float rotation = info.floatForKey("rot");
     if (!LHUtils::parsePoint(info.stringForKey("pos"), position) || !std::isfinite(rotation)) continue;
-    infos_.insert_or_assign(name, std::make_unique<LHBoneFrameInfo>(position, rotation));
+    infos_.insert_or_assign(name.str(), std::make_unique<LHBoneFrameInfo>(position, rotation));
   }
   return true;
 }

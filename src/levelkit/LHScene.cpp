@@ -327,7 +327,7 @@ bool LHScene::hasEditorBodyInfoForImageFilePath(const std::string& imagePath) co
   const qw::Value* frames = sheet->second->get("frames");
   if (!frames || !frames->isMap()) return false;
   for (const auto& [name, frame] : frames->asValueMap()) {
-    if (sheetBody(*sheet->second, name)) return true;
+    if (sheetBody(*sheet->second, name.str())) return true;
   }
   return false;
 }

@@ -209,7 +209,7 @@ TEST(ValueMap, FromEntriesSortsAndKeepsTheLastOfRepeatedKeys) {
   const ValueMap map = ValueMap::fromEntries({{"b", 1}, {"a", 2}, {"c", 3}, {"a", 4}, {"b", 5}});
   ASSERT_EQ(map.size(), 3u);
   std::string order;
-  for (const auto& [key, value] : map) order += key + "=" + value.asString() + " ";
+  for (const auto& [key, value] : map) order += key.str() + "=" + value.asString() + " ";
   EXPECT_EQ(order, "a=4 b=5 c=3 ");
 }
 
