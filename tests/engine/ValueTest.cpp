@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Value.h"
 
@@ -242,6 +243,52 @@ TEST(ValueMap, LookupsInsertionAndRemoval) {
   for (int i = 99; i >= 0; --i) many.insert_or_assign("key" + std::to_string(i * 7 % 100), i);
   ASSERT_EQ(many.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(many.contains("key" + std::to_string(i))) << i;
+}
+
+// Keys change form at 16 bytes (held in place up to 15): every operation on
+// both sides of that edge, and on the empty key.
+TEST(ValueKey, ShortAndLongKeysReadCompareCopyAndMoveAlike) {
+  for (const std::string& text : {std::string(), std::string("x"), std::string(14, 'a'), std::string(15, 'b'),
+                                  std::string(16, 'c'), std::string(17, 'd'), std::string(300, 'e')}) {
+    SCOPED_TRACE(text.size());
+    const ValueKey key(text);
+    EXPECT_EQ(key.size(), text.size());
+    EXPECT_EQ(key.view(), text);
+    EXPECT_EQ(std::string(key.c_str()), text);  // terminated in both forms
+    EXPECT_EQ(key.str(), text);
+    EXPECT_TRUE(key == text);
+    EXPECT_FALSE(key == text + "z");
+    EXPECT_TRUE(key < text + "z");
+    EXPECT_TRUE(text + "z" > key);
+
+    ValueKey copy(key);
+    EXPECT_EQ(copy, key);
+    EXPECT_NE(copy.data(), key.data());
+    ValueKey moved(std::move(copy));
+    EXPECT_EQ(moved.view(), text);
+    EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from key reads as empty
+    ValueKey assigned("something else entirely, long enough to allocate");
+    assigned = key;
+    EXPECT_EQ(assigned.view(), text);
+    assigned = ValueKey("short");
+    EXPECT_EQ(assigned.view(), "short");
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.view(), text);
+  }
+}
+
+TEST(ValueKey, DictionariesOrderAndFindKeysOfEitherForm) {
+  const std::string longKey = "relativeImagePath";  // 17 bytes
+  ValueMap map{{longKey, 1}, {"relativeImagePat", 2}, {"relative", 3}, {"zz", 4}, {"", 5}};
+  EXPECT_EQ(map.at(longKey).asInt(), 1);
+  EXPECT_EQ(map.at("relativeImagePat").asInt(), 2);
+  EXPECT_EQ(map.at("").asInt(), 5);
+  std::vector<std::string> order;
+  for (const auto& [key, value] : map) order.push_back(key.str());
+  EXPECT_EQ(order, (std::vector<std::string>{"", "relative", "relativeImagePat", longKey, "zz"}));
+  const ValueMap copy = map;  // keys of a copy are its own
+  map.clear();
+  EXPECT_EQ(copy.at(longKey).asInt(), 1);
 }
 
 }  // namespace
