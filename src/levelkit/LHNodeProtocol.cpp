@@ -342,13 +342,15 @@ void LHNodeProtocol::loadGenericInfo(const LHNodeKeys& keys) {
   if (!node) return;
   // Applied in their documented order.
   if (keys.name) node->setName(keys.name->asStringView());
-  setUuid(keys.uuid ? keys.uuid->asString() : std::string());
+  // From the text in place: asString() would first give the leaf a copy of
+  // its own, dropped with the tree a moment later.
+  setUuid(keys.uuid ? std::string(keys.uuid->asStringView()) : std::string());
 
   std::vector<std::string> tags;
   const LHArray tagArray = LHArray::fromValue(keys.tags);
   tags.reserve(tagArray.count());
   for (std::size_t i = 0; i < tagArray.count(); ++i) tags.push_back(tagArray.stringAtIndex(i));
-  setTags(tags);
+  setTags(std::move(tags));
 
   applyUserProperty(LHDictionary::fromValue(keys.userPropertyInfo),
                     keys.userPropertyName ? keys.userPropertyName->asString() : std::string());
@@ -437,6 +439,7 @@ bool LHNodeProtocol::loadLayerNodeFromDictionary(LHDictionary dict, qw::Node* pa
   qw::Node* self = LHGetNode(this);
   if (!self) return false;
   if (parent) parent->addChild(self);
+  if (LHScene* scene = LHScene::findScene(self)) scene->noteLayerBuilt(*self);
   const LHNodeKeys keys = LHNodeKeys::find(dict);
   loadGenericInfo(keys);
   // Through the node's own setPosition: the game world refuses moves while its scene loads.

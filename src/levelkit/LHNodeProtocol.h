@@ -58,9 +58,9 @@ class LHNodeProtocol {
   LHNodeProtocol& operator=(const LHNodeProtocol&) = delete;
 
   [[nodiscard]] virtual const std::string& getUuid() const { return uuid_; }
-  virtual void setUuid(const std::string& uuid) { uuid_ = uuid; }
+  virtual void setUuid(std::string uuid) { uuid_ = std::move(uuid); }
   [[nodiscard]] virtual std::vector<std::string> getTags() const { return tags_; }
-  virtual void setTags(const std::vector<std::string>& tags) { tags_ = tags; }
+  virtual void setTags(std::vector<std::string> tags) { tags_ = std::move(tags); }
   [[nodiscard]] virtual bool containsTag(const std::string& tag) const;
   [[nodiscard]] virtual LHUserPropertyProtocol* getUserProperty() const { return userProperty_.get(); }
 

@@ -146,6 +146,7 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) try {
   backUINode_.reset();
   gameWorldNode_.reset();
   uiNode_.reset();
+  nestedLayerBuilt_ = false;
   currentDevice_ = device;
 
   loadGenericInfoFromDictionary(dict);
@@ -160,6 +161,7 @@ bool LHScene::initWithContentOfFile(const std::string& fileName) try {
 
   loadGameWorldRect(dict);
   loadChildrenFromDictionary(dict);
+  if (!nestedLayerBuilt_) findTopLevelLayers();
 
   if (dict.boolForKey("useGlobalGravity")) {
     const qw::Vec2 direction = dict.pointForKey("globalGravityDirection");
@@ -249,6 +251,28 @@ LHUINode* LHScene::getUINode() {
 LHBackUINode* LHScene::getBackUINode() {
   if (!backUINode_) backUINode_ = firstChildOfType<LHBackUINode>(this, &LHNodeProtocol::isBackUINode);
   return backUINode_.get();
+}
+
+void LHScene::noteLayerBuilt(const qw::Node& layer) {
+  if (loading_ && layer.getParent() != this) nestedLayerBuilt_ = true;
+}
+
+// When every layer of the level sits directly under the scene, as the editor
+// writes them, the first of each type among the scene's children is the first
+// in pre-order too: found here, screens asking for their layers do not walk
+// every node of the level (the map's walk cost a tenth of its build).
+void LHScene::findTopLevelLayers() {
+  for (qw::Node* child : getChildren()) {
+    const LHNodeProtocol* protocol = LHGetNodeProtocol(child);
+    if (!protocol) continue;
+    if (!gameWorldNode_ && protocol->isGameWorldNode()) {
+      if (auto* layer = dynamic_cast<LHGameWorldNode*>(child)) gameWorldNode_ = layer;
+    } else if (!uiNode_ && protocol->isUINode()) {
+      if (auto* layer = dynamic_cast<LHUINode*>(child)) uiNode_ = layer;
+    } else if (!backUINode_ && protocol->isBackUINode()) {
+      if (auto* layer = dynamic_cast<LHBackUINode*>(child)) backUINode_ = layer;
+    }
+  }
 }
 
 // --- assets, fixtures, late loading, bodies ---------------------------------------------

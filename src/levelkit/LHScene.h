@@ -92,6 +92,8 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   [[nodiscard]] LHGameWorldNode* getGameWorldNode();
   [[nodiscard]] LHUINode* getUINode();
   [[nodiscard]] LHBackUINode* getBackUINode();
+  // Told by each layer as it is built into this scene's level.
+  void noteLayerBuilt(const qw::Node& layer);
 
   // The root dictionary of an asset file beside the level ("<dir of the level>
   // <name>.plist"), loaded once and cached; none when it cannot be read.
@@ -146,6 +148,7 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   [[nodiscard]] bool designRectFromDictionary(LHDictionary dict, qw::Rect& rect) const;
   void detectPinch(const std::vector<qw::Touch*>& touches);
   [[nodiscard]] std::vector<qw::RefPtr<LHCamera>> zoomingCameras() const;
+  void findTopLevelLayers();
 
   static LHScene* loadingScene_;  // the scene inside initWithContentOfFile, if any
 
@@ -168,5 +171,6 @@ class LHScene : public qw::Scene, public LHNodeProtocol {
   qw::Vec2 touchStartLocation_;
   std::optional<qw::Vec2> pendingGravity_;  // set while there was no world yet
   bool loading_ = false;
+  bool nestedLayerBuilt_ = false;  // during the load, a layer not directly under the scene
   float previousPinchDistance_ = 0.0f;
 };

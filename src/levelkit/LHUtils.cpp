@@ -102,6 +102,7 @@ qw::Color3B LHUtils::color3BFromString(std::string_view text) {
 }
 
 std::uint8_t LHUtils::truncatedLowByte(double value) {
+  if (value >= 0.0 && value < 256.0) return static_cast<std::uint8_t>(value);  // every alpha a level writes
   if (!std::isfinite(value)) return 0;
   // Exact for every finite double: the remainder of the truncated value by 256,
   // taken as the two's-complement low byte.

@@ -157,6 +157,22 @@ TEST_F(LHSceneLoading, LayersAreTheFirstOfTheirTypeInPreOrderAndStayCached) {
   EXPECT_EQ(scene->getUINode(), first);
 }
 
+TEST_F(LHSceneLoading, TopLevelLayersAreTheFirstOfTheirTypeInDrawingOrder) {
+  // All layers directly under the scene (found without a walk): the child
+  // order, sorted by z-order, decides, as it does for the walk.
+  writePlist("Published/TopLayers.lhplist",
+             level({node("LHUINode", "lateUI", {{"zOrder", 5}}), node("LHGameWorldNode", "world"),
+                    node("LHUINode", "earlyUI", {{"zOrder", -1}}), node("LHBackUINode", "back")}));
+  qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile("Published/TopLayers.lhplist");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(scene->getUINode(), nullptr);
+  EXPECT_EQ(scene->getUINode()->getName(), "earlyUI");
+  ASSERT_NE(scene->getGameWorldNode(), nullptr);
+  EXPECT_EQ(scene->getGameWorldNode()->getName(), "world");
+  ASSERT_NE(scene->getBackUINode(), nullptr);
+  EXPECT_EQ(scene->getBackUINode()->getName(), "back");
+}
+
 TEST_F(LHSceneLoading, DesignOffsetCentresASmallerDesignArea) {
   qw::ValueMap root =
       level({node("LHUINode", "ui", {}, {node("LHNode", "corner", {{"generalPosition", "{0, 0}"}})})});
