@@ -106,13 +106,26 @@ qw::ui::Slider* Settings::addSlider(const char* holderName, float value) {
   return slider;
 }
 
+namespace {
+// A volume moved by hand is meant to be heard: the mute of the desktop's M
+// key (which leaves the sliders where they were) ends with it.
+void endMuteForAVolumeChange() {
+  qw::AudioEngine& audio = qw::AudioEngine::getInstance();
+  if (!audio.isMuted()) return;
+  audio.setMuted(false);
+  qw::SettingsStore::getInstance()->setBoolForKey(progress::kMuted, false);
+}
+}  // namespace
+
 void Settings::slideCallback(qw::ui::Slider* slider) {
+  endMuteForAVolumeChange();
   const float volume = slider->getValue() / kSliderMaximum;
   qw::AudioEngine::getInstance().setEffectsVolume(volume);
   qw::SettingsStore::getInstance()->setFloatForKey(progress::kEffectsVolume, volume);
 }
 
 void Settings::slideCallbackMusic(qw::ui::Slider* slider) {
+  endMuteForAVolumeChange();
   const float volume = slider->getValue() / kSliderMaximum * kMusicRange;
   qw::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
   qw::SettingsStore::getInstance()->setFloatForKey(progress::kMusicVolume, volume);

@@ -77,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(Volumes, SettingsSliders,
                                            SlideCase{"MusicToNothing", true, 0.0f, 0.0f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The M key mutes without moving the sliders; a player who then raises a
+// volume here wants to hear it, and opening the screen alone changes nothing.
+TEST_F(SettingsTest, MovingAVolumeEndsTheKeysMute) {
+  for (bool music : {false, true}) {
+    qw::AudioEngine& audio = qw::AudioEngine::getInstance();
+    audio.setMuted(true);
+    store().setBoolForKey(progress::kMuted, true);
+    Settings* screen = enter();
+    step(10);
+    EXPECT_TRUE(audio.isMuted()) << music;
+    qw::ui::Slider* slider = music ? screen->getMusicSlider() : screen->getEffectsSlider();
+    ASSERT_NE(slider, nullptr);
+    const qw::Vec2 from = along(slider, slider->getValue());
+    touchDown(from);
+    step();
+    touchMove(along(slider, 30.0f));
+    step();
+    touchUp(along(slider, 30.0f));
+    step();
+    EXPECT_FALSE(audio.isMuted()) << music;
+    EXPECT_FALSE(store().getBoolForKey(progress::kMuted)) << music;
+  }
+}
+
 TEST_F(SettingsTest, StoredVolumesOutOfRangeAreShownClampedAndNotWritten) {
   store().setFloatForKey(progress::kEffectsVolume, 3.0f);
   store().setFloatForKey(progress::kMusicVolume, -1.0f);
