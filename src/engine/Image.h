@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -20,6 +21,21 @@ class Image {
  public:
   Image() = default;
   Image(int width, int height, Color4B fill = {0, 0, 0, 0});
+  Image(const Image&) = default;
+  Image& operator=(const Image&) = default;
+  // A moved-from image is an empty one, not a size with no pixels behind it.
+  Image(Image&& other) noexcept
+      : width_(std::exchange(other.width_, 0)),
+        height_(std::exchange(other.height_, 0)),
+        pixels_(std::move(other.pixels_)) {}
+  Image& operator=(Image&& other) noexcept {
+    if (this == &other) return *this;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    pixels_ = std::move(other.pixels_);
+    other.pixels_.clear();
+    return *this;
+  }
 
   /// Empty (and one log line naming `name`) when the bytes are no image.
   [[nodiscard]] static Image decode(const std::vector<uint8_t>& bytes, std::string_view name);

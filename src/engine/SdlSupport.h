@@ -18,6 +18,7 @@ class SdlRenderer;
 struct Texture::Native {
   SDL_Surface* surface =
       nullptr;                 // RGBA32, straight alpha; owned; null once a reloadable texture is uploaded
+  Image adopted;               // the pixels `surface` points into when it was made over an image
   SDL_Texture* gpu = nullptr;  // made on first draw, for `owner`
   SDL_Renderer* owner = nullptr;
   bool ownerIsSoftware = false;  // `gpu` is a streaming RGBA32 texture whose pixels can be read

@@ -59,6 +59,29 @@ bool Texture::init(const Image& image, std::string_view name) {
   return true;
 }
 
+Texture* Texture::createWithImage(Image&& image, std::string_view name) {
+  return createAutoreleased<Texture>(std::move(image), name);
+}
+
+bool Texture::init(Image&& image, std::string_view name) {
+  if (image.empty()) return false;
+  const int width = image.getWidth();
+  const int height = image.getHeight();
+  native_->adopted = std::move(image);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(native_->adopted.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log("Texture: cannot hold %.*s: %s", static_cast<int>(name.size()), name.data(), SDL_GetError());
+    native_->adopted = Image();
+    return false;
+  }
+  native_->surface = surface;
+  width_ = width;
+  height_ = height;
+  name_ = name;
+  return true;
+}
+
 Texture* Texture::createWithFileData(const std::vector<uint8_t>& bytes, const std::string& path) {
   return createAutoreleased<Texture>(bytes, path);
 }

@@ -32,7 +32,11 @@ class Texture : public Ref {
 
   /// Null when the image is empty.
   [[nodiscard]] static Texture* createWithImage(const Image& image, std::string_view name = {});
+  /// Keeps the image's own pixels rather than a copy (a label's raster is
+  /// made, handed over and never used again); `image` is left empty.
+  [[nodiscard]] static Texture* createWithImage(Image&& image, std::string_view name = {});
   bool init(const Image& image, std::string_view name);
+  bool init(Image&& image, std::string_view name);
   /// Decodes `bytes` (PNG or JPEG) read from `path`; null with a message when
   /// they are not a picture. `path` is where the pixels are read again from.
   [[nodiscard]] static Texture* createWithFileData(const std::vector<uint8_t>& bytes,

@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "support/HeadlessTest.h"
 
@@ -66,6 +67,17 @@ inline void expectMatchesReference(const Image& actual, const std::string& name,
 }
 
 /// Channel-wise closeness of one pixel.
+/// Pixels of `texture` that are not exactly `expected`'s (every one when the sizes differ).
+inline long pixelsDifferingFrom(const Texture& texture, const Image& expected) {
+  if (texture.getPixelsWide() != expected.getWidth() || texture.getPixelsHigh() != expected.getHeight())
+    return static_cast<long>(expected.getWidth()) * expected.getHeight() + 1;
+  long differing = 0;
+  for (int y = 0; y < expected.getHeight(); ++y)
+    for (int x = 0; x < expected.getWidth(); ++x)
+      differing += texture.getPixel(x, y) == expected.getPixel(x, y) ? 0 : 1;
+  return differing;
+}
+
 inline ::testing::AssertionResult colorNear(Color4B actual, Color4B expected, int tolerance = 12) {
   int d = std::max(
       {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});

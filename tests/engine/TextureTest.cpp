@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/RenderTestSupport.h"
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
@@ -124,6 +125,16 @@ TEST_P(TextureFromFile, AFileGoneBeforeTheNextBackendDrawsNothingWithAMessage) {
   EXPECT_EQ(lit, 0) << "nothing of the picture is left to draw";
   EXPECT_TRUE(log.contains("coded.png")) << "the message names the file";
   EXPECT_EQ(texture->getPixel(3, 3), (Color4B{0, 0, 0, 0}));
+}
+
+TEST(TextureFromImage, AnImageHandedOverIsKeptAsItIsAndLeftEmpty) {
+  Image image = codedPicture();
+  RefPtr<Texture> texture = Texture::createWithImage(std::move(image), "handed over");
+  ASSERT_TRUE(texture);
+  EXPECT_TRUE(image.empty());  // NOLINT(bugprone-use-after-move): the texture took the pixels
+  EXPECT_TRUE(texture->holdsPixels());
+  EXPECT_EQ(test::pixelsDifferingFrom(*texture, codedPicture()), 0);
+  EXPECT_EQ(Texture::createWithImage(Image(), "nothing"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextureFromFile, test::bothBackends(), test::backendName);
