@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/LabelRasterCache.h"
 #include "engine/Renderer.h"
 #include "engine/SetIfChanged.h"
 
@@ -88,15 +89,14 @@ void Label::refresh() {
   style.boxHeight = toPixels(dimensions_.height, scale);
   style.horizontal = hAlignment_;
   style.vertical = vAlignment_;
-  Image image = TextRenderer::render(text_, style);
-  texture_ = image.empty() ? nullptr : Texture::createWithImage(image, "label: " + text_.substr(0, 32));
+  texture_ = LabelRasterCache::getInstance().rasterFor(text_, style);
   renderedScale_ = scale;
   dirty_ = false;
 
   Size size = dimensions_;
   if (texture_) {
-    if (size.width <= 0.0f) size.width = static_cast<float>(image.getWidth()) / scale;
-    if (size.height <= 0.0f) size.height = static_cast<float>(image.getHeight()) / scale;
+    if (size.width <= 0.0f) size.width = static_cast<float>(texture_->getPixelsWide()) / scale;
+    if (size.height <= 0.0f) size.height = static_cast<float>(texture_->getPixelsHigh()) / scale;
   } else if (size.height <= 0.0f) {
     size.height = 0.0f;
   }

@@ -59,6 +59,7 @@ struct FontCacheState {
   std::map<std::string, std::string> resolved;
   std::map<std::string, std::string> fontMap;
   bool fontMapRead = false;
+  uint64_t generation = 0;
   std::set<std::string> reported;
   bool ttfReady = false;
 
@@ -309,18 +310,29 @@ void breakParagraph(const Paragraph& p, int maxWidth, std::vector<Line>& lines) 
 }
 
 void blitAlpha(Image& target, SDL_Surface* glyphs, int x, int y) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
-  SDL_LockSurface(rgba);
-  for (int row = 0; row < rgba->h; ++row) {
+  // Blended glyphs come as 32-bit pixels with alpha: read it in place rather
+  // than convert a copy of every run (one buffer less per run, per label).
+  SDL_Surface* source = glyphs;
+  SDL_Surface* converted = nullptr;
+  if (glyphs->format->BytesPerPixel != 4 || glyphs->format->Amask == 0) {
+    converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!converted) return;
+    source = converted;
+  }
+  const uint32_t mask = source->format->Amask;
+  const int shift = source->format->Ashift;
+  SDL_LockSurface(source);
+  for (int row = 0; row < source->h; ++row) {
     int ty = y + row;
     if (ty < 0 || ty >= target.getHeight()) continue;
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels) +
-                      static_cast<size_t>(row) * static_cast<size_t>(rgba->pitch);
-    for (int col = 0; col < rgba->w; ++col) {
+    const auto* src = static_cast<const uint8_t*>(source->pixels) +
+                      static_cast<size_t>(row) * static_cast<size_t>(source->pitch);
+    for (int col = 0; col < source->w; ++col) {
       int tx = x + col;
       if (tx < 0 || tx >= target.getWidth()) continue;
-      uint8_t alpha = src[static_cast<size_t>(col) * 4 + 3];
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, src + static_cast<size_t>(col) * 4, sizeof pixel);
+      const auto alpha = static_cast<uint8_t>((pixel & mask) >> shift);
       if (alpha == 0) continue;
       uint8_t* dst =
           target.data() +
@@ -328,8 +340,8 @@ void blitAlpha(Image& target, SDL_Surface* glyphs, int x, int y) {
       dst[3] = std::max(dst[3], alpha);
     }
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  SDL_UnlockSurface(source);
+  if (converted) SDL_FreeSurface(converted);
 }
 
 }  // namespace
@@ -384,6 +396,7 @@ std::string TextRenderer::resolveFont(const std::string& fontName) {
 
 void TextRenderer::purgeFonts() {
   FontCacheState& s = state();
+  ++s.generation;
   for (auto& [key, font] : s.fonts) {
     if (font) TTF_CloseFont(font);
   }
@@ -394,6 +407,8 @@ void TextRenderer::purgeFonts() {
   s.fontMap.clear();
   s.fontMapRead = false;
 }
+
+uint64_t TextRenderer::fontGeneration() { return state().generation; }
 
 namespace {
 

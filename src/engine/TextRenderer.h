@@ -13,6 +13,7 @@
 //     top/centre/bottom placement in a box height (taller text is cut)
 // [ ] no outlines, shadows, kerning across runs, or per-glyph colour
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class TextRenderer {
   [[nodiscard]] static std::string fallbackFontPath();
   /// Closes every open font (shutdown, tests).
   static void purgeFonts();
+  /// Counts the purges, so that what was drawn with the old fonts can be dropped.
+  [[nodiscard]] static uint64_t fontGeneration();
 };
 
 }  // namespace qw
