@@ -28,8 +28,13 @@ void ActionManager::update(float dt, uint64_t frameIndex) {
   currentFrame_ = frameIndex;
   updating_ = true;
   // Targets and actions may be added or removed by the actions themselves
-  // (a call-back that runs another action), so loop by index on copies.
-  std::vector<Node*> targets = order_;
+  // (a call-back that runs another action), so loop by index on copies. The
+  // copy reuses last frame's buffer: a fresh one each frame, as long as the
+  // screen's animated nodes are many, was a steady churn of the allocator.
+  // A nested update finds the buffer taken and makes its own.
+  std::vector<Node*> targets;
+  targets.swap(updateOrder_);
+  targets.assign(order_.begin(), order_.end());
   for (Node* target : targets) {
     auto it = targets_.find(target);
     if (it == targets_.end() || it->second.paused) continue;
@@ -50,6 +55,8 @@ void ActionManager::update(float dt, uint64_t frameIndex) {
   }
   updating_ = false;
   for (Node* target : targets) purge(target);
+  targets.clear();
+  if (targets.capacity() > updateOrder_.capacity()) targets.swap(updateOrder_);
 }
 
 void ActionManager::purge(Node* target) {

@@ -53,7 +53,8 @@ class ActionManager {
   void removeMatching(Node* target, std::optional<int> tag, bool firstOnly);
 
   std::unordered_map<const Node*, Element> targets_;
-  std::vector<Node*> order_;  // stable iteration order: first action first
+  std::vector<Node*> order_;        // stable iteration order: first action first
+  std::vector<Node*> updateOrder_;  // update's copy of order_, kept for its capacity
   uint64_t currentFrame_ = 0;
   bool updating_ = false;
 };
