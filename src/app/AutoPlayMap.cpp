@@ -8,6 +8,9 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
+#if defined(__SANITIZE_ADDRESS__)
+#include <unistd.h>
+#endif
 
 #include "app/AutoPlay.h"
 #include "app/ScriptLines.h"
@@ -200,19 +203,36 @@ namespace {
 // Under the address sanitizer the resident size is mostly the sanitizer's
 // own (freed memory waits in a 256 MB quarantine, and its allocator keeps
 // what it mapped), so with QUIZWAY_HEAP_TRACE=1 each play also says how many
-// bytes the game holds; the soak script follows that too.
+// bytes the game holds; the soak script follows that too. QUIZWAY_HEAP_TRACE=N
+// (N > 1) adds, every N plays, the sanitizer's own breakdown (per size class
+// mapped and in use, large chunks, quarantine, stack depot) and the resident
+// size, to find what grows.
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's runtime has it; not every compiler installs its header.
+// The sanitizer's runtime has them; not every compiler installs its header.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __asan_print_accumulated_stats();
 #endif
 
-void traceHeap() {
+void traceHeap(int plays) {
 #if defined(__SANITIZE_ADDRESS__)
-  static const bool enabled = [] {
+  static const int every = [] {
     const char* flag = std::getenv("QUIZWAY_HEAP_TRACE");
-    return flag && flag[0] == '1';
+    return flag ? std::atoi(flag) : 0;
   }();
-  if (enabled) std::fprintf(stderr, "heap: %zu bytes in use\n", __sanitizer_get_current_allocated_bytes());
+  if (every <= 0) return;
+  std::fprintf(stderr, "heap: %zu bytes in use\n", __sanitizer_get_current_allocated_bytes());
+  if (every > 1 && plays % every == 0) {
+    long pages = 0, residentPages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+      std::fclose(statm);
+    }
+    std::fprintf(stderr, "allocator stats after play %d, resident %ld KiB:\n", plays,
+                 residentPages * (sysconf(_SC_PAGESIZE) / 1024));
+    __asan_print_accumulated_stats();
+  }
+#else
+  (void)plays;
 #endif
 }
 }  // namespace
@@ -228,7 +248,7 @@ void WorldRun::playEnded(int level, bool won, uint64_t frame) {
   std::printf("level %d %s, stars %d, gems %d, frame %llu\n", level, won ? "won" : "lost", stars,
               store.getIntegerForKey(progress::kGems), static_cast<unsigned long long>(frame));
   std::fflush(stdout);
-  traceHeap();
+  traceHeap(plays_);
   if (reachedTheEnd()) qw::Director::getInstance().end();
 }
 

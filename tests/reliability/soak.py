@@ -3,7 +3,7 @@
 watched from outside.
 
     soak.py QUIZWAY_EXECUTABLE [--frames N] [--seed S] [--until-level L]
-            [--data-dir DIR] [--sample SECONDS]
+            [--data-dir DIR] [--sample SECONDS] [--log FILE]
 
 The game runs headless with the bot (--autoplay) on a fresh data folder and
 reports each store commit on stderr (QUIZWAY_STORE_TRACE=1); from those the
@@ -58,6 +58,7 @@ def main():
     parser.add_argument("--data-dir", default="")
     parser.add_argument("--sample", type=float, default=0.5)
     parser.add_argument("--lang", default="en")
+    parser.add_argument("--log", default="", help="keep the game's whole output in this file")
     args = parser.parse_args()
 
     scratch = tempfile.TemporaryDirectory(prefix="quizway-soak-") if not args.data_dir else None
@@ -67,7 +68,7 @@ def main():
     if args.frames:
         command += ["--frames", str(args.frames)]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy", QUIZWAY_STORE_TRACE="1",
-               QUIZWAY_HEAP_TRACE="1",
+               QUIZWAY_HEAP_TRACE=os.environ.get("QUIZWAY_HEAP_TRACE", "1"),
                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1"))
     started = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
@@ -77,8 +78,12 @@ def main():
     samples = []  # (seconds, rss KiB, descriptors)
     lock = threading.Lock()
 
+    log = open(args.log, "wb") if args.log else None
+
     def follow():
         for raw in process.stdout:
+            if log:
+                log.write(raw)
             line = raw.decode(errors="replace").rstrip("\n")
             with lock:
                 state["lines"] += 1
@@ -124,6 +129,8 @@ def main():
                     rss_at_ten = rss
         time.sleep(args.sample)
     follower.join()
+    if log:
+        log.close()
     wall = time.monotonic() - started
 
     problems = list(state["broken"])
