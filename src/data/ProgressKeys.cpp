@@ -55,13 +55,22 @@ std::string newCharacter(int character) { return numbered("youGotNewCharacter%i"
 bool seedFirstRun(qw::SettingsStore& store) {
   store.setBoolForKey(characterUnlocked(0).c_str(), true);
   if (store.getBoolForKey(kFirstRunDone)) return false;
-  store.setIntegerForKey(kGems, kFirstRunGems);
+  // A store that lost only its first-run mark (copied by hand, or from a tool)
+  // still holds the player's gems and stock: the defaults fill what is missing
+  // and overwrite nothing. On a fresh install every one of them is missing.
+  auto seedInteger = [&store](const char* key, int value) {
+    if (!store.hasKey(key)) store.setIntegerForKey(key, value);
+  };
+  auto seedFloat = [&store](const char* key, float value) {
+    if (!store.hasKey(key)) store.setFloatForKey(key, value);
+  };
+  seedInteger(kGems, kFirstRunGems);
   store.setBoolForKey(kFirstRunDone, true);
-  store.setFloatForKey(kEffectsVolume, kFirstRunEffectsVolume);
-  store.setFloatForKey(kMusicVolume, kFirstRunMusicVolume);
-  store.setIntegerForKey(kHearts, kFirstRunHearts);
-  store.setIntegerForKey(kSkip, kFirstRunSkip);
-  store.setIntegerForKey(kFreeze, kFirstRunFreeze);
+  seedFloat(kEffectsVolume, kFirstRunEffectsVolume);
+  seedFloat(kMusicVolume, kFirstRunMusicVolume);
+  seedInteger(kHearts, kFirstRunHearts);
+  seedInteger(kSkip, kFirstRunSkip);
+  seedInteger(kFreeze, kFirstRunFreeze);
   store.flush();
   return true;
 }

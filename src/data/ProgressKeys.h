@@ -67,8 +67,8 @@ inline constexpr float kFirstRunMusicVolume = 0.5f;
 inline constexpr float kFirstRunEffectsVolume = 1.0f;
 
 /// The start-of-run seeding: marks character 0 owned on every start and, on
-/// the first run only, writes the first-run values and flushes. Answers true
-/// when it seeded (a first run).
+/// the first run only, writes the first-run values the store does not hold yet
+/// and flushes. Answers true when it seeded (a first run).
 bool seedFirstRun(qw::SettingsStore& store);
 
 /// One use of a power-up: stock − 1 and counter + 1, or nothing when the

@@ -160,8 +160,9 @@ void Loading::seedStore() {
   audio.setBackgroundMusicVolume(store.getFloatForKey(progress::kMusicVolume));
   audio.setEffectsVolume(store.getFloatForKey(progress::kEffectsVolume));
   if (progress::seedFirstRun(store)) {
-    audio.setBackgroundMusicVolume(progress::kFirstRunMusicVolume);
-    audio.setEffectsVolume(progress::kFirstRunEffectsVolume);
+    // The first-run volumes, or those a store without its first-run mark kept.
+    audio.setBackgroundMusicVolume(store.getFloatForKey(progress::kMusicVolume));
+    audio.setEffectsVolume(store.getFloatForKey(progress::kEffectsVolume));
   } else {
     (void)HeartsTimer::getInstance()->loading();
   }

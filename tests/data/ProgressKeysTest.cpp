@@ -50,6 +50,25 @@ TEST_F(ProgressKeysTest, SecondStartDoesNotReseed) {
   EXPECT_TRUE(store.getBoolForKey(characterUnlocked(0).c_str()));  // set on every start
 }
 
+// Progress copied without its first-run mark is still the player's: the
+// first-run defaults fill only what the store does not hold.
+TEST_F(ProgressKeysTest, AStoreWithProgressButNoFirstRunMarkKeepsIt) {
+  store.setIntegerForKey(kGems, 95);
+  store.setIntegerForKey(kSkip, 0);
+  store.setFloatForKey(kMusicVolume, 0.1f);
+  store.setIntegerForKey(kYourLevel, 40);
+  EXPECT_TRUE(seedFirstRun(store));
+  EXPECT_EQ(store.getIntegerForKey(kGems), 95);
+  EXPECT_EQ(store.getIntegerForKey(kSkip), 0);
+  EXPECT_FLOAT_EQ(store.getFloatForKey(kMusicVolume), 0.1f);
+  EXPECT_EQ(store.getIntegerForKey(kYourLevel), 40);
+  EXPECT_EQ(store.getIntegerForKey(kFreeze), 10);  // missing ones get the defaults
+  EXPECT_EQ(store.getIntegerForKey(kHearts), 8);
+  EXPECT_FLOAT_EQ(store.getFloatForKey(kEffectsVolume), 1.0f);
+  EXPECT_TRUE(store.getBoolForKey(kFirstRunDone));
+  EXPECT_FALSE(seedFirstRun(store));
+}
+
 TEST_F(ProgressKeysTest, PowerUpUseNeedsStock) {
   store.setIntegerForKey(kSkip, 1);
   EXPECT_TRUE(usePowerUp(store, kSkip, kSkipCounter));
