@@ -74,14 +74,15 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 Texture* Label::getTexture() {
-  if (dirty_ || renderedScale_ != pixelScale()) refresh();
+  if (renderedScale_ != pixelScale()) refresh();
+  if (dirty_) {
+    texture_ = LabelRasterCache::getInstance().rasterFor(text_, styleAt(renderedScale_));
+    dirty_ = false;
+  }
   return texture_.get();
 }
 
-// The content size is asked for right after a change (layout code reads it),
-// so the raster is rebuilt at once; a 40-letter label costs about 0.02 ms.
-void Label::refresh() {
-  float scale = pixelScale();
+TextStyle Label::styleAt(float scale) const {
   TextStyle style;
   style.fontName = fontName_;
   style.pixelSize = toPixels(fontSize_, scale);
@@ -89,14 +90,26 @@ void Label::refresh() {
   style.boxHeight = toPixels(dimensions_.height, scale);
   style.horizontal = hAlignment_;
   style.vertical = vAlignment_;
-  texture_ = LabelRasterCache::getInstance().rasterFor(text_, style);
+  return style;
+}
+
+// The content size is asked for right after a change (layout code reads it),
+// so it is known at once: from a kept raster, else measured. Drawing waits
+// for the first draw, so that a text set and then fitted (a new size, a box)
+// is drawn once, at the end.
+void Label::refresh() {
+  const float scale = pixelScale();
+  const TextStyle style = styleAt(scale);
+  texture_ = LabelRasterCache::getInstance().find(text_, style);
+  const TextSize measured = texture_ ? TextSize{texture_->getPixelsWide(), texture_->getPixelsHigh()}
+                                     : TextRenderer::measure(text_, style);
   renderedScale_ = scale;
-  dirty_ = false;
+  dirty_ = !texture_;
 
   Size size = dimensions_;
-  if (texture_) {
-    if (size.width <= 0.0f) size.width = static_cast<float>(texture_->getPixelsWide()) / scale;
-    if (size.height <= 0.0f) size.height = static_cast<float>(texture_->getPixelsHigh()) / scale;
+  if (measured.width > 0 && measured.height > 0) {
+    if (size.width <= 0.0f) size.width = static_cast<float>(measured.width) / scale;
+    if (size.height <= 0.0f) size.height = static_cast<float>(measured.height) / scale;
   } else if (size.height <= 0.0f) {
     size.height = 0.0f;
   }

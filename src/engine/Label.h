@@ -66,6 +66,7 @@ class Label : public Node {
 
  private:
   void refresh();
+  [[nodiscard]] TextStyle styleAt(float scale) const;
 
   std::string text_;
   std::string fontName_;

@@ -1,5 +1,6 @@
 #include "engine/LabelRasterCache.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qw {
@@ -18,7 +19,7 @@ LabelRasterCache& LabelRasterCache::getInstance() {
   return *cache;
 }
 
-Texture* LabelRasterCache::rasterFor(const std::string& text, const TextStyle& style) {
+Texture* LabelRasterCache::find(const std::string& text, const TextStyle& style) {
   if (fontGeneration_ != TextRenderer::fontGeneration()) {
     clear();
     fontGeneration_ = TextRenderer::fontGeneration();
@@ -32,16 +33,20 @@ Texture* LabelRasterCache::rasterFor(const std::string& text, const TextStyle& s
   key_ += style.fontName;
   key_.push_back('\0');
   key_ += text;
-  if (auto found = index_.find(key_); found != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
-    return found->second->texture.get();
-  }
+  auto found = index_.find(key_);
+  if (found == index_.end()) return nullptr;
+  entries_.splice(entries_.begin(), entries_, found->second);
+  return found->second->texture.get();
+}
 
+Texture* LabelRasterCache::rasterFor(const std::string& text, const TextStyle& style) {
+  if (Texture* kept = find(text, style)) return kept;
   Image image = TextRenderer::render(text, style);
   if (image.empty()) return nullptr;
   const size_t bytes = image.byteSize();
   Texture* texture = Texture::createWithImage(std::move(image), "label: " + text.substr(0, 32));
-  if (!texture || bytes > budget_ || !seenBefore(std::hash<std::string>{}(key_))) return texture;
+  if (!texture || bytes > std::min(budget_, kLargestKept) || !seenBefore(std::hash<std::string>{}(key_)))
+    return texture;
   entries_.push_front({key_, texture, bytes});
   index_.emplace(entries_.front().key, entries_.begin());
   bytes_ += bytes;

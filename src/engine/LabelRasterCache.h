@@ -9,7 +9,8 @@
 //     applied when drawing, so it is no part of the key
 // [X] a text is kept from its second drawing on, so a statement shown once
 //     passes through without pushing out what comes back
-// [X] least recently used out first, within a budget of pixel bytes
+// [X] least recently used out first, within a budget of pixel bytes; short
+//     texts only (titles, counters, buttons)
 // [X] forgets everything when the fonts are purged (a font file may differ)
 // [ ] no glyphs shared between different texts
 
@@ -30,14 +31,19 @@ namespace qw {
 
 class LabelRasterCache {
  public:
-  static constexpr size_t kDefaultBudget = size_t{4} << 20;  // bytes of pixels, about 450 short titles
-  static constexpr size_t kSeenLimit = 4096;                 // texts remembered as drawn once
+  static constexpr size_t kDefaultBudget = size_t{1} << 20;  // bytes of pixels, about 100 short titles
+  // A long text (a statement) is seldom shown again soon, and one would push
+  // out dozens of titles and counters: rasters above this are not kept.
+  static constexpr size_t kLargestKept = size_t{24} << 10;
+  static constexpr size_t kSeenLimit = 4096;  // texts remembered as drawn once
 
   static LabelRasterCache& getInstance();
 
   /// The raster of `text` in `style`: the kept one, or drawn now. Null for a
   /// text that draws nothing.
   [[nodiscard]] Texture* rasterFor(const std::string& text, const TextStyle& style);
+  /// The kept raster of `text` in `style`, or null; draws nothing.
+  [[nodiscard]] Texture* find(const std::string& text, const TextStyle& style);
 
   void clear();
   void setBudget(size_t bytes);

@@ -62,8 +62,8 @@ TEST_F(LabelRasterCacheTest, ATextIsKeptFromItsSecondDrawingAndSharedFromThenOn)
 
 TEST_F(LabelRasterCacheTest, EveryPartOfTheStyleMakesAnotherRaster) {
   TextStyle base = styleOf(24);
-  base.boxWidth = 120;
-  base.boxHeight = 60;
+  base.boxWidth = 100;
+  base.boxHeight = 50;  // 20 KB, short enough to keep
   RefPtr<Texture> original = kept("Level 7", base);
   struct Case {
     const char* name;
@@ -79,8 +79,8 @@ TEST_F(LabelRasterCacheTest, EveryPartOfTheStyleMakesAnotherRaster) {
   variant(
       "text", [](TextStyle&) {}, "Level 8");
   variant("pixel size", [](TextStyle& s) { s.pixelSize = 25; });
-  variant("box width", [](TextStyle& s) { s.boxWidth = 121; });
-  variant("box height", [](TextStyle& s) { s.boxHeight = 61; });
+  variant("box width", [](TextStyle& s) { s.boxWidth = 101; });
+  variant("box height", [](TextStyle& s) { s.boxHeight = 51; });
   variant("horizontal alignment", [](TextStyle& s) { s.horizontal = TextHAlignment::Right; });
   variant("vertical alignment", [](TextStyle& s) { s.vertical = TextVAlignment::Bottom; });
   variant("font name", [](TextStyle& s) { s.fontName = "NoSuchFont.ttf"; });
@@ -113,6 +113,15 @@ TEST_F(LabelRasterCacheTest, TheLeastRecentlyUsedGoesFirstAndNothingLargerThanTh
   RefPtr<Texture> big = kept("AAAA", style);
   EXPECT_EQ(cache().size(), 0u);
   expectDrawnAfresh(big.get(), "AAAA", style);
+
+  // However large the budget, a long text is not kept.
+  cache().setBudget(size_t{64} << 20);
+  TextStyle wide = styleOf(40);
+  wide.boxWidth = 400;
+  wide.boxHeight = 80;  // 400 x 80 x 4 bytes, above the largest kept
+  RefPtr<Texture> statement = kept("A statement long enough to wrap", wide);
+  EXPECT_EQ(cache().size(), 0u);
+  expectDrawnAfresh(statement.get(), "A statement long enough to wrap", wide);
 }
 
 TEST_F(LabelRasterCacheTest, PurgedFontsDropWhatWasDrawnWithThem) {
@@ -128,9 +137,11 @@ TEST_F(LabelRasterCacheTest, PurgedFontsDropWhatWasDrawnWithThem) {
 TEST_F(LabelRasterCacheTest, LabelsShowingTheSameTextShareOneRasterThatOutlivesTheCache) {
   RefPtr<Label> first = Label::createWithSystemFont("17", "", 30);
   RefPtr<Label> second = Label::createWithSystemFont("17", "", 30);
+  ASSERT_NE(first->getTexture(), nullptr);   // drawn once
+  ASSERT_NE(second->getTexture(), nullptr);  // drawn again: kept from now on
   RefPtr<Label> third = Label::createWithSystemFont("17", "", 30);
-  EXPECT_EQ(second->getTexture(), third->getTexture());
-  EXPECT_EQ(second->getContentSize(), first->getContentSize());
+  EXPECT_EQ(third->getTexture(), second->getTexture());
+  EXPECT_EQ(third->getContentSize(), first->getContentSize());
   RefPtr<Label> tinted = Label::createWithSystemFont("17", "", 30);
   tinted->setTextColor({255, 0, 0, 255});  // drawn in another colour from the same raster
   EXPECT_EQ(tinted->getTexture(), second->getTexture());

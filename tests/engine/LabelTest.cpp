@@ -111,6 +111,36 @@ TEST_F(LabelTest, RasterIsRebuiltOnlyWhenTheTextChanges) {
   EXPECT_EQ(label->getContentSize(), (Size{0, 0}));
 }
 
+// The size is known at once after each change, the raster only when drawn:
+// the two must agree whatever the text, box and alignment.
+TEST_F(LabelTest, TheSizeKnownBeforeDrawingIsTheDrawnOne) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Size box;
+    float fontSize;
+  };
+  const std::vector<Case> cases = {
+      {"one line", "Level 12", {0, 0}, 30},
+      {"wrapped in a width", "one two three four five", {60, 0}, 16},
+      {"a whole box", "ab", {100, 30}, 16},
+      {"arabic", kArabicHello + " " + kArabicWorld, {0, 0}, 22},
+      {"two paragraphs", "first\nsecond line", {0, 0}, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Label* label = Label::createWithSystemFont("x", "", 12);
+    label->setString(c.text);  // then fitted, as screens do: only the end is drawn
+    label->setDimensions(c.box.width, c.box.height);
+    label->setSystemFontSize(c.fontSize);
+    const Size known = label->getContentSize();
+    Texture* texture = label->getTexture();
+    ASSERT_NE(texture, nullptr);
+    const float scale = Label::pixelScale();
+    EXPECT_EQ(known, (Size{texture->getPixelsWide() / scale, texture->getPixelsHigh() / scale}));
+  }
+}
+
 TEST_F(LabelTest, MissingFontFallsBackWithOneMessage) {
   std::vector<std::string> lines;
   Label* a = nullptr;
