@@ -187,8 +187,16 @@ class XmlReader {
     p_ += found + terminator.size();
   }
 
+  // Between the elements of a container: nearly always a line break, the
+  // indentation and the next tag, which need none of skipMisc's checks.
+  void skipToMarkup() {
+    skipSpace();
+    if (end_ - p_ >= 2 && *p_ == '<' && p_[1] != '!' && p_[1] != '?') return;
+    skipMisc();
+  }
+
   // White space, comments and processing instructions between elements.
-  void skipMisc() {
+  [[gnu::noinline]] void skipMisc() {
     for (;;) {
       skipSpace();
       if (p_ + 1 >= end_ || *p_ != '<') return;
@@ -545,22 +553,30 @@ class XmlReader {
 
   // Fails unless p_ is at the start of another element; `context` names what is open.
   void expectElementStart(const char* context) {
-    skipMisc();
+    skipToMarkup();
     if (p_ >= end_) fail(p_, std::string("unexpected end of file inside ") + context);
     if (*p_ != '<') fail(p_, std::string("text inside ") + context);
   }
 
   // Containers at one depth tend to have alike sizes (nodes of a level), so
-  // each one reserves what the last one at its depth held: most are built
-  // without growing and none is moved afterwards. The hint is capped so that
-  // one huge container cannot make all its neighbours reserve too much.
+  // each one reserves what the larger of its recent neighbours at that depth
+  // held: a level's sprites and plain nodes differ by a few keys, and
+  // reserving for the last one alone regrew every sprite after a plain node.
+  // A much smaller container halves the hint, so a run of small ones soon
+  // reserves little. The hint is capped so that one huge container cannot
+  // make all its neighbours reserve too much.
   std::size_t sizeHint(int depth) const { return sizeHints_[static_cast<std::size_t>(depth)]; }
 
   template <typename Vector>
   void finishSize(int depth, Vector& elements) {
     constexpr std::size_t kHintLimit = 64;
-    sizeHints_[static_cast<std::size_t>(depth)] =
-        static_cast<std::uint32_t>(std::min(elements.size(), kHintLimit));
+    std::uint32_t& hint = sizeHints_[static_cast<std::size_t>(depth)];
+    const auto size = static_cast<std::uint32_t>(std::min(elements.size(), kHintLimit));
+    if (size > hint) {
+      hint = size;
+    } else if (2 * size < hint) {
+      hint = (hint + size) / 2;
+    }
     if (elements.capacity() > 2 * elements.size() + 8) elements.shrink_to_fit();
   }
 
@@ -593,7 +609,7 @@ class XmlReader {
         if (!finishStartTag(name)) decodedKey = text(name);
         key = decodedKey;
       }
-      skipMisc();
+      skipToMarkup();
       const bool valueFollows = p_ + 1 < end_ && *p_ == '<' && p_[1] != '/' &&
                                 !(startsWith("<key") && p_ + 4 < end_ && !isNameChar(p_[4]));
       if (!valueFollows) fail(keyStart, "key " + quoted(key) + " has no value");
