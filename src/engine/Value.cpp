@@ -207,36 +207,7 @@ Value& Value::operator=(Value&& other) noexcept {
   return *this;
 }
 
-void Value::takeFrom(Value& other) noexcept {
-  if (other.sharesText_) {
-    shared_ = other.shared_;  // the hold on the text moves along
-    sharesText_ = true;
-    type_ = other.type_;
-    other.sharesText_ = false;
-    other.type_ = Type::None;
-    return;
-  }
-  switch (other.type_) {
-    case Type::None:
-      break;
-    case Type::Map:
-      new (&map_) ValueMap(std::move(other.map_));
-      other.map_.~ValueMap();
-      break;
-    case Type::Vector:
-      new (&vector_) ValueVector(std::move(other.vector_));
-      other.vector_.~ValueVector();
-      break;
-    default:
-      new (&text_) std::string(std::move(other.text_));
-      other.text_.~basic_string();
-      break;
-  }
-  type_ = other.type_;
-  other.type_ = Type::None;
-}
-
-void Value::reset() noexcept {
+void Value::resetSlowly() noexcept {
   if (sharesText_) {
     ValueSource::release(shared_.block);
     sharesText_ = false;
@@ -244,8 +215,6 @@ void Value::reset() noexcept {
     return;
   }
   switch (type_) {
-    case Type::None:
-      break;
     case Type::Map:
       map_.~ValueMap();
       break;
@@ -253,7 +222,7 @@ void Value::reset() noexcept {
       vector_.~ValueVector();
       break;
     default:
-      text_.~basic_string();
+      if (isLeaf()) text_.~basic_string();
       break;
   }
   type_ = Type::None;

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iosfwd>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -292,6 +293,7 @@ class Value {
   static std::string integerText(long long number);
   static std::string integerText(unsigned long long number);
   void reset() noexcept;
+  void resetSlowly() noexcept;           // containers and leaves pointing into a source
   void takeFrom(Value& other) noexcept;  // requires *this to be null
   void ownText();                        // a shared leaf takes its own copy
 
@@ -325,5 +327,46 @@ inline ValueMap::iterator ValueMap::erase(const_iterator position) { return entr
 inline void ValueMap::clear() noexcept { entries_.clear(); }
 inline void ValueMap::reserve(std::size_t count) { entries_.reserve(count); }
 inline bool ValueMap::operator==(const ValueMap& other) const { return entries_ == other.entries_; }
+
+// ---- Value's moves and drops, inline: readers make, move and free them by
+// the ten thousand, and a call for each cost more than the work -------------
+
+inline void Value::takeFrom(Value& other) noexcept {
+  if (other.sharesText_) {
+    shared_ = other.shared_;  // the hold on the text moves along
+    sharesText_ = true;
+    type_ = other.type_;
+    other.sharesText_ = false;
+    other.type_ = Type::None;
+    return;
+  }
+  switch (other.type_) {
+    case Type::None:
+      break;
+    case Type::Map:
+      new (&map_) ValueMap(std::move(other.map_));
+      other.map_.~ValueMap();
+      break;
+    case Type::Vector:
+      new (&vector_) ValueVector(std::move(other.vector_));
+      other.vector_.~ValueVector();
+      break;
+    default:
+      new (&text_) std::string(std::move(other.text_));
+      other.text_.~basic_string();
+      break;
+  }
+  type_ = other.type_;
+  other.type_ = Type::None;
+}
+
+inline void Value::reset() noexcept {
+  if (isLeaf() && !sharesText_) {
+    text_.~basic_string();
+    type_ = Type::None;
+    return;
+  }
+  resetSlowly();
+}
 
 }  // namespace qw
