@@ -57,8 +57,11 @@ class Label : public Node {
   void setTextColor(const Color4B& color) { textColor_ = color; }
   [[nodiscard]] const Color4B& getTextColor() const { return textColor_; }
 
-  /// The raster of the current text (null for empty text).
+  /// The raster of the current text (null for empty text), drawn here when
+  /// the text or its style changed since the last one.
   [[nodiscard]] Texture* getTexture();
+  /// Whether the next getTexture draws the raster.
+  [[nodiscard]] bool isRasterPending() const { return dirty_; }
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

@@ -1,9 +1,13 @@
 #include "screens/ScreenConventions.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/TransitionFade.h"
 #include "engine/ui/Button.h"
@@ -31,6 +35,38 @@ void playEffect(const std::string& path) {
   qw::AudioEngine::getInstance().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
+namespace {
+
+// A screen's labels are measured when it is built and drawn to pixels at
+// their first draw, which falls in the fade's second half with the rest of
+// the screen's first frame; the frames before it, which show only the screen
+// being left, draw them instead, a share each.
+constexpr int kLabelWarmFrames = 5;  // the fade shows the new screen from its sixth frame
+constexpr const char* kLabelWarmKey = "warmLabels";
+
+void pendingLabels(qw::Node* node, std::vector<qw::Label*>& labels) {
+  if (auto* label = dynamic_cast<qw::Label*>(node); label && label->isRasterPending())
+    labels.push_back(label);
+  for (qw::Node* child : node->getChildren()) pendingLabels(child, labels);
+}
+
+void warmLabels(qw::Scene* screen) {
+  auto calls = std::make_shared<int>(0);
+  screen->schedule(
+      [screen, calls](float) {
+        // Walked again each frame: a screen may build more in its first frames (the map's levels).
+        std::vector<qw::Label*> labels;
+        pendingLabels(screen, labels);
+        const int framesLeft = kLabelWarmFrames - (*calls)++;
+        const size_t share = framesLeft <= 1 ? labels.size() : (labels.size() + framesLeft - 1) / framesLeft;
+        for (size_t i = 0; i < share; ++i) (void)labels[i]->getTexture();
+        if (framesLeft <= 1) screen->unschedule(kLabelWarmKey);
+      },
+      0.0f, kLabelWarmKey);
+}
+
+}  // namespace
+
 void changeScene(qw::Scene* next, float duration) {
   if (!next) return;
   qw::Director& director = qw::Director::getInstance();
@@ -39,6 +75,7 @@ void changeScene(qw::Scene* next, float duration) {
     return;
   }
   director.replaceSceneWithFade(next, duration, qw::Color3B::BLACK);
+  if (duration > 0.0f) warmLabels(next);
 }
 
 void registerBackKey(qw::Node* screen, std::function<void()> onBack) {

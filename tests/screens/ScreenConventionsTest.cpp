@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "levelkit/LHUINode.h"
 #include "screens/MapScene.h"
@@ -114,6 +117,39 @@ TEST_F(ScreenConventionsTest, ChangeSceneFadesThroughBlackInAFifthOfASecond) {
   changeScene(ProbeScreen::createScene());
   stepSeconds(kSceneFadeSeconds);
   EXPECT_EQ(running(), map);
+}
+
+// The labels of the screen coming in are drawn to pixels in the frames of the
+// fade that still show the screen being left, none in the frame that first
+// shows it; the map's level titles, built over those frames, included.
+TEST_F(ScreenConventionsTest, TheFadeDrawsTheNewScreensLabelsBeforeShowingIt) {
+  ASSERT_TRUE(show(ProbeScreen::createScene()));
+  MapScene* map = MapScene::createScene();
+  ASSERT_NE(map, nullptr);
+  auto pending = [map] {
+    int count = 0;
+    std::function<void(qw::Node*)> walk = [&](qw::Node* node) {
+      if (auto* label = dynamic_cast<qw::Label*>(node)) count += label->isRasterPending();
+      for (qw::Node* child : node->getChildren()) walk(child);
+    };
+    walk(map);
+    return count;
+  };
+  ASSERT_GT(pending(), 0);
+  changeScene(map);
+  // Until the frame that shows the map, each frame draws the screen being left.
+  int hiddenFrames = 0;
+  int pendingBeforeShown = -1;
+  for (int frame = 0; frame < 30; ++frame) {
+    step();
+    auto* fade = dynamic_cast<qw::TransitionFade*>(running());
+    if (!fade || fade->getVisibleScene() == map) break;
+    ++hiddenFrames;
+    pendingBeforeShown = pending();
+  }
+  EXPECT_GE(hiddenFrames, 4);
+  EXPECT_EQ(pendingBeforeShown, 0);
+  EXPECT_NE(map->getLevelNode(MapScene::kLevelCount), nullptr);
 }
 
 TEST_F(ScreenConventionsTest, AMissingScreenLeavesTheCallerWhereItWas) {
