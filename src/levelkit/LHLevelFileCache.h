@@ -1,9 +1,10 @@
 #pragma once
 // Parsed level files kept for the screens built from them again and again:
 // the map is rebuilt on every return to it, and reading and parsing its file
-// took 1.4–2.1 ms of the frame that changes screens. Only the files a screen
-// asks to keep are held (each a few MB parsed); every other file is read and
-// parsed afresh on each load, as before.
+// took 1.4–2.1 ms of the frame that changes screens. Only the files asked to
+// be kept are held (the map's a few MB parsed, the other screens' tens of KB;
+// the loading screen prepares them all); every other file is read and parsed
+// afresh on each load, as before.
 //
 // A kept parse is used while the file has the size and modification time it
 // had when it was read; a file changed since (or no longer there) is read

@@ -157,7 +157,11 @@ GameScene* GameScene::createScene() {
   data.world = worldForLevel(data.currentLevel);
   data.newLevel();
   quizway::sanitiseLevelNumbers(data);
-  return quizway::createScreen<GameScene>(formatInt("Published/GamePlay%i.lhplist", data.world));
+  return quizway::createScreen<GameScene>(levelFileForWorld(data.world));
+}
+
+std::string GameScene::levelFileForWorld(int world) {
+  return formatInt("Published/GamePlay%i.lhplist", world);
 }
 
 bool GameScene::initWithContentOfFile(const std::string& fileName) {

@@ -59,6 +59,9 @@ class GameScene : public LHScene, public DeathTimerHost {
   /// The colour of a statement's text for the random draw `r`: one of seven,
   /// each readable on every world's street.
   [[nodiscard]] static qw::Color3B statementColour(uint32_t r);
+  static constexpr int kWorldCount = 4;
+  /// "Published/GamePlay<world>.lhplist".
+  [[nodiscard]] static std::string levelFileForWorld(int world);
 
   bool initWithContentOfFile(const std::string& fileName) override;
 

@@ -22,8 +22,10 @@
 #include "screens/CharacterShop.h"
 #include "screens/GameScene.h"
 #include "screens/MapScene.h"
+#include "screens/Report.h"
 #include "screens/Result.h"
 #include "screens/ScreenConventions.h"
+#include "screens/Settings.h"
 #include "skeleton/Atlas.h"
 
 namespace quizway {
@@ -130,10 +132,18 @@ void Loading::decodeNextMapPicture() {
     (void)CharacterShop::createCharacter(*this, 0, kCharacterScales[charactersDecoded_++]);
     return;
   }
-  if (!mapLevelParsed_) {
-    // The map's own level file, parsed here and kept, is not read in the hand-over.
-    LHLevelFileCache::getInstance().prepare(MapScene::kLevelFile);
-    mapLevelParsed_ = true;
+  if (!levelFilesParsed_) {
+    // Every screen's level file, parsed here and kept: the map's is not read
+    // in the hand-over, and the others (tens of KB each) not in the frame of
+    // a later change, where reading and parsing one was a fifth of the build.
+    LHLevelFileCache& cache = LHLevelFileCache::getInstance();
+    cache.prepare(MapScene::kLevelFile);
+    for (int world = 1; world <= GameScene::kWorldCount; ++world)
+      cache.prepare(GameScene::levelFileForWorld(world));
+    for (const char* file :
+         {Result::kLevelFile, Report::kLevelFile, CharacterShop::kLevelFile, Settings::kLevelFile})
+      cache.prepare(file);
+    levelFilesParsed_ = true;
     return;
   }
   unschedule(kPictureDecodeKey);

@@ -78,7 +78,7 @@ class Loading : public LHScene {
   size_t mapPicturesDecoded_ = 0;
   std::vector<qw::RefPtr<qw::Texture>> picturesToUpload_;  // decoded, not yet held by the back-end
   size_t charactersDecoded_ = 0;
-  bool mapLevelParsed_ = false;
+  bool levelFilesParsed_ = false;
   bool flushPending_ = false;
 };
 

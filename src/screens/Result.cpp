@@ -83,13 +83,13 @@ qw::Label* addLabel(qw::Node* parent, const std::string& text, float size, qw::V
 }
 }  // namespace
 
-Result* Result::createScene() { return quizway::createScreen<Result>("Published/Result.lhplist"); }
+Result* Result::createScene() { return quizway::createScreen<Result>(kLevelFile); }
 
 Result* Result::createSceneAgain() {
   // The build reads the flag, so it is set before the file is loaded.
   return qw::createAutoreleasedWith<Result>([](Result& scene) {
     scene.shownAgain_ = true;
-    return scene.initWithContentOfFile("Published/Result.lhplist");
+    return scene.initWithContentOfFile(kLevelFile);
   });
 }
 

@@ -31,8 +31,9 @@ class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCal
   static constexpr const char* kCountLabelName = "countLabel";
   static constexpr const char* kLevelLabelName = "levelLabel";
   static constexpr const char* kGemName = "gemReward";
+  static constexpr const char* kLevelFile = "Published/Result.lhplist";
 
-  /// Loads "Published/Result.lhplist"; none when the file fails.
+  /// Loads kLevelFile; none when the file fails.
   [[nodiscard]] static Result* createScene();
   /// The same screen for the play already settled, shown again on the way
   /// back from the question report: the store's rules are idempotent, but

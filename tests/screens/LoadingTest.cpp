@@ -22,7 +22,9 @@
 #include "screens/GameScene.h"
 #include "screens/Loading.h"
 #include "screens/MapScene.h"
+#include "screens/Report.h"
 #include "screens/Result.h"
+#include "screens/Settings.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -171,18 +173,27 @@ TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnl
   EXPECT_EQ(textures.size(), before);
 }
 
-TEST_F(LoadingTest, TheMapsLevelFileIsParsedDuringTheSplashNotInTheHandOver) {
-  const std::string mapFile = qw::FileUtils::getInstance()->fullPathForFilename(MapScene::kLevelFile);
-  ASSERT_FALSE(mapFile.empty());
+// Every screen's level file is parsed during the splash and kept, so no
+// screen change reads or parses one in the frame that builds the screen.
+TEST_F(LoadingTest, EveryScreensLevelFileIsParsedDuringTheSplashNotInAChange) {
+  std::vector<std::string> levelFiles = {MapScene::kLevelFile, Result::kLevelFile, Report::kLevelFile,
+                                         CharacterShop::kLevelFile, Settings::kLevelFile};
+  for (int world = 1; world <= GameScene::kWorldCount; ++world)
+    levelFiles.push_back(GameScene::levelFileForWorld(world));
+  std::vector<std::string> paths;
+  for (const std::string& file : levelFiles) {
+    paths.push_back(qw::FileUtils::getInstance()->fullPathForFilename(file));
+    ASSERT_FALSE(paths.back().empty()) << file;
+  }
   LHLevelFileCache& levels = LHLevelFileCache::getInstance();
   ASSERT_TRUE(show(Loading::createScene()));
-  EXPECT_FALSE(levels.holds(mapFile));
+  for (const std::string& path : paths) EXPECT_FALSE(levels.holds(path)) << path;
   step(kSplashFrames - 1);
   ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
-  EXPECT_TRUE(levels.holds(mapFile));
+  for (const std::string& path : paths) EXPECT_TRUE(levels.holds(path)) << path;
   step();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
-  EXPECT_TRUE(levels.holds(mapFile));
+  for (const std::string& path : paths) EXPECT_TRUE(levels.holds(path)) << path;
 }
 
 // The menu sheets' lists are parsed during the splash: copies overwritten
