@@ -65,8 +65,13 @@ void Director::setNextScene() {
   next->onEnterTransitionDidFinish();
 }
 
+void Director::retireScene(Scene* scene) {
+  if (scene) retiredScenes_.emplace_back(scene);
+}
+
 void Director::reset() {
   nextScene_.reset();
+  retiredScenes_.clear();
   if (runningScene_) {
     RefPtr<Scene> old = std::move(runningScene_);
     runningScene_.reset();
@@ -88,6 +93,7 @@ void Director::reset() {
 void Director::mainLoop() {
   if (paused_) {
     // Keep draining: objects created by input handlers must not pile up.
+    retiredScenes_.clear();
     AutoreleasePool::getInstance().clear();
     return;
   }
@@ -102,6 +108,7 @@ void Director::mainLoop() {
   hasLastFrame_ = true;
 
   deltaTime_ = dt;
+  retiredScenes_.clear();
   dispatchQueuedInput();
   scheduler_.update(static_cast<float>(dt));
   totalTime_ += dt;

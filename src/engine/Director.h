@@ -41,6 +41,10 @@ class Director {
   [[nodiscard]] Scene* getRunningScene() const { return runningScene_.get(); }
   /// Drops the running scene and all engine state (tests, shutdown).
   void reset();
+  /// Keeps `scene` (already exited and cleaned up) until the next frame
+  /// starts: freeing a screen of a few thousand nodes costs about half a
+  /// frame, which the frame that ends a fade should not pay on top of its own.
+  void retireScene(Scene* scene);
 
   // --- frame loop -----------------------------------------------------------
   /// Runs one frame; dt is the fixed interval or the measured wall time.
@@ -133,6 +137,7 @@ class Director {
   EventDispatcher eventDispatcher_;
   RefPtr<Scene> runningScene_;
   RefPtr<Scene> nextScene_;
+  std::vector<RefPtr<Scene>> retiredScenes_;
   std::unique_ptr<Renderer> renderer_;
   Color4B clearColor_{0, 0, 0, 255};
 

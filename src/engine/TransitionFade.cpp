@@ -45,6 +45,7 @@ void TransitionFade::onExit() {
   if (outScene_) {
     outScene_->onExit();
     outScene_->cleanup();
+    Director::getInstance().retireScene(outScene_.get());
     outScene_.reset();
   }
   inScene_->onEnterTransitionDidFinish();

@@ -73,6 +73,37 @@ TEST_F(DirectorTest, FadeReplacesTheSceneThroughTheColourInTheGivenTime) {
   director.reset();  // the scenes log into this test's local vector
 }
 
+// The screen left behind has exited when the fade ends, but is freed only as
+// the next frame starts, so the fade's last frame does not pay for both.
+TEST_F(DirectorTest, TheSceneLeftIsFreedAsTheFrameAfterTheFadeStarts) {
+  Director& director = Director::getInstance();
+  auto* first = Scene::create();
+  first->addChild(Node::create());
+  director.replaceScene(first);
+  step(1);
+  WeakPtr<Scene> left(first);
+  Scene* second = Scene::create();
+  director.replaceSceneWithFade(second, 0.2f);
+  int frames = 0;
+  while (director.getRunningScene() != second && frames < 30) {
+    step(1);
+    ++frames;
+  }
+  ASSERT_EQ(director.getRunningScene(), second);
+  ASSERT_TRUE(left);
+  EXPECT_FALSE(left->isRunning());
+  step(1);
+  EXPECT_FALSE(left);
+  // A reset drops a scene still waiting.
+  auto* third = Scene::create();
+  director.replaceSceneWithFade(third, 0.0f);
+  step(2);
+  WeakPtr<Scene> waiting(second);
+  ASSERT_TRUE(waiting);
+  director.reset();
+  EXPECT_FALSE(waiting);
+}
+
 TEST_F(DirectorTest, ZeroLengthFadeSwitchesOnTheNextFrame) {
   auto* next = Scene::create();
   Director::getInstance().replaceSceneWithFade(next, 0.0f);
