@@ -119,6 +119,38 @@ TEST_F(ScreenConventionsTest, ChangeSceneFadesThroughBlackInAFifthOfASecond) {
   EXPECT_EQ(running(), map);
 }
 
+// Taps and the back key in any frame of a change reach neither the screen
+// being left nor the one coming in (whose back key is registered as the fade
+// starts); once the fade is over the new screen takes them again.
+TEST_F(ScreenConventionsTest, TapsAndTheBackKeyDuringAChangeAreDropped) {
+  ProbeScreen* left = ProbeScreen::createScene();
+  ASSERT_TRUE(show(left));
+  const qw::Vec2 button = centreOf(left->button);
+  qw::RefPtr<ProbeScreen> next(ProbeScreen::createScene("Published/Settings.lhplist"));
+  ASSERT_NE(next, nullptr);
+  changeScene(next.get());
+  step();  // the fade starts in the frame after the request, as in a handler's
+  ASSERT_NE(dynamic_cast<qw::TransitionFade*>(running()), nullptr);
+  int fadeFrames = 0;
+  for (bool back = false; running() != next.get() && fadeFrames < 40; ++fadeFrames, back = !back) {
+    if (back) {
+      pressBack();
+    } else {
+      tapAt(button);
+    }
+  }
+  ASSERT_EQ(running(), next.get());
+  EXPECT_GE(fadeFrames, 11);
+  EXPECT_EQ(left->actions + left->backs, 0);
+  EXPECT_EQ(next->actions + next->backs, 0);
+  EXPECT_EQ(timesPlayed(kPressOnSound), 0);
+
+  tapAt(centreOf(next->button));
+  EXPECT_EQ(next->actions, 1);
+  pressBack();
+  EXPECT_EQ(next->backs, 1);
+}
+
 // The labels of the screen coming in are drawn to pixels in the frames of the
 // fade that still show the screen being left, none in the frame that first
 // shows it; the map's level titles, built over those frames, included.
