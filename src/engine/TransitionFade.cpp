@@ -69,9 +69,12 @@ Scene* TransitionFade::getVisibleScene() const {
 }
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-  if (Scene* shown = getVisibleScene()) shown->visit(renderer, parentToWorld);
-  renderer.drawColorRect(parentToWorld, getContentSize(),
-                         Color4B{color_.r, color_.g, color_.b, getCoverOpacity()});
+  // Under a full cover (the middle frame) nothing of the scene shows: drawing
+  // it would cost a whole frame's copies for a frame of one colour.
+  const uint8_t cover = getCoverOpacity();
+  Scene* shown = getVisibleScene();
+  if (shown && cover < 255) shown->visit(renderer, parentToWorld);
+  renderer.drawColorRect(parentToWorld, getContentSize(), Color4B{color_.r, color_.g, color_.b, cover});
 }
 
 }  // namespace qw

@@ -5,6 +5,8 @@
 
 #include "engine/Actions.h"
 #include "engine/EventDispatcher.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
 #include "engine/TransitionFade.h"
 #include "support/EngineTestSupport.h"
 
@@ -102,6 +104,40 @@ TEST_F(DirectorTest, TheSceneLeftIsFreedAsTheFrameAfterTheFadeStarts) {
   ASSERT_TRUE(waiting);
   director.reset();
   EXPECT_FALSE(waiting);
+}
+
+// Each frame of a fade draws the scene it shows and the cover over it, but
+// the middle frame, fully covered, draws the cover alone.
+TEST_F(DirectorTest, TheFullyCoveredFrameOfAFadeDrawsOnlyTheCover) {
+  Director& director = Director::getInstance();
+  Scene* first = Scene::create();
+  first->addChild(LayerColor::create({10, 20, 30, 255}));
+  director.replaceScene(first);
+  step(1);
+  Scene* second = Scene::create();
+  second->addChild(LayerColor::create({40, 50, 60, 255}));
+  director.replaceSceneWithFade(second, 0.2f);
+  step(1);
+  auto* fade = dynamic_cast<TransitionFade*>(director.getRunningScene());
+  ASSERT_NE(fade, nullptr);
+  int fullyCovered = 0;
+  for (int frame = 0; frame < 11; ++frame) {
+    DrawListRenderer renderer;
+    fade->visit(renderer, AffineTransform::identity());
+    const std::vector<DrawCommand>& commands = renderer.getDrawList().commands();
+    const uint8_t cover = fade->getCoverOpacity();
+    ASSERT_FALSE(commands.empty()) << frame;
+    EXPECT_EQ(commands.back().color.a, cover == 0 ? 255 : cover) << frame;
+    if (cover == 255) {
+      ++fullyCovered;
+      EXPECT_EQ(commands.size(), 1u) << frame;
+      EXPECT_EQ(commands.front().color, (Color4B{0, 0, 0, 255})) << frame;
+    } else {
+      EXPECT_EQ(commands.size(), cover == 0 ? 1u : 2u) << frame;
+    }
+    step(1);
+  }
+  EXPECT_EQ(fullyCovered, 1);
 }
 
 TEST_F(DirectorTest, ZeroLengthFadeSwitchesOnTheNextFrame) {
