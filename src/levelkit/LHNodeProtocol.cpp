@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 
@@ -120,70 +121,76 @@ class FactoryKeysScope {
 
 LHNodeKeys findNodeKeys(LHDictionary dict) {
   LHNodeKeys keys;
-  for (const auto& [key, value] : dict) {
+  for (const auto& [entryKey, value] : dict) {
     const qw::Value* const found = &value;
+    const std::string_view key = entryKey.view();
+    // Compares of a fixed size compile to a load or two instead of a call
+    // each; inside each case the length test folds away.
+    const auto is = [&key]<std::size_t N>(const char(&name)[N]) {
+      return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+    };
     switch (key.size()) {
       case 4:
-        if (key == "name")
+        if (is("name"))
           keys.name = found;
-        else if (key == "uuid")
+        else if (is("uuid"))
           keys.uuid = found;
-        else if (key == "tags")
+        else if (is("tags"))
           keys.tags = found;
-        else if (key == "size")
+        else if (is("size"))
           keys.size = found;
         break;
       case 5:
-        if (key == "alpha")
+        if (is("alpha"))
           keys.alpha = found;
-        else if (key == "scale")
+        else if (is("scale"))
           keys.scale = found;
         break;
       case 6:
-        if (key == "zOrder")
+        if (is("zOrder"))
           keys.zOrder = found;
-        else if (key == "anchor")
+        else if (is("anchor"))
           keys.anchor = found;
         break;
       case 8:
-        if (key == "rotation")
+        if (is("rotation"))
           keys.rotation = found;
-        else if (key == "children")
+        else if (is("children"))
           keys.children = found;
-        else if (key == "nodeType")
+        else if (is("nodeType"))
           keys.nodeType = found;
         break;
       case 10:
-        if (key == "spriteName")
+        if (is("spriteName"))
           keys.spriteName = found;
-        else if (key == "animations")
+        else if (is("animations"))
           keys.animations = found;
         break;
       case 11:
-        if (key == "nodePhysics") keys.nodePhysics = found;
+        if (is("nodePhysics")) keys.nodePhysics = found;
         break;
       case 12:
-        if (key == "colorOverlay") keys.colorOverlay = found;
+        if (is("colorOverlay")) keys.colorOverlay = found;
         break;
       case 13:
-        if (key == "imageFileName") keys.imageFileName = found;
+        if (is("imageFileName")) keys.imageFileName = found;
         break;
       case 15:
-        if (key == "generalPosition")
+        if (is("generalPosition"))
           keys.generalPosition = found;
-        else if (key == "devicePositions")
+        else if (is("devicePositions"))
           keys.devicePositions = found;
         break;
       case 16:
-        if (key == "userPropertyInfo")
+        if (is("userPropertyInfo"))
           keys.userPropertyInfo = found;
-        else if (key == "userPropertyName")
+        else if (is("userPropertyName"))
           keys.userPropertyName = found;
-        else if (key == "subclassNodeType")
+        else if (is("subclassNodeType"))
           keys.subclassNodeType = found;
         break;
       case 17:
-        if (key == "relativeImagePath") keys.relativeImagePath = found;
+        if (is("relativeImagePath")) keys.relativeImagePath = found;
         break;
       default:
         break;
