@@ -107,6 +107,22 @@ struct SdlRenderer::Impl {
     for (int i : kStrip) batchVertices.push_back(SDL_Vertex{corners[i], color, uvs[i]});
   }
 
+  // Runs `draw(target, clip)` straight on the software surface, after the
+  // batch and SDL's queued commands; false when the surface cannot be locked
+  // or `draw` says it drew nothing.
+  template <class Draw>
+  bool drawIntoSurface(Draw&& draw) {
+    flush();
+    SDL_RenderFlush(renderer);  // SDL's queued commands land first
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                                surface->h};
+    const SDL_Rect& clip = clipStack.back();
+    const bool drawn = draw(target, raster::Clip{clip.x, clip.y, clip.w, clip.h});
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return drawn;
+  }
+
   void drawQuad(const DrawCommand& c);
   bool rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b);
   bool copyOwn(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst);
@@ -124,6 +140,14 @@ namespace {
 constexpr float kRadiansToDegrees = 57.29577951308232f;
 
 SDL_Color colorOf(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+// How our own fills blend a command's mode; premultiplied too blends as
+// alpha, as SDL's software blending does.
+raster::Blend ownBlend(BlendMode mode) {
+  if (mode == BlendMode::Additive) return raster::Blend::Additive;
+  if (mode == BlendMode::Opaque) return raster::Blend::Opaque;
+  return raster::Blend::Alpha;
+}
 
 // SDL's software renderer cuts fractional rectangles down to whole pixels;
 // rounding each edge keeps pieces where they belong (no 1-pixel shift) and
@@ -506,18 +530,11 @@ bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2
     if (x1 <= x0 || y1 <= y0) return true;  // nothing to show
     source = {pixels, pitch, x0, y0, x1 - x0, y1 - y0};
   }
-  raster::Blend blend = raster::Blend::Alpha;  // premultiplied too, as SDL's software blending does
-  if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
-  if (c.blend == BlendMode::Opaque) blend = raster::Blend::Opaque;
-
-  flush();
-  SDL_RenderFlush(renderer);  // SDL's queued commands land first
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-  const SDL_Rect& clip = clipStack.back();
-  raster::fillParallelogram(target, source, o, a, b, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return true;
+  const raster::Blend blend = ownBlend(c.blend);
+  return drawIntoSurface([&](const raster::Target& target, const raster::Clip& clip) {
+    raster::fillParallelogram(target, source, o, a, b, c.color, blend, clip);
+    return true;
+  });
 }
 
 // The software back-end's own upright copy, the pixels SDL's copy would
@@ -531,21 +548,11 @@ bool SdlRenderer::Impl::copyOwn(const DrawCommand& c, const SDL_Rect& src, const
   const raster::PixelRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                              static_cast<int>(dst.h)};
   const raster::PixelRect from{src.x, src.y, src.w, src.h};
-  raster::Blend blend = raster::Blend::Alpha;  // premultiplied too, as SDL's software blending does
-  if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
-  if (c.blend == BlendMode::Opaque) blend = raster::Blend::Opaque;
+  const raster::Blend blend = ownBlend(c.blend);
   if (c.color.a == 0 && blend != raster::Blend::Opaque) return true;  // SDL's copy changes nothing either
-
-  flush();
-  SDL_RenderFlush(renderer);  // SDL's queued commands land first
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
-                              surface->h};
-  const SDL_Rect& clip = clipStack.back();
-  const bool drawn =
-      raster::copyUpright(target, picture, from, to, c.color, blend, {clip.x, clip.y, clip.w, clip.h});
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return drawn;
+  return drawIntoSurface([&](const raster::Target& target, const raster::Clip& clip) {
+    return raster::copyUpright(target, picture, from, to, c.color, blend, clip);
+  });
 }
 
 // A blended solid rectangle on the software back-end (a fade's cover is one
@@ -557,15 +564,10 @@ bool SdlRenderer::Impl::fillOwn(const DrawCommand& c, const SDL_FRect& rect) {
   // SDL truncates the (already whole) rectangle and fills at least one pixel each way.
   const raster::PixelRect area{static_cast<int>(rect.x), static_cast<int>(rect.y),
                                std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
-  flush();
-  SDL_RenderFlush(renderer);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w,
-                              surface->h};
-  const SDL_Rect& clip = clipStack.back();
-  raster::blendFill(target, area, c.color, {clip.x, clip.y, clip.w, clip.h});
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return true;
+  return drawIntoSurface([&](const raster::Target& target, const raster::Clip& clip) {
+    raster::blendFill(target, area, c.color, clip);
+    return true;
+  });
 }
 
 // A stretched patch of one opaque colour (a screen's background is often a
@@ -618,33 +620,25 @@ bool SdlRenderer::Impl::rasteriseTriangles(const DrawCommand& c, const Vertex* v
   for (size_t i = 0; i + 2 < count; i += 3)
     if (!(vertices[i].color == vertices[i + 1].color) || !(vertices[i].color == vertices[i + 2].color))
       return false;
-  raster::Blend blend = raster::Blend::Alpha;
-  if (c.blend == BlendMode::Additive) blend = raster::Blend::Additive;
-  if (c.blend == BlendMode::Opaque) blend = raster::Blend::Opaque;
-
-  flush();
-  SDL_RenderFlush(renderer);  // SDL's queued commands land first
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  raster::Target target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
-  const SDL_Rect& clip = clipStack.back();
-  const raster::Clip pixelClip{clip.x, clip.y, clip.w, clip.h};
-  const AffineTransform toPixels = projection * c.transform;
-  const bool white = c.color == Color4B{255, 255, 255, 255};
-  const float texelsWide = static_cast<float>(source.width), texelsHigh = static_cast<float>(source.height);
-  for (size_t i = 0; i + 2 < count; i += 3) {
-    Vec2 points[3], texels[3];
-    for (size_t k = 0; k < 3; ++k) {
-      points[k] = toPixels.apply(vertices[i + k].position);
-      texels[k] = {vertices[i + k].texCoord.x * texelsWide, vertices[i + k].texCoord.y * texelsHigh};
+  const raster::Blend blend = ownBlend(c.blend);
+  return drawIntoSurface([&](const raster::Target& target, const raster::Clip& pixelClip) {
+    const AffineTransform toPixels = projection * c.transform;
+    const bool white = c.color == Color4B{255, 255, 255, 255};
+    const float texelsWide = static_cast<float>(source.width), texelsHigh = static_cast<float>(source.height);
+    for (size_t i = 0; i + 2 < count; i += 3) {
+      Vec2 points[3], texels[3];
+      for (size_t k = 0; k < 3; ++k) {
+        points[k] = toPixels.apply(vertices[i + k].position);
+        texels[k] = {vertices[i + k].texCoord.x * texelsWide, vertices[i + k].texCoord.y * texelsHigh};
+      }
+      Color4B color = vertices[i].color;
+      if (!white)
+        color = {modulate(color.r, c.color.r), modulate(color.g, c.color.g), modulate(color.b, c.color.b),
+                 modulate(color.a, c.color.a)};
+      raster::fillTriangle(target, source, points, texels, color, blend, pixelClip);
     }
-    Color4B color = vertices[i].color;
-    if (!white)
-      color = {modulate(color.r, c.color.r), modulate(color.g, c.color.g), modulate(color.b, c.color.b),
-               modulate(color.a, c.color.a)};
-    raster::fillTriangle(target, source, points, texels, color, blend, pixelClip);
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return true;
+    return true;
+  });
 }
 
 void SdlRenderer::Impl::drawTriangles(const DrawCommand& c, const DrawList& list) {
