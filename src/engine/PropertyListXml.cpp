@@ -585,6 +585,8 @@ class XmlReader {
     checkDepth(depth, start);
     std::vector<ValueMap::value_type> entries;
     entries.reserve(sizeHint(depth));
+    // Checked while the previous key is still in cache; saves a pass at the end.
+    bool sorted = true;
     for (;;) {
       expectElementStart("<dict>");
       if (p_ + 1 < end_ && p_[1] == '/') {
@@ -613,13 +615,14 @@ class XmlReader {
       const bool valueFollows = p_ + 1 < end_ && *p_ == '<' && p_[1] != '/' &&
                                 !(startsWith("<key") && p_ + 4 < end_ && !isNameChar(p_[4]));
       if (!valueFollows) fail(keyStart, "key " + quoted(key) + " has no value");
+      if (sorted && !entries.empty()) sorted = entries.back().first.view() < key;
       // Read first and moved in once: an empty slot filled afterwards costs a move and an assignment.
       Value value = parseElement(depth);
       entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                            std::forward_as_tuple(std::move(value)));
     }
     finishSize(depth, entries);
-    return Value(ValueMap::fromEntries(std::move(entries)));
+    return Value(ValueMap::fromEntries(std::move(entries), sorted));
   }
 
   // After "<array>".

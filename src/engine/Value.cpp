@@ -345,11 +345,15 @@ ValueMap::ValueMap(std::initializer_list<value_type> entries)
     : ValueMap(fromEntries(std::vector<value_type>(entries))) {}
 
 ValueMap ValueMap::fromEntries(std::vector<value_type> entries) {
-  const auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
   bool strictlySorted = true;
   for (std::size_t i = 1; i < entries.size() && strictlySorted; ++i) {
     strictlySorted = entries[i - 1].first < entries[i].first;
   }
+  return fromEntries(std::move(entries), strictlySorted);
+}
+
+ValueMap ValueMap::fromEntries(std::vector<value_type> entries, bool strictlySorted) {
+  const auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
   if (!strictlySorted) {
     // Stable, so among equal keys the last written stays last; keep that one.
     std::stable_sort(entries.begin(), entries.end(), byKey);

@@ -170,6 +170,9 @@ class ValueMap {
   // Takes entries in any order; when a key repeats, the last one wins.
   // Already-sorted input (the usual case for generated files) costs one pass.
   [[nodiscard]] static ValueMap fromEntries(std::vector<value_type> entries);
+  // For readers that compared each key with the one before as they appended:
+  // `strictlySorted` true takes the entries as they are, without a second pass.
+  [[nodiscard]] static ValueMap fromEntries(std::vector<value_type> entries, bool strictlySorted);
 
   [[nodiscard]] std::size_t size() const noexcept;
   [[nodiscard]] bool empty() const noexcept;

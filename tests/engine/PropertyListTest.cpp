@@ -147,6 +147,40 @@ TEST(PropertyList, KeysDecodeAndLeniencyAroundTheRoot) {
   EXPECT_EQ(bare.at("k").asString(), "false");
 }
 
+TEST(PropertyList, DictionaryKeysInAnyOrderReadSortedAndTheLastRepeatWins) {
+  // Each case: the body of a dictionary, then its entries as read, in order.
+  const struct {
+    const char* body;
+    const char* expected;
+  } cases[] = {
+      {"<key>a</key><integer>1</integer><key>b</key><integer>2</integer>", "a=1 b=2 "},
+      {"<key>b</key><integer>1</integer><key>a</key><integer>2</integer>", "a=2 b=1 "},
+      {"<key>a</key><integer>1</integer><key>a</key><integer>2</integer>", "a=2 "},
+      {"<key>b</key><integer>1</integer><key>a</key><integer>2</integer><key>b</key><integer>3</integer>",
+       "a=2 b=3 "},
+      // Decoded keys compare by their text, not their spelling in the file.
+      {"<key>b&amp;</key><integer>1</integer><key>a</key><integer>2</integer><key>b&amp;</key><integer>3</"
+       "integer>",
+       "a=2 b&=3 "},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const ValueMap map =
+        PropertyList::readDictionaryFromBuffer(plist(std::string("<dict>") + c.body + "</dict>"));
+    std::string order;
+    for (const auto& [key, value] : map) order += key.str() + "=" + value.asString() + " ";
+    EXPECT_EQ(order, c.expected) << c.body;
+    EXPECT_TRUE(log.lines.empty()) << c.body;
+    // A nested dictionary takes the same path.
+    const ValueMap outer = PropertyList::readDictionaryFromBuffer(
+        plist(std::string("<dict><key>in</key><dict>") + c.body + "</dict></dict>"));
+    order.clear();
+    for (const auto& [key, value] : outer.at("in").asValueMap())
+      order += key.str() + "=" + value.asString() + " ";
+    EXPECT_EQ(order, c.expected) << c.body;
+  }
+}
+
 TEST(PropertyList, WrittenXmlReadsBackAsTheSameTree) {
   const ValueMap original = PropertyList::readDictionary(kFixtures + "sample.xml.plist");
   ASSERT_FALSE(original.empty());
