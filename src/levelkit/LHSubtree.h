@@ -2,6 +2,8 @@
 // Pre-order walk of the kit nodes below a node, without recursion: levels
 // nest deeply enough that the walk should not lean on the call stack.
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/Node.h"
@@ -14,6 +16,9 @@ template <class Match>
 qw::Node* LHFindInSubtree(const qw::Node* root, Match match) {
   if (!root) return nullptr;
   std::vector<qw::Node*> stack;
+  // One allocation up front instead of a string of doublings on every search;
+  // the stack holds the pending siblings along one path, rarely more than this.
+  stack.reserve(std::max<std::size_t>(64, root->getChildren().size()));
   // Children are pushed in reverse so the first child is handled first.
   const auto pushChildren = [&stack](const qw::Node* node) {
     const std::vector<qw::Node*>& children = node->getChildren();
