@@ -156,6 +156,10 @@ std::string FileUtils::resolve(const std::string& pathOrRelative, bool reportMis
     if (reportMissing) log("FileUtils: no file '%s'", pathOrRelative.c_str());
     return "";
   }
+  // A name found before was accepted then; the cache is emptied whenever the
+  // search paths change, so a hit needs neither the checks nor the walk again.
+  if (const auto cached = fullPathCache_.find(pathOrRelative); cached != fullPathCache_.end())
+    return cached->second;
   std::string normalised;
   if (!normaliseRelative(pathOrRelative, normalised))
     return fullPathForFilename(pathOrRelative);  // logs the refusal

@@ -56,9 +56,15 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
   EXPECT_EQ(files_.fullPathForFilename("missing.txt"), "");
   EXPECT_EQ(files_.fullPathForFilename("sub"), "");  // folders are not files
 
+  EXPECT_EQ(files_.getStringFromFile("a.txt"), "first a");
+
   files_.addSearchPath(under("second"), true);
   EXPECT_EQ(files_.fullPathForFilename("a.txt"), under("second/a.txt"));  // the cache followed the change
+  EXPECT_EQ(files_.getStringFromFile("a.txt"), "second a");               // and so do reads
   files_.setSearchPaths({under("first/sub")});
+  LogCapture log;
+  EXPECT_EQ(files_.getStringFromFile("a.txt"), "");
+  EXPECT_EQ(log.lines.size(), 1u);  // the missing name is still reported
   EXPECT_EQ(files_.fullPathForFilename("a.txt"), "");
   EXPECT_EQ(files_.fullPathForFilename("b.txt"), under("first/sub/b.txt"));
 }
