@@ -307,6 +307,7 @@ FrameRun timeFrames(bool thenTour) {
 struct Change {
   const char* name;
   std::function<qw::Scene*()> build;
+  std::function<void()> settled;  // once the change is over, on the new screen
 };
 
 // From the map running, through every kind of change the screens make. The
@@ -320,15 +321,24 @@ void timeChanges() {
          data.currentLevel = 1;
          data.newLevel();
          return GameScene::createScene();
-       }},
-      {"game -> result", [] { return Result::createScene(); }},
-      {"result -> report", [] { return quizway::Report::createScene(); }},
-      {"report -> result", [] { return Result::createSceneAgain(); }},
-      {"result -> map", [] { return quizway::MapScene::createScene(); }},
-      {"map -> character shop", [] { return quizway::CharacterShop::createScene(); }},
-      {"character shop -> map", [] { return quizway::MapScene::createScene(); }},
-      {"map -> settings", [] { return quizway::Settings::createScene(); }},
-      {"settings -> map", [] { return quizway::MapScene::createScene(); }},
+       },
+       // The play ends on the game screen: the picture the report shows is
+       // written then, as a real play leaves it.
+       [] { quizway::SDKShared::getInstance()->takeScreenshot(); }},
+      {"game -> result", [] { return Result::createScene(); }, {}},
+      // Through the result screen's report button, which hands over what it read ahead.
+      {"result -> report",
+       [&director] {
+         auto* result = dynamic_cast<Result*>(director.getRunningScene());
+         return result ? result->createReport() : quizway::Report::createScene();
+       },
+       {}},
+      {"report -> result", [] { return Result::createSceneAgain(); }, {}},
+      {"result -> map", [] { return quizway::MapScene::createScene(); }, {}},
+      {"map -> character shop", [] { return quizway::CharacterShop::createScene(); }, {}},
+      {"character shop -> map", [] { return quizway::MapScene::createScene(); }, {}},
+      {"map -> settings", [] { return quizway::Settings::createScene(); }, {}},
+      {"settings -> map", [] { return quizway::MapScene::createScene(); }, {}},
   };
   constexpr int kFadeFrames = 12;
   constexpr int kSettleFrames = 60;
@@ -354,6 +364,7 @@ void timeChanges() {
         buildMs = msBetween(start, Clock::now());
         quizway::changeScene(next);
       }
+      if (frame == kFadeFrames + 1 && change.settled) change.settled();
       director.mainLoop();
       const double ms = msBetween(start, Clock::now());
       const double cpuMs = threadCpuMs() - cpuStart;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
+#include <utility>
 
 #include "data/DataShared.h"
 #include "engine/Device.h"
@@ -43,9 +45,35 @@ constexpr qw::Color4F kBackingColour{0.12f, 0.15f, 0.25f, 0.78f};
 constexpr const char* kBodyArabic = "***** Error Code 5 : DATA: %i   Q: %i  H:%s A ***** User: %i";
 constexpr const char* kBodyEnglish = "***** Error Code 5 : DATA: %i   Q: %i H:%s   E ***** User: %i";
 constexpr const char* kBodyTurkish = "***** Error Code 5 : DATA: %i   Q: %i H:%s  T ***** User: %i ";
+
+// Size and write time of the file at `path`; false when it cannot be read.
+bool fileStamp(const std::string& path, std::uintmax_t& bytes, std::filesystem::file_time_type& written) {
+  std::error_code error;
+  bytes = std::filesystem::file_size(path, error);
+  if (error) return false;
+  written = std::filesystem::last_write_time(path, error);
+  return !error;
+}
 }  // namespace
 
 Report* Report::createScene() { return createScreen<Report>(kLevelFile); }
+
+Report::ScreenshotAhead Report::readScreenshotAhead() {
+  ScreenshotAhead ahead;
+  ahead.path = SDKShared::getInstance()->getLastScreenshotPath();
+  if (ahead.path.empty() || !fileStamp(ahead.path, ahead.bytes, ahead.written)) return ahead;
+  // Read the same way the report reads it, so the picture is the same.
+  ahead.texture =
+      qw::Texture::createWithFileData(qw::FileUtils::getInstance()->getDataFromFile(ahead.path), ahead.path);
+  return ahead;
+}
+
+Report* Report::createScene(ScreenshotAhead ahead) {
+  return qw::createAutoreleasedWith<Report>([&ahead](Report& scene) {
+    scene.ahead_ = std::move(ahead);
+    return scene.initWithContentOfFile(kLevelFile);
+  });
+}
 
 bool Report::initWithContentOfFile(const std::string& fileName) {
   if (!LHScene::initWithContentOfFile(fileName)) return false;
@@ -75,9 +103,16 @@ void Report::showScreenshot() {
   const std::string& path = SDKShared::getInstance()->getLastScreenshotPath();
   if (path.empty() || !qw::FileUtils::getInstance()->isFileExist(path)) return;
   // Each play leaves a new picture, sometimes under a name used before: it is
-  // read afresh and never goes into the texture cache, which would show a
-  // stale picture and hold every play's picture until the game ends.
-  qw::Sprite* picture = qw::Sprite::createUncached(path);
+  // read afresh (or taken from what was read ahead of this very file) and
+  // never goes into the texture cache, which would show a stale picture and
+  // hold every play's picture until the game ends.
+  const ScreenshotAhead ahead = std::exchange(ahead_, {});
+  std::uintmax_t bytes = 0;
+  std::filesystem::file_time_type written{};
+  const bool readAhead = ahead.texture && ahead.path == path && fileStamp(path, bytes, written) &&
+                         bytes == ahead.bytes && written == ahead.written;
+  qw::Sprite* picture =
+      readAhead ? qw::Sprite::createWithTexture(ahead.texture.get()) : qw::Sprite::createUncached(path);
   if (!picture) {
     qw::log("Report: the screenshot %s cannot be read; the report is shown without it", path.c_str());
     return;

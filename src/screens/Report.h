@@ -8,15 +8,20 @@
 // [X] the screenshot fitted into (W/1.3 - 8) x (H/1.3 - 8), centred
 // [X] no screenshot file, or one that cannot be read: no picture, hand or
 //     caption; the buttons still work
+// [X] the picture the result screen read ahead, while the last screenshot is
+//     still that file unchanged; otherwise the file as it is now
 // [X] the e-mail goes out as a mailto: link (Device::sendEmail), every part
 //     percent-encoded; the report can be sent again
 // [ ] nothing is stored: the screen changes no progress
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/ui/Widget.h"
 #include "screens/MapSideScreen.h"
 
@@ -28,6 +33,23 @@ class Report : public MapSideScreen {
   static constexpr const char* kSubject = "Question Report";
 
   [[nodiscard]] static Report* createScene();
+
+  /// The end-of-play picture decoded ahead of the report, with what told its
+  /// file apart when it was read: the report shows it only while the last
+  /// screenshot is still that file, unchanged.
+  struct ScreenshotAhead {
+    std::string path;
+    std::uintmax_t bytes = 0;
+    std::filesystem::file_time_type written{};
+    qw::RefPtr<qw::Texture> texture;
+  };
+  /// Reads and decodes the last screenshot now, so the report's own frame
+  /// does not (the result screen calls it on a quiet frame while it is up).
+  /// No texture when there is no screenshot file or it cannot be read.
+  [[nodiscard]] static ScreenshotAhead readScreenshotAhead();
+  /// As createScene, showing `ahead` when it still is the last screenshot
+  /// and reading the file otherwise.
+  [[nodiscard]] static Report* createScene(ScreenshotAhead ahead);
   bool initWithContentOfFile(const std::string& fileName) override;
 
   /// "Next": composes the report of the question in DataShared and hands it
@@ -61,6 +83,7 @@ class Report : public MapSideScreen {
 
   qw::Size screenSize_;
   qw::WeakPtr<qw::Sprite> screenshot_;
+  ScreenshotAhead ahead_;  // dropped once the build has used or refused it
 };
 
 }  // namespace quizway

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/DataShared.h"
 #include "data/FormatInt.h"
@@ -13,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -47,6 +49,8 @@ constexpr const char* kStars[3] = {"Star1", "Star2", "Star3"};
 constexpr const char* kNext = "Next";
 constexpr const char* kRestart = "restart";
 constexpr const char* kBack = "back2";
+constexpr const char* kScreenshotReadKey = "readScreenshotAhead";
+constexpr const char* kScreenshotUploadKey = "uploadScreenshotAhead";
 
 constexpr double kClockSecondsPerMultiplier = 2.7;  // T, without the clock's extra second
 constexpr double kThreeStarDivisor = 1.8;
@@ -313,7 +317,23 @@ bool Result::buildScreen() {
   // 15.
   runAction(qw::Sequence::create(
       {qw::DelayTime::create(kLookForVideoDelay), qw::CallFunc::create([this] { lookForVideo(); })}));
+
+  if (reportButton_)
+    scheduleOnce([this](float) { readScreenshotAhead(); }, kScreenshotReadDelay, kScreenshotReadKey);
   return true;
+}
+
+void Result::readScreenshotAhead() {
+  screenshotAhead_ = quizway::Report::readScreenshotAhead();
+  if (!screenshotAhead_.texture) return;
+  scheduleOnce(
+      [this](float) {
+        // A renderer without a back-end copy (or a failed upload) leaves it to the first draw.
+        if (!screenshotAhead_.texture) return;
+        if (qw::Renderer* renderer = qw::Director::getInstance().getRenderer())
+          (void)renderer->prepareTexture(*screenshotAhead_.texture);
+      },
+      kScreenshotUploadDelay, kScreenshotUploadKey);
 }
 
 void Result::lookForVideo() {
@@ -327,7 +347,11 @@ void Result::didFinshWatchingVideo(int) {
   settings.setIntegerForKey(progress::kVideoCounter, settings.getIntegerForKey(progress::kVideoCounter) + 1);
 }
 
-void Result::reportQF() { quizway::changeScene(quizway::Report::createScene()); }
+void Result::reportQF() { quizway::changeScene(createReport()); }
+
+quizway::Report* Result::createReport() {
+  return quizway::Report::createScene(std::exchange(screenshotAhead_, {}));
+}
 
 void Result::goToNextLevel() {
   DataShared::getInstance().currentLevel += 1;

@@ -11,6 +11,7 @@
 
 #include "engine/ui/Widget.h"
 #include "screens/MapSideScreen.h"
+#include "screens/Report.h"
 #include "services/CBCallback.h"
 
 namespace qw {
@@ -26,6 +27,11 @@ class Button;
 class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCallback {
  public:
   static constexpr float kLookForVideoDelay = 0.8f;
+  // After a lost play the screenshot is read while the screen is up and
+  // still (the fade is over long before), and handed to the renderer a few
+  // frames later, so neither lands in the report's first frame.
+  static constexpr float kScreenshotReadDelay = 0.5f;
+  static constexpr float kScreenshotUploadDelay = 0.1f;
   static constexpr float kCharacterScale = 0.8f;
   static constexpr const char* kExplanationLabelName = "explanationLabel";
   static constexpr const char* kCountLabelName = "countLabel";
@@ -48,6 +54,8 @@ class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCal
   void lookForVideo();
   void didFinshWatchingVideo(int) override;
   void reportQF();
+  /// The report screen reportQF opens, given the screenshot read ahead.
+  [[nodiscard]] quizway::Report* createReport();
   void goToNextLevel();
   void goToGamePlay();
   void goToMain();
@@ -63,6 +71,10 @@ class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCal
   [[nodiscard]] qw::Label* getScoreNowCaption() const { return scoreNow_; }
   [[nodiscard]] qw::skel::SkeletonAnimation* getCharacter() const { return character_; }
   [[nodiscard]] bool hasReportButton() const { return reportButton_ != nullptr; }
+  /// The screenshot read ahead for the report; no texture before the read or without a report button.
+  [[nodiscard]] const quizway::Report::ScreenshotAhead& getScreenshotAhead() const {
+    return screenshotAhead_;
+  }
 
   Result() = default;
 
@@ -71,6 +83,7 @@ class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCal
   qw::ui::Button* makeButton(const char* name, void (Result::*action)());
   void drift(qw::Node* node);
   void showGem();
+  void readScreenshotAhead();
 
   qw::Node* world_ = nullptr;
   qw::ui::Button* reportButton_ = nullptr;
@@ -86,4 +99,5 @@ class Result : public quizway::MapSideScreen, public iOSBridge::Callbacks::CBCal
   qw::skel::SkeletonAnimation* character_ = nullptr;
   int stars_ = 0;
   bool shownAgain_ = false;  // built by createSceneAgain
+  quizway::Report::ScreenshotAhead screenshotAhead_;
 };

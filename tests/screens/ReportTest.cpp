@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -139,6 +140,17 @@ class ReportScreenTest : public test::ContentScreenTest {
     SDKShared::getInstance()->OnScreenshotSaved(true, path);
   }
   Report* enter() { return showNew<Report>(); }
+  // The result screen of a level-4 play that left a 450 x 800 screenshot.
+  Result* resultAfterPlay(bool won) {
+    DataShared& data = DataShared::getInstance();
+    data.levelWon = won;
+    data.endedByTimeout = false;
+    data.currentLevel = 4;
+    question(won);
+    screenshot(450, 800);
+    Result* result = Result::createScene();
+    return show(result) ? result : nullptr;
+  }
 };
 
 TEST_F(ReportScreenTest, TallAndWideScreenshotsFitTheFrame) {
@@ -304,6 +316,66 @@ TEST_F(ReportScreenTest, BackToTheResultSettlesNothingTwice) {
     EXPECT_EQ(store().getIntegerForKey(progress::kYourLevel), 3) << byKey;
     EXPECT_EQ(store().getIntegerForKey(progress::kHighScore), 3) << byKey;
   }
+}
+
+// The result screen of a lost play reads the screenshot while it is up; the
+// report it opens shows that picture without reading the file again, unless
+// the last screenshot is no longer that file as it was read.
+TEST_F(ReportScreenTest, TheResultReadsThePictureAheadAndTheReportUsesItOnlyWhileItIsCurrent) {
+  struct Case {
+    const char* what;
+    std::function<void()> afterRead;
+    bool readAheadShown;
+    float aspect;  // of the picture shown; 0: none
+  };
+  const std::string first = dataFolder.string() + "/screen1.jpg";
+  const Case cases[] = {
+      {"unchanged", [] {}, true, 450.0f / 800.0f},
+      {"written again under its name", [this] { screenshot(900, 300); }, false, 3.0f},
+      {"a newer capture",
+       [this] {
+         const std::string path = dataFolder.string() + "/screen2.jpg";
+         ASSERT_TRUE(qw::Image(300, 600).save(path));
+         SDKShared::getInstance()->OnScreenshotSaved(true, path);
+       },
+       false, 0.5f},
+      {"removed", [first] { std::filesystem::remove(first); }, false, 0.0f},
+  };
+  DataShared& data = DataShared::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result* result = resultAfterPlay(false);
+    ASSERT_TRUE(result && result->hasReportButton());
+    EXPECT_EQ(result->getScreenshotAhead().texture, nullptr);  // not in the frame that builds the screen
+    stepSeconds(1.0);
+    const qw::RefPtr<qw::Texture> ahead = result->getScreenshotAhead().texture;
+    ASSERT_NE(ahead, nullptr);
+    c.afterRead();
+    tap("ReportQ");
+    stepSeconds(0.5);
+    Report* report = runningAs<Report>();
+    ASSERT_NE(report, nullptr);
+    qw::Sprite* picture = report->getScreenshot();
+    if (c.aspect == 0.0f) {
+      EXPECT_EQ(picture, nullptr);
+      continue;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getTexture() == ahead.get(), c.readAheadShown);
+    const qw::Size own = picture->getContentSize();
+    EXPECT_FLOAT_EQ(own.width / own.height, c.aspect);
+    // The hand and its caption go on the picture either way.
+    EXPECT_NE(findLabel(data.getTextName("ansRe"), picture), nullptr);
+  }
+}
+
+// A won play offers no report: nothing is read or held for one.
+TEST_F(ReportScreenTest, AWonPlayReadsNoPictureAhead) {
+  Result* result = resultAfterPlay(true);
+  ASSERT_NE(result, nullptr);
+  stepSeconds(1.0);
+  EXPECT_FALSE(result->hasReportButton());
+  EXPECT_EQ(result->getScreenshotAhead().texture, nullptr);
 }
 
 TEST_F(ReportScreenTest, UnreadableScreenshotIsLeftOut) {
