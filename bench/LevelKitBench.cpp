@@ -282,13 +282,15 @@ void levelVsPugixml(benchmark::State& state, const std::string& relative, const 
     const auto t0 = Clock::now();
     qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile(relative);
     if (scene) benchmark::DoNotOptimize(scene->getUINode());
-    if (!scene || !scene->getChildNodeWithName(probeName)) std::abort();  // a broken level measures nothing
     qw::AutoreleasePool::getInstance().clear();
     const auto t1 = Clock::now();
-    scene.reset();
+    // Checked off the clock, as pugixml's side checks nothing.
+    if (!scene || !scene->getChildNodeWithName(probeName)) std::abort();  // a broken level measures nothing
     const auto t2 = Clock::now();
+    scene.reset();
+    const auto t3 = Clock::now();
     oursSeconds += seconds(t1 - t0);
-    teardownSeconds += seconds(t2 - t1);
+    teardownSeconds += seconds(t3 - t2);
   };
   const auto timePugixml = [&] {
     auto document = std::make_unique<pugi::xml_document>();
