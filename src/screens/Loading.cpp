@@ -165,17 +165,14 @@ void Loading::uploadNextMapPicture() {
 void Loading::seedStore() {
   qw::SettingsStore& store = *qw::SettingsStore::getInstance();
   qw::AudioEngine& audio = qw::AudioEngine::getInstance();
-  store.setBoolForKey(progress::characterUnlocked(0), true);
-  // The audio engine keeps volumes inside 0..1 whatever the store holds.
+  // Marks character 0 owned and, on a first run, fills the defaults; no sound
+  // plays before the volumes below, so applying them after it is the same.
+  const bool firstRun = progress::seedFirstRun(store);
+  // The stored volumes, the first-run ones included; the audio engine keeps
+  // them inside 0..1 whatever the store holds.
   audio.setBackgroundMusicVolume(store.getFloatForKey(progress::kMusicVolume));
   audio.setEffectsVolume(store.getFloatForKey(progress::kEffectsVolume));
-  if (progress::seedFirstRun(store)) {
-    // The first-run volumes, or those a store without its first-run mark kept.
-    audio.setBackgroundMusicVolume(store.getFloatForKey(progress::kMusicVolume));
-    audio.setEffectsVolume(store.getFloatForKey(progress::kEffectsVolume));
-  } else {
-    (void)HeartsTimer::getInstance()->loading();
-  }
+  if (!firstRun) (void)HeartsTimer::getInstance()->loading();
 }
 
 std::string Loading::sheetList(int number, const std::string& deviceSuffix) {
