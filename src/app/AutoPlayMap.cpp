@@ -371,6 +371,7 @@ struct Tour::Progress {
   double pauseUntil = 0.0;
   bool waitStarted = false;
   bool holdingGame = false;  // this tour holds the bot's game step
+  bool endWhenDone = false;
 
   void holdGame(AutoPlay& bot, bool hold) {
     if (hold == holdingGame) return;
@@ -385,6 +386,7 @@ struct Tour::Progress {
   }
   void done(double now) {
     ++next;
+    if (endWhenDone && next == steps.size()) qw::Director::getInstance().end();
     stepSince = now;
     pauseUntil = now + kStepPause;
     waitStarted = false;
@@ -435,10 +437,11 @@ std::optional<Tour> Tour::load(const std::string& path, std::string& error) {
   return tour;
 }
 
-void Tour::attach(AutoPlay& bot, const std::string& shotsFolder, bool idle) {
+void Tour::attach(AutoPlay& bot, const std::string& shotsFolder, bool idle, bool endWhenDone) {
   progress_ = std::make_shared<Progress>();
   progress_->steps = steps_;
   if (idle) progress_->next = steps_.size();
+  progress_->endWhenDone = endWhenDone;
   progress_->shotsFolder = shotsFolder;
   std::shared_ptr<Progress> progress = progress_;
   bot.addScreenStep([progress](qw::Scene* scene, AutoPlay& self) { return progress->frame(scene, self); });

@@ -96,8 +96,9 @@ class Tour {
   [[nodiscard]] static std::optional<Tour> load(const std::string& path, std::string& error);
 
   /// Follows the tour through `bot`'s frames; `shotsFolder` empty skips shots.
-  /// An idle tour waits for restart().
-  void attach(AutoPlay& bot, const std::string& shotsFolder, bool idle = false);
+  /// An idle tour waits for restart(); with `endWhenDone` the run ends once
+  /// the last step is done.
+  void attach(AutoPlay& bot, const std::string& shotsFolder, bool idle = false, bool endWhenDone = false);
 
   [[nodiscard]] const std::vector<Step>& steps() const { return steps_; }
   [[nodiscard]] size_t stepsDone() const;

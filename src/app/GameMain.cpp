@@ -229,16 +229,9 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   if (options.autoplay) {
     bot.emplace(AutoPlay::Options{options.botAccuracy, seed, options.play > 0});
     if (tour) {
-      tour->attach(*bot, options.shotsDir);
       // Nobody is left to play a headless run once its tour is over; in a
       // window the person watching carries on.
-      if (headless) {
-        const Tour* followed = &*tour;
-        bot->addScreenStep([followed](qw::Scene*, AutoPlay&) {
-          if (followed->finished()) qw::Director::getInstance().end();
-          return false;
-        });
-      }
+      tour->attach(*bot, options.shotsDir, false, headless);
     } else if (options.play == 0) {
       world = addWorldSteps(*bot);
     }
