@@ -14,7 +14,7 @@
 // are neither matched nor descended into. None for a null root.
 template <class Match>
 qw::Node* LHFindInSubtree(const qw::Node* root, Match match) {
-  if (!root) return nullptr;
+  if (!root || root->getChildren().empty()) return nullptr;  // nothing to search, nothing to allocate
   std::vector<qw::Node*> stack;
   // One allocation up front instead of a string of doublings on every search;
   // the stack holds the pending siblings along one path, rarely more than this.
