@@ -110,6 +110,12 @@ struct SdlRenderer::Impl {
   // Runs `draw(target, clip)` straight on the software surface, after the
   // batch and SDL's queued commands; false when the surface cannot be locked
   // or `draw` says it drew nothing.
+  // Whether our own fills can write this target: the software back-end's
+  // surface in the one pixel format they know.
+  [[nodiscard]] bool ownsTarget() const {
+    return backend == Backend::Software && surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
+  }
+
   template <class Draw>
   bool drawIntoSurface(Draw&& draw) {
     flush();
@@ -508,9 +514,7 @@ void SdlRenderer::Impl::drawQuad(const DrawCommand& c) {
 // written into the target surface after SDL's queued work. False when this
 // back-end or texture has to go through SDL.
 bool SdlRenderer::Impl::rasteriseQuad(const DrawCommand& c, Vec2 o, Vec2 a, Vec2 b) {
-  if (backend != Backend::Software || !ownShearedFill || !surface ||
-      surface->format->format != SDL_PIXELFORMAT_RGB888)
-    return false;
+  if (!ownShearedFill || !ownsTarget()) return false;
   raster::Source source;
   if (c.texture) {
     if (smooth && c.texture->getFilter() == Texture::Filter::Linear)
@@ -559,8 +563,7 @@ bool SdlRenderer::Impl::copyOwn(const DrawCommand& c, const SDL_Rect& src, const
 // over the whole frame, every frame of the fade), written into the target
 // after SDL's queued work, as SDL's fill would have written it.
 bool SdlRenderer::Impl::fillOwn(const DrawCommand& c, const SDL_FRect& rect) {
-  if (backend != Backend::Software || !surface || surface->format->format != SDL_PIXELFORMAT_RGB888)
-    return false;
+  if (!ownsTarget()) return false;
   // SDL truncates the (already whole) rectangle and fills at least one pixel each way.
   const raster::PixelRect area{static_cast<int>(rect.x), static_cast<int>(rect.y),
                                std::max(static_cast<int>(rect.w), 1), std::max(static_cast<int>(rect.h), 1)};
@@ -577,7 +580,7 @@ bool SdlRenderer::Impl::fillOwn(const DrawCommand& c, const SDL_FRect& rect) {
 // of pixels. False when the copy has to be drawn.
 bool SdlRenderer::Impl::fillSolidPatch(const DrawCommand& c, const SDL_Rect& src, const SDL_FRect& dst) {
   if (!(c.color == Color4B{255, 255, 255, 255}) || c.blend == BlendMode::Additive) return false;
-  if (src.w * src.h > 256) return false;  // only patches are noted
+  if (src.w * src.h > Texture::kLargestSolidArea) return false;  // only patches are noted
   const std::optional<Color4B> solid = c.texture->solidColourOf(src.x, src.y, src.w, src.h);
   if (!solid) return false;
   if (batchQuads) {
@@ -595,9 +598,7 @@ bool SdlRenderer::Impl::fillSolidPatch(const DrawCommand& c, const SDL_Rect& src
 // Whether our own fill can sample this texture (or colour, for none), and
 // the whole picture as its source.
 bool SdlRenderer::Impl::ownSource(const Texture* texture, raster::Source& source) {
-  if (backend != Backend::Software || !ownShearedFill || !surface ||
-      surface->format->format != SDL_PIXELFORMAT_RGB888)
-    return false;
+  if (!ownShearedFill || !ownsTarget()) return false;
   source = {};
   if (!texture) return true;
   if (smooth && texture->getFilter() == Texture::Filter::Linear) return false;  // ours samples nearest only

@@ -147,8 +147,7 @@ Color4B Texture::getPixel(int x, int y) const {
 }
 
 void Texture::noteSolidArea(int x, int y, int w, int h) {
-  constexpr int kLargestArea = 256;  // pixels: patches, not pictures
-  if (w <= 0 || h <= 0 || w * h > kLargestArea || !native_->surface) return;
+  if (w <= 0 || h <= 0 || w * h > kLargestSolidArea || !native_->surface) return;
   if (x < 0 || y < 0 || x + w > width_ || y + h > height_) return;
   if (solidColourOf(x, y, w, h)) return;
   // Sampling clamps at the picture's edge. The pixels are held (checked

@@ -73,6 +73,7 @@ class Texture : public Ref {
   /// plain fill. Small areas only, and only while the pixels are held;
   /// solidColourOf answers after they are gone.
   void noteSolidArea(int x, int y, int w, int h);
+  static constexpr int kLargestSolidArea = 256;  // pixels: patches, not pictures
   /// The colour of an area noted as one opaque colour; none otherwise.
   [[nodiscard]] std::optional<Color4B> solidColourOf(int x, int y, int w, int h) const;
 
