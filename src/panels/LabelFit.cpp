@@ -6,6 +6,7 @@
 
 #include "engine/Label.h"
 #include "engine/TextRenderer.h"
+#include "engine/ui/Button.h"
 
 namespace quizway {
 
@@ -60,27 +61,55 @@ float fittingFontSize(const std::string& text, const std::string& fontName, floa
   return largestFitting(text, fontName, fontSize, floorSize, boxWidth, boxHeight, wrap).value_or(floorSize);
 }
 
+namespace {
+// The largest stepped size at which the text fits the box on one line,
+// the floor included (the steps may skip it), or none.
+std::optional<float> oneLineSize(const std::string& text, const std::string& fontName, float fontSize,
+                                 float floorSize, float boxWidth, float boxHeight) {
+  std::optional<float> size = largestFitting(text, fontName, fontSize, floorSize, boxWidth, boxHeight, false);
+  if (!size && textFits(text, fontName, floorSize, boxWidth, boxHeight, false)) size = floorSize;
+  return size;
+}
+
+// A text too wide for one line even at the floor wraps within the box at the floor size.
+void wrapAtFloor(qw::Label* label, float boxWidth) {
+  label->setDimensions(boxWidth, 0.0f);
+  label->setHorizontalAlignment(qw::TextHAlignment::Center);
+}
+}  // namespace
+
 void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth, float boxHeight) {
   if (!label) return;
   const std::string& text = label->getString();
   const std::string& font = label->getSystemFontName();
   bool boxed = label->getDimensions().width > 0.0f;
   if (!boxed) {
-    // The floor itself is measured only when the steps found nothing (they may skip it).
-    std::optional<float> oneLine =
-        largestFitting(text, font, fontSize, floorSize, boxWidth, boxHeight, false);
-    if (!oneLine && textFits(text, font, floorSize, boxWidth, boxHeight, false)) oneLine = floorSize;
-    if (oneLine) {
+    if (std::optional<float> oneLine = oneLineSize(text, font, fontSize, floorSize, boxWidth, boxHeight)) {
       label->setSystemFontSize(*oneLine);
       return;
     }
-    // Too long for one line even at the floor: wrap it at the floor size.
-    label->setDimensions(boxWidth, 0.0f);
-    label->setHorizontalAlignment(qw::TextHAlignment::Center);
+    wrapAtFloor(label, boxWidth);
     label->setSystemFontSize(floorSize);
     return;
   }
   label->setSystemFontSize(fittingFontSize(text, font, fontSize, floorSize, boxWidth, boxHeight, true));
+}
+
+void fitTitle(qw::ui::Button* button, const std::string& text, const std::string& fontName, float fontSize,
+              float floorSize, float boxWidth, float boxHeight) {
+  if (!button) return;
+  const std::optional<float> oneLine = oneLineSize(text, fontName, fontSize, floorSize, boxWidth, boxHeight);
+  qw::Label* title = button->getTitleLabel();
+  // A title fitted before (a button that changes its text) may have been
+  // given a box; one that fits on one line needs none.
+  if (oneLine)
+    title->setDimensions(0.0f, 0.0f);
+  else
+    wrapAtFloor(title, boxWidth);
+  // Font and size before the text: each change measures the title again.
+  button->setTitleFontName(fontName);
+  button->setTitleFontSize(oneLine.value_or(floorSize));
+  button->setTitleText(text);
 }
 
 }  // namespace quizway

@@ -8,7 +8,10 @@
 
 namespace qw {
 class Label;
+namespace ui {
+class Button;
 }
+}  // namespace qw
 
 namespace quizway {
 
@@ -37,5 +40,13 @@ struct TextExtent {
 /// even the floor size is too wide it gets a text box of `boxWidth` and wraps
 /// at the floor size.
 void fitLabel(qw::Label* label, float fontSize, float floorSize, float boxWidth, float boxHeight);
+
+/// Gives `button` the title `text` in `fontName` at the largest size from
+/// `fontSize` down to `floorSize` at which it fits `boxWidth` × `boxHeight`
+/// (height 0: any height) on one line; a title too wide even at the floor
+/// wraps at `boxWidth`. The size is chosen before the text is set, so the
+/// title is measured at the size it keeps.
+void fitTitle(qw::ui::Button* button, const std::string& text, const std::string& fontName, float fontSize,
+              float floorSize, float boxWidth, float boxHeight = 0.0f);
 
 }  // namespace quizway

@@ -58,6 +58,8 @@ constexpr qw::Color3B kTextGrey{105, 108, 114};
 constexpr float kDotGrowSeconds = 0.35f;
 constexpr float kBuyTitleRightShare = 0.70f;  // of the buy button's width: where its gem begins
 constexpr float kBuyTitleShrink = 0.6f;       // the buy title shrinks this far before it wraps
+constexpr float kSelectTitleSize = 50.0f;
+constexpr float kSelectTitleShare = 0.85f;  // of the select button's width, the room its title has
 
 struct Rule {
   int CharacterProgress::*measure;
@@ -269,10 +271,11 @@ void CharacterShop::showPage(int page) {
       statusLabel_->setString("");
     } else if (owned) {
       selectButton_->loadTextureNormal(kSelectPicture, qw::ui::Button::TextureResType::Plist);
-      selectButton_->setTitleText(data.getTextName("Select"));
       selectButton_->setOpacity(255);
       selectButton_->setName(kSelectName);
-      selectButton_->setTitleFontSize(50.0f);
+      // Held to the button, and rid of any box the buy title needed.
+      fitTitle(selectButton_, data.getTextName("Select"), data.fontName, kSelectTitleSize,
+               kSelectTitleSize * kBuyTitleShrink, selectButton_->getContentSize().width * kSelectTitleShare);
       selectButton_->setTitlePositionDivisors(2.0f, 1.8f);
       statusLabel_->setString("");
     } else {
@@ -281,17 +284,16 @@ void CharacterShop::showPage(int page) {
       selectButton_->setName(kBuyName);
       const std::string price = formatInt("%i", kPrice);
       const bool arabic = data.language == DataShared::kArabic;
-      selectButton_->setTitleText(arabic ? price + "     " + data.getTextName("buyIT")
-                                         : data.getTextName("buyIT") + "  " + price);
-      selectButton_->setTitleFontName(data.fontName);
-      selectButton_->setTitleFontSize(arabic ? 35.0f : 25.0f);
       selectButton_->setTitlePositionDivisors(2.4f, 1.8f);
       // The price and its text must stay left of the gem drawn on the button:
       // the Arabic title (larger, five spaces) is shrunk to that room.
       const float titleSize = arabic ? 35.0f : 25.0f;
       const qw::Size button = selectButton_->getContentSize();
       const float room = 2.0f * (button.width * kBuyTitleRightShare - button.width / 2.4f);
-      fitLabel(selectButton_->getTitleLabel(), titleSize, titleSize * kBuyTitleShrink, room, 0.0f);
+      fitTitle(
+          selectButton_,
+          arabic ? price + "     " + data.getTextName("buyIT") : data.getTextName("buyIT") + "  " + price,
+          data.fontName, titleSize, titleSize * kBuyTitleShrink, room);
       if (page >= kFirstEarned && page <= kLastEarned) {
         statusLabel_->setString(data.getTextName(formatInt("Cha%i", page + 1)) +
                                 statusSuffix(page, CharacterProgress::read(store)));

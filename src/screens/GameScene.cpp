@@ -220,11 +220,7 @@ void GameScene::updatePowerUpTitle(qw::ui::Button* button, const char* stockKey,
   // digits; packs add up to three or four, which shrink to the width of two.
   const std::string stock = formatInt("%i", std::max(0, store().getIntegerForKey(stockKey)));
   const float badgeWidth = quizway::measureText("00", font, kStockFontSize).width;
-  // Font and size before the text: each change renders it.
-  button->setTitleFontName(font);
-  button->setTitleFontSize(
-      quizway::fittingFontSize(stock, font, kStockFontSize, kStockFloorSize, badgeWidth, 0.0f, false));
-  button->setTitleText(stock);
+  quizway::fitTitle(button, stock, font, kStockFontSize, kStockFloorSize, badgeWidth);
   button->setTitleColor(kStockColour);
   button->setTitlePositionDivisors(a, 1.2f);
 }

@@ -68,6 +68,9 @@ constexpr float kCharacterShopScale = 1.3f;
 constexpr int kLevelsPerFrame = 22;  // four frames of the fade, done before it uncovers the map at its half
 constexpr const char* kLevelSliceKey = "buildLevels";
 constexpr qw::Color3B kUnlockTitleColor{107, 115, 127};
+constexpr float kTitleFontSize = 30.0f;    // level numbers, hearts and gems
+constexpr float kUnlockTitleSize = 25.0f;  // the unlock offer over the next level
+constexpr float kTitleFloorSize = 12.0f;   // a title shrinks no further
 // The map's own grey (167, 169, 172) reads at about 2.4 : 1 on the white gem
 // pill; this one keeps the look at 5.3 : 1.
 constexpr qw::Color3B kTextGrey{105, 108, 114};
@@ -229,22 +232,21 @@ void MapScene::buildLevels(int last) {
                           : state == LevelState::Current ? kCurrentPicture[world]
                                                          : kLockedPicture[world];
     if (*picture) button->loadTextureNormal(picture, qw::ui::Button::TextureResType::Plist);
-    // Font and size before the text: each change renders the title again,
-    // and 85 titles rendered twice or three times were a third of the build.
-    button->setTitleFontName(data.fontName);
     if (state == LevelState::NextLocked) {
-      button->setTitleFontSize(25.0f);
-      button->setTitleText(data.getTextName("unlockIt"));
-      button->setTitlePositionDivisors(2.0f, 0.95f);
-      button->setTitleColor(kUnlockTitleColor);
       // A long offer text ("Kilidi aç") shrinks to its button's width rather
       // than reach the next level up the path.
-      fitLabel(button->getTitleLabel(), 25.0f, 12.0f, button->getContentSize().width, 0.0f);
+      fitTitle(button, data.getTextName("unlockIt"), data.fontName, kUnlockTitleSize, kTitleFloorSize,
+               button->getContentSize().width);
+      button->setTitlePositionDivisors(2.0f, 0.95f);
+      button->setTitleColor(kUnlockTitleColor);
       button->addTouchEventListener(
           [this](qw::Ref* sender, qw::ui::TouchEventType type) { lockLevel(sender, type); });
       continue;
     }
-    button->setTitleFontSize(30.0f);
+    // Font and size before the text: each change renders the title again,
+    // and 85 titles rendered twice or three times were a third of the build.
+    button->setTitleFontName(data.fontName);
+    button->setTitleFontSize(kTitleFontSize);
     button->setTitleText(formatInt("%i", n));
     button->setTitlePositionDivisors(2.0f, 1.6f);
     button->addTouchEventListener(
@@ -309,7 +311,7 @@ void MapScene::buildUIButtons() {
   if (heartsButton_) {
     const int hearts = std::clamp(store.getIntegerForKey(progress::kHearts), 0, kMaxHearts);
     heartsButton_->setTitleFontName(data.fontName);
-    heartsButton_->setTitleFontSize(30.0f);
+    heartsButton_->setTitleFontSize(kTitleFontSize);
     heartsButton_->setTitleText(formatInt("%i", hearts) + "/" + formatInt("%i", kMaxHearts));
     // Clear of the heart, which takes the pill's left fifth.
     heartsButton_->setTitlePositionDivisors(1.6f, 1.8f);
@@ -402,15 +404,12 @@ void MapScene::updateGemsNumber() {
   if (!gemsButton_) return;
   // A negative count in the store is shown as none; the store keeps its value.
   const int gems = std::max(0, qw::SettingsStore::getInstance()->getIntegerForKey(progress::kGems));
-  gemsButton_->setTitleFontName(DataShared::getInstance().fontName);
-  gemsButton_->setTitleFontSize(30.0f);
-  gemsButton_->setTitleText(formatInt("%i", gems));
-  gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
-  gemsButton_->setTitleColor(kTextGrey);
   // The count sits between the pill's gem and its plus; a count of four or
   // more digits (only a store edited by hand holds one) shrinks to stay there.
-  fitLabel(gemsButton_->getTitleLabel(), 30.0f, 12.0f, gemsButton_->getContentSize().width * kGemCountShare,
-           0.0f);
+  fitTitle(gemsButton_, formatInt("%i", gems), DataShared::getInstance().fontName, kTitleFontSize,
+           kTitleFloorSize, gemsButton_->getContentSize().width * kGemCountShare);
+  gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
+  gemsButton_->setTitleColor(kTextGrey);
 }
 
 void MapScene::goToGameScene(qw::Ref* sender, qw::ui::TouchEventType type) {

@@ -85,14 +85,9 @@ bool Report::initWithContentOfFile(const std::string& fileName) {
   if (qw::ui::Button* button = makeLevelButton(world, kSendButton)) {
     button->addTouchEventListener(
         [this](qw::Ref* sender, qw::ui::TouchEventType type) { reportQF(sender, type); });
-    // Font and size before the text: each change measures the title again,
-    // and the text in the button's default font would be measured for nothing.
-    button->setTitleFontName(data.fontName);
-    button->setTitleFontSize(kSendTitleSize);
-    button->setTitleText(data.getTextName("reportQ"));
+    fitTitle(button, data.getTextName("reportQ"), data.fontName, kSendTitleSize, kSendTitleFloor,
+             button->getContentSize().width * 0.85f, button->getContentSize().height * 0.8f);
     button->setTitlePositionDivisors(2.0f, 1.8f);
-    fitLabel(button->getTitleLabel(), kSendTitleSize, kSendTitleFloor, button->getContentSize().width * 0.85f,
-             button->getContentSize().height * 0.8f);
   }
   if (qw::ui::Button* button = makeLevelButton(world, kBackButton)) {
     button->addTouchEventListener(

@@ -186,13 +186,10 @@ bool Result::buildScreen() {
   // 3.
   reportButton_ = makeButton(kReport, &Result::reportQF);
   if (reportButton_) {
-    reportButton_->setTitleFontName(data.fontName);  // before the text, which each change renders again
-    reportButton_->setTitleFontSize(kReportTitleSize);
-    reportButton_->setTitleText(data.getTextName("lookQ"));
-    reportButton_->setTitlePositionDivisors(2.3f, 1.8f);
     const qw::Size button = reportButton_->getContentSize();
-    quizway::fitLabel(reportButton_->getTitleLabel(), kReportTitleSize, kCaptionFloorFont,
-                      button.width * 0.8f, button.height * 0.8f);
+    quizway::fitTitle(reportButton_, data.getTextName("lookQ"), data.fontName, kReportTitleSize,
+                      kCaptionFloorFont, button.width * 0.8f, button.height * 0.8f);
+    reportButton_->setTitlePositionDivisors(2.3f, 1.8f);
   }
 
   // 4: a new level brings one gem; a replay brings none.

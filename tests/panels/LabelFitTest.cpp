@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Ref.h"
 #include "engine/TextRenderer.h"
+#include "engine/ui/Button.h"
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHScene.h"
 #include "panels/ContentGuards.h"
@@ -48,7 +49,33 @@ TEST(LabelFit, KeepsShrinksOrWrapsByWhatTheBoxHolds) {
     EXPECT_EQ(label->getDimensions().width > 0.0f, c.wraps) << c.what;
     const float wrapAt = c.wraps ? width : 0.0f;
     EXPECT_LE(measureText(c.text, kFont, label->getSystemFontSize(), wrapAt).width, width + 0.5f) << c.what;
+
+    // A button's title given the same text and box ends the same way.
+    qw::RefPtr<qw::ui::Button> button(qw::ui::Button::create());
+    fitTitle(button.get(), c.text, kFont, 24.0f, 12.0f, width);
+    qw::Label* title = button->getTitleLabel();
+    EXPECT_EQ(title->getString(), c.text) << c.what;
+    EXPECT_EQ(title->getSystemFontName(), kFont) << c.what;
+    EXPECT_FLOAT_EQ(title->getSystemFontSize(), label->getSystemFontSize()) << c.what;
+    EXPECT_FLOAT_EQ(title->getDimensions().width, label->getDimensions().width) << c.what;
+    EXPECT_LE(title->getContentSize().width, width + 0.5f) << c.what;
   }
+}
+
+// A button that changes its title (the character shop's buy and select)
+// must not keep the box an earlier, longer title needed.
+TEST(LabelFit, ARetitledButtonFitsItsNewTitleAlone) {
+  const std::string longText = "A statement far too long for its place";
+  const std::string shortText = "Short";
+  const float width = measureText(longText, kFont, 24.0f).width * 0.4f;
+  qw::RefPtr<qw::ui::Button> button(qw::ui::Button::create());
+  fitTitle(button.get(), longText, kFont, 24.0f, 12.0f, width);
+  ASSERT_GT(button->getTitleLabel()->getDimensions().width, 0.0f) << "the long title wraps";
+  fitTitle(button.get(), shortText, kFont, 24.0f, 12.0f, width);
+  EXPECT_FLOAT_EQ(button->getTitleFontSize(), 24.0f);
+  EXPECT_FLOAT_EQ(button->getTitleLabel()->getDimensions().width, 0.0f);
+  EXPECT_NEAR(button->getTitleLabel()->getContentSize().width, measureText(shortText, kFont, 24.0f).width,
+              0.5f);
 }
 
 TEST(LabelFit, BoxedTextShrinksUntilItsLinesFitTheHeight) {
