@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "data/DataShared.h"
-#include "data/ProgressKeys.h"
+#include "data/SoundMute.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -75,10 +75,6 @@ bool DesktopHabits::saveWindow(const std::string& folder, const qw::Platform::Wi
   return true;
 }
 
-void DesktopHabits::applyRememberedMute() {
-  qw::AudioEngine::getInstance().setMuted(qw::SettingsStore::getInstance()->getBoolForKey(progress::kMuted));
-}
-
 void DesktopHabits::start() {
   if (started_) return;
   started_ = true;
@@ -107,9 +103,7 @@ void DesktopHabits::stop() {
 
 void DesktopHabits::toggleMute() {
   qw::AudioEngine& audio = qw::AudioEngine::getInstance();
-  const bool muted = !audio.isMuted();
-  audio.setMuted(muted);
-  qw::SettingsStore::getInstance()->setBoolForKey(progress::kMuted, muted);
+  setSoundMuted(audio, *qw::SettingsStore::getInstance(), !audio.isMuted());
 }
 
 void DesktopHabits::toggleFrameTimes() {

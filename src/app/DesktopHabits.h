@@ -39,9 +39,6 @@ class DesktopHabits {
   /// Replaces the file in `folder` at once (written beside, then renamed).
   static bool saveWindow(const std::string& folder, const qw::Platform::WindowGeometry& geometry);
 
-  /// The mute kept in the store, applied to the audio engine.
-  static void applyRememberedMute();
-
   /// The M and F3 keys, heard on every screen until stop().
   void start();
   void stop();

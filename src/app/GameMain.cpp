@@ -18,6 +18,7 @@
 #include "app/LevelViewer.h"
 #include "app/PlayStart.h"
 #include "app/StartUp.h"
+#include "data/SoundMute.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -28,6 +29,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screenshot.h"
+#include "engine/SettingsStore.h"
 #include "levelkit/LHJointsProtocol.h"
 #include "plugins/PluginManager.h"
 #include "screens/Loading.h"
@@ -183,7 +185,7 @@ int runGame(const std::vector<std::string>& args, const std::string& defaultAsse
   director.setFixedTimeStep(headless || recorder);
   qw::AudioEngine::getInstance().open(headless ? qw::AudioEngine::Output::Silent
                                                : qw::AudioEngine::Output::Auto);
-  DesktopHabits::applyRememberedMute();
+  applyStoredMute(qw::AudioEngine::getInstance(), *qw::SettingsStore::getInstance());
   DesktopHabits habits;
   habits.start();
 

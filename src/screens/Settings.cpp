@@ -2,6 +2,7 @@
 
 #include "data/DataShared.h"
 #include "data/ProgressKeys.h"
+#include "data/SoundMute.h"
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -110,10 +111,7 @@ namespace {
 // A volume moved by hand is meant to be heard: the mute of the desktop's M
 // key (which leaves the sliders where they were) ends with it.
 void endMuteForAVolumeChange() {
-  qw::AudioEngine& audio = qw::AudioEngine::getInstance();
-  if (!audio.isMuted()) return;
-  audio.setMuted(false);
-  qw::SettingsStore::getInstance()->setBoolForKey(progress::kMuted, false);
+  setSoundMuted(qw::AudioEngine::getInstance(), *qw::SettingsStore::getInstance(), false);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "app/DesktopHabits.h"
 #include "data/ProgressKeys.h"
+#include "data/SoundMute.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "support/HeadlessTest.h"
@@ -56,7 +57,7 @@ TEST_F(DesktopHabitsTest, MMutesAndUnmutesAndTheStoreRemembers) {
   EXPECT_TRUE(qw::SettingsStore::getInstance()->getBoolForKey(progress::kMuted));
   // The next run starts muted.
   audio.setMuted(false);
-  DesktopHabits::applyRememberedMute();
+  applyStoredMute(audio, *qw::SettingsStore::getInstance());
   EXPECT_TRUE(audio.isMuted());
   pressKey(qw::KeyCode::M);
   EXPECT_FALSE(audio.isMuted());
