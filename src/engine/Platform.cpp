@@ -21,26 +21,38 @@ struct Platform::Impl {
   bool quit = false;
   std::unordered_map<SDL_FingerID, int> fingers;
   int nextFinger = 1;
-  bool fullscreen = false;
   bool swallowEnterUp = false;  // the Enter of an Alt+Enter must not reach the game on release
-  WindowGeometry windowed;      // the last place and size out of full screen
+  WindowPlacement placement;    // the last place and size out of full screen
+
+  [[nodiscard]] WindowPlacement::Report windowReport() const {
+    WindowPlacement::Report report;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    SDL_GetWindowPosition(window, &report.x, &report.y);
+    SDL_GetWindowSize(window, &report.width, &report.height);
+    report.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    report.notWindowed = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0;
+    return report;
+  }
 
   void rememberWindowed() {
-    if (!window || fullscreen) return;
-    Uint32 flags = SDL_GetWindowFlags(window);
-    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
-    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    if (window) placement.report(windowReport());
   }
 
   void setFullscreen(bool on) {
-    if (!window || on == fullscreen) return;
-    if (on) rememberWindowed();
+    if (!window || on == placement.isFullscreen()) return;
+    const WindowPlacement::Report before = windowReport();
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       log("Platform: cannot switch full screen: %s", SDL_GetError());
       return;
     }
-    fullscreen = on;
+    if (on) {
+      placement.enterFullscreen(before);
+      return;
+    }
+    // The size SDL holds for the window may still be the screen's (without a
+    // window manager nothing resizes the window back): it is given its own.
+    const WindowGeometry windowed = placement.leaveFullscreen();
+    SDL_SetWindowSize(window, windowed.width, windowed.height);
   }
 
   [[nodiscard]] bool rendererAlive() const {
@@ -215,7 +227,7 @@ void Platform::Impl::handle(const SDL_Event& e) {
       const SDL_Keycode sym = e.key.keysym.sym;
       const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
       if (e.type == SDL_KEYDOWN && (sym == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT)))) {
-        setFullscreen(!fullscreen);
+        setFullscreen(!placement.isFullscreen());
         if (enter) swallowEnterUp = true;
         break;
       }
@@ -298,9 +310,7 @@ bool Platform::hasWindow() const { return impl_->window != nullptr; }
 std::optional<Platform::WindowGeometry> Platform::getWindowGeometry() const {
   if (!impl_->window) return std::nullopt;
   impl_->rememberWindowed();
-  WindowGeometry geometry = impl_->windowed;
-  geometry.fullscreen = impl_->fullscreen;
-  return geometry;
+  return impl_->placement.geometry();
 }
 
 void Platform::setFullscreen(bool fullscreen) { impl_->setFullscreen(fullscreen); }

@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/WindowPlacement.h"
+
 namespace qw {
 
 class SdlRenderer;
@@ -35,14 +37,7 @@ class Platform {
  public:
   enum class HeadlessRenderer { Software, OpenGL };
 
-  /// A window's place and size in desktop points, and its full-screen state.
-  struct WindowGeometry {
-    int x = 0;
-    int y = 0;
-    int width = 450;
-    int height = 800;
-    bool fullscreen = false;
-  };
+  using WindowGeometry = qw::WindowGeometry;
 
   struct WindowOptions {
     std::string title;  // the application's

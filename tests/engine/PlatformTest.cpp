@@ -207,21 +207,19 @@ TEST(PlatformWindow, ARememberedGeometryIsWhereTheWindowOpensAndFullScreenKeepsI
   options.title = "geometry";
   options.geometry = Platform::WindowGeometry{40, 30, 300, 500, false};
   if (!platform.openWindow(options)) GTEST_SKIP() << "no window could be opened (SDL_VIDEODRIVER=x11?)";
-  std::optional<Platform::WindowGeometry> opened = platform.getWindowGeometry();
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->width, 300);
-  EXPECT_EQ(opened->height, 500);
-  EXPECT_FALSE(opened->fullscreen);
-  platform.setFullscreen(true);
-  platform.pumpEvents();
-  std::optional<Platform::WindowGeometry> full = platform.getWindowGeometry();
-  ASSERT_TRUE(full);
-  EXPECT_TRUE(full->fullscreen);
-  // The size to come back to, not the screen's.
-  EXPECT_EQ(full->width, 300);
-  EXPECT_EQ(full->height, 500);
-  platform.setFullscreen(false);
-  EXPECT_FALSE(platform.getWindowGeometry()->fullscreen);
+  // Opened, full screen and back, the windowed size stays the one asked for:
+  // the screen's is not the size to come back to. Without a window manager
+  // nothing resizes the window for full screen, and SDL holds the screen's
+  // size for it until it is given its own again.
+  for (const bool fullscreen : {false, true, false}) {
+    platform.setFullscreen(fullscreen);
+    platform.pumpEvents();
+    std::optional<Platform::WindowGeometry> geometry = platform.getWindowGeometry();
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->fullscreen, fullscreen);
+    EXPECT_EQ(geometry->width, 300) << fullscreen;
+    EXPECT_EQ(geometry->height, 500) << fullscreen;
+  }
   Director::getInstance().reset();
   platform.close();
 }
