@@ -38,9 +38,11 @@ def confetti(ctx, w, h):
 @frame("res-info-card.png", SHEET, (196, 186))
 def result_info_card(ctx, w, h):
     card(ctx, 0, 0, w, h, WHITE, radius=24)
+    # the rule runs between the level number and the caption under it, with
+    # room to each in every language
     ctx.new_path()
-    ctx.move_to(20, 112)
-    ctx.line_to(w - 20, 112)
+    ctx.move_to(20, 104)
+    ctx.line_to(w - 20, 104)
     stroke(ctx, (232, 236, 242), 2)
 
 

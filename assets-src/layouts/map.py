@@ -175,11 +175,14 @@ def build(out_dir):
     ui.sprite("ui-gems.png", (306, 634), name="shop")
     # the bottom bar as the game shows it: the map removes "GC" and
     # "LoginFacebook", so those wait behind two buttons that stay and the
-    # four that remain share the width evenly
+    # four that remain share the width evenly. The character shop's button is
+    # drawn 1.3 times larger and its new-character badge stands out at its
+    # top right: at 322 the badge keeps a few points from the screen's edge,
+    # and the button as much from it as the settings button from the other.
     ui.sprite("ui-settings.png", (45, 40), name="settings")
-    ui.sprite("ui-leaderboard.png", (140, 40), name="ALeader")
-    ui.sprite("ui-achievements.png", (235, 40), name="AAchiv")
-    ui.sprite("ui-gamecenter.png", (140, 40), name="GC", z=-1)
-    ui.sprite("ui-login.png", (235, 40), name="LoginFacebook", z=-1)
-    ui.sprite("ui-chashop.png", (330, 46), name="chaShop")
+    ui.sprite("ui-leaderboard.png", (137, 40), name="ALeader")
+    ui.sprite("ui-achievements.png", (230, 40), name="AAchiv")
+    ui.sprite("ui-gamecenter.png", (137, 40), name="GC", z=-1)
+    ui.sprite("ui-login.png", (230, 40), name="LoginFacebook", z=-1)
+    ui.sprite("ui-chashop.png", (322, 46), name="chaShop")
     level.write(out_dir)

@@ -453,6 +453,32 @@ TEST_F(MapSceneTest, EarnedCharactersAreUnlockedOnceAndAnnounced) {
   EXPECT_FALSE(store().getBoolForKey(progress::newCharacter(1)));  // not announced again
 }
 
+// The badge stands out of the character shop's button at its top right; at
+// the height of its pulse it must still keep clear of the screen's edge.
+TEST_F(MapSceneTest, NewCharacterBadgesKeepClearOfTheScreensEdge) {
+  constexpr float kEdgeRoom = 3.0f;  // points, a few pixels at every window size
+  store().setBoolForKey(progress::newCharacter(1), true);
+  MapScene* map = enterMap();  // a new character and a shop never opened: two badges
+  ASSERT_EQ(map->getNewCharacterBadges(), 2);
+  auto* button = dynamic_cast<qw::ui::Button*>(findNode("chaShop"));
+  ASSERT_NE(button, nullptr);
+  const qw::Size screen = qw::Director::getInstance().getVisibleSize();
+  int badges = 0;
+  for (qw::Node* child : button->getChildren()) {
+    auto* badge = dynamic_cast<qw::Sprite*>(child);
+    if (!badge || badge == button->getRendererNormal() || badge == button->getRendererClicked() ||
+        badge == button->getRendererDisabled())
+      continue;
+    ++badges;
+    const qw::Size size = badge->getContentSize();  // at scale 1, the pulse's largest
+    const qw::Vec2 topRight = button->convertToWorldSpace(
+        {badge->getPositionX() + size.width / 2.0f, badge->getPositionY() + size.height / 2.0f});
+    EXPECT_LE(topRight.x, screen.width - kEdgeRoom);
+    EXPECT_LE(topRight.y, screen.height - kEdgeRoom);
+  }
+  EXPECT_EQ(badges, 2);
+}
+
 TEST_F(MapSceneTest, OfferTitleStaysWithinItsButtonInEveryLanguage) {
   for (int language : {DataShared::kEnglish, DataShared::kTurkish, DataShared::kArabic}) {
     loadContent(language);
