@@ -14,7 +14,11 @@
 //     restoring or showing it resumes; losing and regaining the keyboard
 //     focus reach focus listeners
 // [X] F11 and Alt+Enter switch full screen (the desktop's resolution) on and
-//     off; neither reaches the game
+//     off; neither reaches the game; leaving it gives the window back its
+//     windowed size
+// [ ] without a window manager nothing resizes the window for full screen:
+//     SDL then draws the screen's size into the unchanged window until full
+//     screen ends
 // [X] a window placed and sized as asked (a remembered geometry), moved back
 //     to the centre when no display shows enough of it; the windowed geometry
 //     can be read back, also while full screen
