@@ -6,7 +6,6 @@
 namespace quizway {
 
 namespace {
-constexpr qw::Color3B kTextColor{167, 169, 172};
 constexpr float kFloorFontShare = 0.6f;  // a text shrinks to this share of its size before it wraps
 constexpr float kCaptionFontDivisor = 8.0f;
 constexpr float kCaptionY = 1.8f;  // button height / this
@@ -18,7 +17,7 @@ qw::Label* addDialogText(qw::Node* banner, const std::string& text, float fontSi
   banner->addChild(label);
   label->setDimensions(box.size.width, box.size.height);
   label->setHorizontalAlignment(qw::TextHAlignment::Center);
-  label->setColor(kTextColor);
+  label->setColor(kGreyOnWhite);
   fitLabel(label, fontSize, fontSize * kFloorFontShare, box.size.width, box.size.height);
   return label;
 }

@@ -12,6 +12,10 @@
 
 namespace quizway {
 
+/// The grey of texts on the white panels, pills and cards. The art's own grey
+/// (167, 169, 172) reads at about 2.4 : 1 on white; this one keeps its look at 5.3 : 1.
+inline constexpr qw::Color3B kGreyOnWhite{105, 108, 114};
+
 /// The body text, centred in `box` (in `banner`'s space) at `fontSize`; it
 /// shrinks to 0.6 of that before it wraps, so it never leaves its box.
 qw::Label* addDialogText(qw::Node* banner, const std::string& text, float fontSize, const qw::Rect& box);

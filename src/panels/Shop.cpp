@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
+#include "panels/DialogText.h"
 #include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/ShopHost.h"
@@ -20,9 +21,6 @@ constexpr float kAssetHeightDivisor = 1.75f;
 constexpr qw::Color3B kTitleColor{217, 37, 77};
 constexpr qw::Color3B kSkipPriceColor{255, 121, 21};
 constexpr qw::Color3B kFreezePriceColor{21, 117, 170};
-// The shop's own grey (167, 169, 172) reads at about 2.4 : 1 on the white
-// panel; this one keeps the look at 5.3 : 1.
-constexpr qw::Color3B kTextGrey{105, 108, 114};
 constexpr float kRowGap = 6.0f;             // points kept free beside a description
 constexpr float kDescriptionShrink = 0.9f;  // a description shrinks this far, then wraps onto more lines
 
@@ -91,7 +89,7 @@ void Shop::buildContent() {
     addLabel(node, "-" + std::to_string(kPrice), amountSize, {size.width / 1.4f, size.height / 2.0f},
              offer.priceColour);
     qw::Label* amount =
-        addLabel(banner, "+" + std::to_string(kPackSize), amountSize, {bw / 1.23f, y}, kTextGrey);
+        addLabel(banner, "+" + std::to_string(kPackSize), amountSize, {bw / 1.23f, y}, kGreyOnWhite);
 
     // The description is centred on the banner: it may use as much room on
     // each side as lies between the centre and the nearer neighbour.
@@ -100,7 +98,7 @@ void Shop::buildContent() {
     const float width = std::max(0.0f, 2.0f * std::min(bw / 2.0f - left, right - bw / 2.0f));
     const float descriptionSize = size.width / 6.0f;
     qw::Label* description =
-        addLabel(banner, data.getTextName(offer.textKey), descriptionSize, {bw / 2.0f, y}, kTextGrey);
+        addLabel(banner, data.getTextName(offer.textKey), descriptionSize, {bw / 2.0f, y}, kGreyOnWhite);
     description->setHorizontalAlignment(qw::TextHAlignment::Center);
     fitLabel(description, descriptionSize, descriptionSize * kDescriptionShrink, width, size.height * 1.3f);
     *offer.description = description;

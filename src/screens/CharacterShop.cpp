@@ -19,6 +19,7 @@
 #include "levelkit/LHGameWorldNode.h"
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
+#include "panels/DialogText.h"
 #include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/Shop.h"
@@ -52,9 +53,6 @@ constexpr int kCharacterTag = 1;
 constexpr float kMixSeconds = 0.2f;
 constexpr int kDances = 6;
 constexpr qw::Color3B kLockedTint{100, 100, 150};
-// The shop's own grey (167, 169, 172) reads at about 2.4 : 1 on the white
-// cards; this one keeps the look at 5.3 : 1.
-constexpr qw::Color3B kTextGrey{105, 108, 114};
 constexpr float kDotGrowSeconds = 0.35f;
 constexpr float kBuyTitleRightShare = 0.70f;  // of the buy button's width: where its gem begins
 constexpr float kBuyTitleShrink = 0.6f;       // the buy title shrinks this far before it wraps
@@ -232,7 +230,7 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
 
   statusLabel_ = qw::Label::createWithSystemFont("", data.fontName, W / 21.0f, {W / 1.4f, H / 2.0f},
                                                  qw::TextHAlignment::Center, qw::TextVAlignment::Center);
-  statusLabel_->setColor(kTextGrey);
+  statusLabel_->setColor(kGreyOnWhite);
   if (qw::Node* holder = world ? findLevelNode(world, kStatusHolder) : nullptr) {
     const qw::Size size = holder->getContentSize();
     statusLabel_->setPosition(size.width / 2.0f, -size.height);
@@ -244,7 +242,7 @@ bool CharacterShop::initWithContentOfFile(const std::string& fileName) {
   ownedLabel_ = qw::Label::createWithSystemFont(
       formatInt("%i", owned) + "/" + formatInt("%i", kCharacterCount), data.fontName, W / 7.0f);
   ownedLabel_->setPosition(W / 2.0f, H / 1.15f);
-  ownedLabel_->setColor(kTextGrey);
+  ownedLabel_->setColor(kGreyOnWhite);
   if (qw::Node* ui = getUINode()) ui->addChild(ownedLabel_);
   return true;
 }

@@ -23,6 +23,7 @@
 #include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
+#include "panels/DialogText.h"
 #include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/OverlayPanel.h"
@@ -71,9 +72,6 @@ constexpr qw::Color3B kUnlockTitleColor{107, 115, 127};
 constexpr float kTitleFontSize = 30.0f;    // level numbers, hearts and gems
 constexpr float kUnlockTitleSize = 25.0f;  // the unlock offer over the next level
 constexpr float kTitleFloorSize = 12.0f;   // a title shrinks no further
-// The map's own grey (167, 169, 172) reads at about 2.4 : 1 on the white gem
-// pill; this one keeps the look at 5.3 : 1.
-constexpr qw::Color3B kTextGrey{105, 108, 114};
 // Of the gem pill's width, the room between its gem and its plus.
 constexpr float kGemCountShare = 0.42f;
 
@@ -409,7 +407,7 @@ void MapScene::updateGemsNumber() {
   fitTitle(gemsButton_, formatInt("%i", gems), DataShared::getInstance().fontName, kTitleFontSize,
            kTitleFloorSize, gemsButton_->getContentSize().width * kGemCountShare);
   gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
-  gemsButton_->setTitleColor(kTextGrey);
+  gemsButton_->setTitleColor(kGreyOnWhite);
 }
 
 void MapScene::goToGameScene(qw::Ref* sender, qw::ui::TouchEventType type) {

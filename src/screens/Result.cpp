@@ -23,6 +23,7 @@
 #include "levelkit/LHSprite.h"
 #include "levelkit/LHUINode.h"
 #include "panels/ContentGuards.h"
+#include "panels/DialogText.h"
 #include "panels/LabelFit.h"
 #include "screens/CharacterShop.h"
 #include "screens/GameScene.h"
@@ -63,7 +64,6 @@ constexpr int kDances = 6;
 constexpr float kCaptionFloorFont = 9.0f;
 constexpr float kExplanationFloorFont = 12.0f;
 
-const qw::Color3B kGrey{167, 169, 172};
 const qw::Color3B kRed{217, 37, 77};
 const qw::Color3B kBlue{72, 176, 255};
 
@@ -226,7 +226,7 @@ bool Result::buildScreen() {
   if (qw::Node* box = world->getChildNodeWithName(kLevelBox)) {
     const qw::Size s = box->getContentSize();
     levelNumber_ = addLabel(box, formatInt("%i", data.currentLevel), s.width / 1.3f, {0.0f, s.height / 4.0f},
-                            kGrey, kLevelLabelName);
+                            quizway::kGreyOnWhite, kLevelLabelName);
     const std::string large = data.getTextName(arabic ? "best" : "score");
     const std::string small = data.getTextName(arabic ? "score" : "best");
     qw::Label* big = addLabel(box, large, s.width / 3.0f, {s.width, s.height / 2.0f}, kRed);
@@ -268,7 +268,8 @@ bool Result::buildScreen() {
     char count[64];
     std::snprintf(count, sizeof count, "%i/%i", data.levelWon ? data.targetScore : data.correctCount,
                   data.targetScore);
-    count_ = addLabel(box, count, s.width / 3.0f, {0.0f, s.height / 4.0f}, kGrey, kCountLabelName);
+    count_ =
+        addLabel(box, count, s.width / 3.0f, {0.0f, s.height / 4.0f}, quizway::kGreyOnWhite, kCountLabelName);
   }
 
   // 10: the character.

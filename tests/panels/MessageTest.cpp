@@ -7,6 +7,7 @@
 
 #include "engine/Label.h"
 #include "engine/TextureCache.h"
+#include "panels/DialogText.h"
 #include "panels/LabelFit.h"
 #include "panels/Message.h"
 #include "panels/PanelTestSupport.h"
@@ -70,7 +71,7 @@ TEST_F(MessageTest, ThePictureTheTextAndTheCaptionSitWhereTheBannerSays) {
     EXPECT_FALSE(box.intersectsRect(other->getBoundingBox())) << other->getName();
   }
   EXPECT_EQ(text->getHorizontalAlignment(), qw::TextHAlignment::Center);
-  EXPECT_EQ(text->getColor(), (qw::Color3B{167, 169, 172}));
+  EXPECT_EQ(text->getColor(), quizway::kGreyOnWhite);
   EXPECT_EQ(text->getSystemFontName(), DataShared::getInstance().fontName);
   EXPECT_FLOAT_EQ(text->getSystemFontSize(), b.width / 20.0f);
 

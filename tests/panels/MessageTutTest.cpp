@@ -5,6 +5,7 @@
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "panels/DialogText.h"
 #include "panels/MessageTut.h"
 #include "panels/PanelTestSupport.h"
 
@@ -39,7 +40,7 @@ TEST_F(MessageTutTest, EachVariantShowsItsOwnLesson) {
     qw::Label* text = findLabel(data.getTextName(lesson.textKey), banner);
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->getString().empty());
-    EXPECT_EQ(text->getColor(), (qw::Color3B{167, 169, 172}));
+    EXPECT_EQ(text->getColor(), quizway::kGreyOnWhite);
     // Inside the box the lesson is given, clear of the picture and the button.
     const qw::Rect box = text->getBoundingBox();
     const qw::Rect designed{b.width / 2.0f - b.width / 3.0f, b.height / 4.0f, b.width / 1.5f,
