@@ -21,16 +21,18 @@
 //                new process would: the longest frame of the change (from
 //                the goToMainMenu frame to the end of the fade) against the
 //                median frame of the run and the median frame of the map,
-//                with the hand-over frame and the one after it (the store's
-//                flush) on their own; first runs (a fresh store) and later runs (the store a
-//                first run left)
+//                with the hand-over frame (the flag, the menu sheets, the
+//                music), the one after it (the store's flush) and the fade's
+//                covered frame that builds the map on their own; first runs
+//                (a fresh store) and later runs (the store a first run left)
 //   changes      every later change the game makes, from the map on: the
-//                frame in which the next screen is built and the fade starts
-//                (as a button handler does it), the fade, then a second of
+//                frame in which the change is asked for and the fade starts
+//                (as a button handler does it; frame 0), the fade, whose
+//                fully covered frame builds the next screen, then a second of
 //                the new screen; per change the longest frame of the change
 //                against the median frame of the whole tour, which frame of
-//                the change it was (0: the one that builds the next screen)
-//                and the build's own share of frame 0
+//                the change it was, and the build's own share of the frame
+//                it ran in (with that frame's number)
 //
 // The store writes to the data folder under TMPDIR: TMPDIR=/dev/shm leaves
 // the disk's syncs out, to see the frames' own work on a busy machine. Frames
@@ -245,8 +247,10 @@ struct FrameRun {
   double median = 0.0;
   double mapMedian = 0.0;
   int longestFrame = 0;
-  double handOver = 0.0;  // the goToMainMenu frame: the flag's write, the sheets, the map's build
+  double handOver = 0.0;  // the goToMainMenu frame: the flag's write, the sheets, the music
   double afterIt = 0.0;   // the next one, which has the store's flush
+  double building = 0.0;  // the fade's covered frame, which builds the map
+  int buildFrame = 0;
   double longestChangeCpu = 0.0;
   double medianCpu = 0.0;
 };
@@ -265,8 +269,11 @@ FrameRun timeFrames(bool thenTour) {
   std::vector<double> frames, cpuFrames;
   int changeStart = -1;
   int changeEnd = -1;
+  int buildFrame = -1;
   for (int frame = 0; frame < kRunFrames; ++frame) {
     const bool wasLoading = dynamic_cast<quizway::Loading*>(director.getRunningScene()) != nullptr;
+    auto* fadeBefore = dynamic_cast<qw::TransitionFade*>(director.getRunningScene());
+    const bool unbuilt = fadeBefore && !fadeBefore->getInScene();
     const Clock::time_point start = Clock::now();
     const double cpuStart = threadCpuMs();
     director.mainLoop();
@@ -274,6 +281,7 @@ FrameRun timeFrames(bool thenTour) {
     cpuFrames.push_back(threadCpuMs() - cpuStart);
     qw::Scene* now = director.getRunningScene();
     if (wasLoading && dynamic_cast<qw::TransitionFade*>(now)) changeStart = frame;
+    if (unbuilt && now == fadeBefore && fadeBefore->getInScene()) buildFrame = frame;
     if (changeStart >= 0 && changeEnd < 0 && dynamic_cast<quizway::MapScene*>(now)) changeEnd = frame;
   }
   FrameRun run;
@@ -286,6 +294,8 @@ FrameRun timeFrames(bool thenTour) {
   run.mapMedian = median(std::vector<double>(frames.begin() + changeEnd + 1, frames.end()));
   run.handOver = frames[static_cast<size_t>(changeStart)];
   run.afterIt = frames[static_cast<size_t>(changeStart + 1)];
+  run.buildFrame = buildFrame;
+  if (buildFrame >= 0) run.building = frames[static_cast<size_t>(buildFrame)];
   for (int frame = changeStart; frame <= changeEnd; ++frame) {
     if (frames[static_cast<size_t>(frame)] > run.longestChange) {
       run.longestChange = frames[static_cast<size_t>(frame)];
@@ -307,6 +317,7 @@ FrameRun timeFrames(bool thenTour) {
 struct Change {
   const char* name;
   std::function<qw::Scene*()> build;
+  std::string levelFile;
   std::function<void()> settled;  // once the change is over, on the new screen
 };
 
@@ -322,23 +333,31 @@ void timeChanges() {
          data.newLevel();
          return GameScene::createScene();
        },
+       GameScene::levelFileForWorld(1),
        // The play ends on the game screen: the picture the report shows is
        // written then, as a real play leaves it.
        [] { quizway::SDKShared::getInstance()->takeScreenshot(); }},
-      {"game -> result", [] { return Result::createScene(); }, {}},
+      {"game -> result", [] { return Result::createScene(); }, Result::kLevelFile, {}},
       // Through the result screen's report button, which hands over what it read ahead.
       {"result -> report",
        [&director] {
          auto* result = dynamic_cast<Result*>(director.getRunningScene());
          return result ? result->createReport() : quizway::Report::createScene();
        },
+       quizway::Report::kLevelFile,
        {}},
-      {"report -> result", [] { return Result::createSceneAgain(); }, {}},
-      {"result -> map", [] { return quizway::MapScene::createScene(); }, {}},
-      {"map -> character shop", [] { return quizway::CharacterShop::createScene(); }, {}},
-      {"character shop -> map", [] { return quizway::MapScene::createScene(); }, {}},
-      {"map -> settings", [] { return quizway::Settings::createScene(); }, {}},
-      {"settings -> map", [] { return quizway::MapScene::createScene(); }, {}},
+      {"report -> result", [] { return Result::createSceneAgain(); }, Result::kLevelFile, {}},
+      {"result -> map", [] { return quizway::MapScene::createScene(); }, quizway::MapScene::kLevelFile, {}},
+      {"map -> character shop",
+       [] { return quizway::CharacterShop::createScene(); },
+       quizway::CharacterShop::kLevelFile,
+       {}},
+      {"character shop -> map",
+       [] { return quizway::MapScene::createScene(); },
+       quizway::MapScene::kLevelFile,
+       {}},
+      {"map -> settings", [] { return quizway::Settings::createScene(); }, quizway::Settings::kLevelFile, {}},
+      {"settings -> map", [] { return quizway::MapScene::createScene(); }, quizway::MapScene::kLevelFile, {}},
   };
   constexpr int kFadeFrames = 12;
   constexpr int kSettleFrames = 60;
@@ -347,8 +366,9 @@ void timeChanges() {
     const char* name;
     double ms;
     double cpuMs;
-    int frame;       // 0: the frame that builds the screen
-    double buildMs;  // the build alone, inside frame 0
+    int frame;       // 0: the frame that asks for the change
+    double buildMs;  // the build alone, inside frame buildFrame
+    int buildFrame;
   };
   std::vector<Longest> longest;
   for (const Change& change : changes) {
@@ -356,13 +376,21 @@ void timeChanges() {
     double worstCpu = 0.0;
     int worstFrame = 0;
     double buildMs = 0.0;
-    for (int frame = 0; frame < 1 + kFadeFrames + kSettleFrames; ++frame) {
+    int buildFrame = -1;
+    int frame = 0;
+    for (; frame < 1 + kFadeFrames + kSettleFrames; ++frame) {
       const Clock::time_point start = Clock::now();
       const double cpuStart = threadCpuMs();
       if (frame == 0) {
-        qw::Scene* next = change.build();
-        buildMs = msBetween(start, Clock::now());
-        quizway::changeScene(next);
+        quizway::changeScene(
+            [&change, &buildMs, &buildFrame, &frame] {
+              const Clock::time_point buildStart = Clock::now();
+              qw::Scene* next = change.build();
+              buildMs = msBetween(buildStart, Clock::now());
+              buildFrame = frame;
+              return next;
+            },
+            change.levelFile);
       }
       if (frame == kFadeFrames + 1 && change.settled) change.settled();
       director.mainLoop();
@@ -376,7 +404,7 @@ void timeChanges() {
       }
       if (frame <= kFadeFrames) worstCpu = std::max(worstCpu, cpuMs);
     }
-    longest.push_back({change.name, worst, worstCpu, worstFrame, buildMs});
+    longest.push_back({change.name, worst, worstCpu, worstFrame, buildMs, buildFrame});
   }
   const double tourMedian = median(all);
   const double tourMedianCpu = median(allCpu);
@@ -384,9 +412,9 @@ void timeChanges() {
   for (const Longest& change : longest)
     std::printf(
         "  %-22s longest change frame %6.2f ms (ratio %.2f), frame %d of the change; build %.2f ms; cpu "
-        "longest %.2f ms (ratio %.2f)\n",
+        "longest %.2f ms (ratio %.2f); built in frame %d\n",
         change.name, change.ms, change.ms / tourMedian, change.frame, change.buildMs, change.cpuMs,
-        change.cpuMs / tourMedianCpu);
+        change.cpuMs / tourMedianCpu, change.buildFrame);
 }
 
 }  // namespace
@@ -465,11 +493,11 @@ int main(int argc, char** argv) {
       std::printf(
           "%s %d: longest change frame %.2f ms (frame %d); median frame %.2f ms (ratio %.2f), of the map "
           "%.2f ms (ratio %.2f); hand-over frame %.2f ms, the next %.2f ms; cpu longest %.2f ms, median "
-          "%.2f ms (ratio %.2f)\n",
+          "%.2f ms (ratio %.2f); the map built in frame %d, %.2f ms\n",
           kind, run + 1, frames.longestChange, frames.longestFrame, frames.median,
           frames.longestChange / frames.median, frames.mapMedian, frames.longestChange / frames.mapMedian,
           frames.handOver, frames.afterIt, frames.longestChangeCpu, frames.medianCpu,
-          frames.longestChangeCpu / frames.medianCpu);
+          frames.longestChangeCpu / frames.medianCpu, frames.buildFrame, frames.building);
     }
   }
   platform.close();

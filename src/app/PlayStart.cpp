@@ -29,7 +29,7 @@ qw::Scene* makePlayStartScene(int level) {
     for (int sheet : kLaterSheets) Loading::addSpriteSheet(sheet, loading->getCurrentDeviceSuffix());
     qw::AudioEngine::getInstance().playBackgroundMusic(Loading::kMusic, true);
     DataShared::getInstance().currentLevel = level;
-    changeScene(GameScene::createScene());
+    changeScene(&GameScene::createScene, GameScene::levelFileForCurrentLevel());
   }));
   return loading;
 }

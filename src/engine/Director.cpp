@@ -35,6 +35,11 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, const Color3B&
   replaceScene(TransitionFade::create(duration, scene, color));
 }
 
+void Director::replaceSceneWithFade(std::function<Scene*()> factory, float duration, const Color3B& color) {
+  if (!factory) return;
+  replaceScene(TransitionFade::create(duration, std::move(factory), color));
+}
+
 void Director::setNextScene() {
   RefPtr<Scene> next = std::move(nextScene_);
   nextScene_.reset();
@@ -51,8 +56,11 @@ void Director::setNextScene() {
 
   auto* finishing = dynamic_cast<TransitionFade*>(old.get());
   runningScene_ = next;
-  if (finishing && finishing->getInScene() == next.get()) {
-    finishing->onExit();  // exits the out-scene, finishes the in-scene's entry
+  // A fade's end: it exits the out-scene and finishes the in-scene's entry,
+  // or, when no in-scene could be made, hands the out-scene back untouched.
+  if (finishing && (finishing->getInScene() == next.get() ||
+                    (!finishing->getInScene() && finishing->getOutScene() == next.get()))) {
+    finishing->onExit();
     finishing->cleanup();
     return;
   }

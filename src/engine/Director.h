@@ -36,8 +36,13 @@ class Director {
   void runWithScene(Scene* scene);
   /// Takes effect within the current frame, after the scheduler has run.
   void replaceScene(Scene* scene);
-  /// Old scene to `color` over duration/2, then the new one from it.
+  /// Old scene to `color` over duration/2, then the new one from it; the new
+  /// scene enters under the full cover (see TransitionFade).
   void replaceSceneWithFade(Scene* scene, float duration, const Color3B& color = Color3B::BLACK);
+  /// As above, the new scene made by `factory` under the full cover; if it
+  /// makes none, the old scene is uncovered again and runs on.
+  void replaceSceneWithFade(std::function<Scene*()> factory, float duration,
+                            const Color3B& color = Color3B::BLACK);
   [[nodiscard]] Scene* getRunningScene() const { return runningScene_.get(); }
   /// Drops the running scene and all engine state (tests, shutdown).
   void reset();

@@ -17,7 +17,20 @@ void LHLevelFileCache::prepare(const std::string& fileName) {
   keep(fileName);
   const std::string fullPath = qw::FileUtils::getInstance()->fullPathForFilename(fileName);
   // A missing file is the scene's to report when it is built.
-  if (!fullPath.empty()) (void)read(fileName, fullPath);
+  if (fullPath.empty()) {
+    broken_[fileName] = std::nullopt;
+    return;
+  }
+  (void)read(fileName, fullPath);
+}
+
+bool LHLevelFileCache::isKnownBroken(const std::string& fileName) const {
+  const auto found = broken_.find(fileName);
+  if (found == broken_.end()) return false;
+  const std::string fullPath = qw::FileUtils::getInstance()->fullPathForFilename(fileName);
+  if (fullPath.empty()) return !found->second.has_value();
+  Stamp stamp;
+  return found->second.has_value() && stampOf(fullPath, stamp) && stamp == *found->second;
 }
 
 bool LHLevelFileCache::stampOf(const std::string& fullPath, Stamp& stamp) {
@@ -48,10 +61,18 @@ std::shared_ptr<const qw::Value> LHLevelFileCache::read(const std::string& fileN
       std::make_shared<qw::Value>(stamped ? qw::PropertyList::read(bytes, fullPath)
                                           : qw::PropertyList::readKeepingText(std::move(bytes), fullPath));
   if (stamped && root->isMap()) parsed_[fullPath] = Entry{stamp, root};
+  if (kept) {
+    if (root->isMap()) {
+      broken_.erase(fileName);
+    } else {
+      broken_[fileName] = stamped ? std::optional<Stamp>(stamp) : std::nullopt;
+    }
+  }
   return root;
 }
 
 void LHLevelFileCache::reset() {
   keptNames_.clear();
+  broken_.clear();
   parsed_.clear();
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,11 @@ class LHLevelFileCache {
   [[nodiscard]] std::shared_ptr<const qw::Value> read(const std::string& fileName,
                                                       const std::string& fullPath);
 
+  /// Whether `fileName`, being kept, was last found missing or unreadable and
+  /// is unchanged since (still missing, or the same size and time): its
+  /// screen cannot be built, which a caller may know before asking for it.
+  [[nodiscard]] bool isKnownBroken(const std::string& fileName) const;
+
   /// Whether a parse of the file at `fullPath` is held.
   [[nodiscard]] bool holds(const std::string& fullPath) const { return parsed_.count(fullPath) != 0; }
 
@@ -60,5 +66,7 @@ class LHLevelFileCache {
   [[nodiscard]] static bool stampOf(const std::string& fullPath, Stamp& stamp);
 
   std::set<std::string> keptNames_;
+  // By name, kept names only: the stamp the file had when it failed, none if it was missing.
+  std::unordered_map<std::string, std::optional<Stamp>> broken_;
   std::unordered_map<std::string, Entry> parsed_;  // by full path
 };

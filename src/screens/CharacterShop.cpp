@@ -361,7 +361,7 @@ void CharacterShop::buy() {
 void CharacterShop::goToMainMenu(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
   if (!setSoundsButton(type)) return;
-  changeScene(MapScene::createScene());
+  changeScene(&MapScene::createScene, MapScene::kLevelFile);
 }
 
 }  // namespace quizway

@@ -164,6 +164,10 @@ std::string GameScene::levelFileForWorld(int world) {
   return formatInt("Published/GamePlay%i.lhplist", world);
 }
 
+std::string GameScene::levelFileForCurrentLevel() {
+  return levelFileForWorld(worldForLevel(DataShared::getInstance().currentLevel));
+}
+
 bool GameScene::initWithContentOfFile(const std::string& fileName) {
   if (!LHScene::initWithContentOfFile(fileName)) return false;
   return buildScreen();
@@ -636,9 +640,24 @@ void GameScene::gameOver() {
       {qw::DelayTime::create(kTouchPauseSeconds), qw::CallFunc::create([this] { goToResult(); })}));
 }
 
-void GameScene::goToResult() { quizway::changeScene(Result::createScene()); }
+// The next screen is built a moment after the request, under the fade's full
+// cover, from what the play left: nothing of the play may move meanwhile (the
+// clock running out, a continue offer, its sounds and screenshot).
+void GameScene::freezePlay() {
+  gameEnded_ = true;
+  touchDisabled_ = true;
+  if (snake_) stopClock();
+}
 
-void GameScene::goMainMenu() { quizway::changeScene(quizway::MapScene::createScene()); }
+void GameScene::goToResult() {
+  freezePlay();
+  quizway::changeScene(&Result::createScene, Result::kLevelFile);
+}
+
+void GameScene::goMainMenu() {
+  freezePlay();
+  quizway::changeScene(&quizway::MapScene::createScene, quizway::MapScene::kLevelFile);
+}
 
 void GameScene::tutorialHand() {
   DataShared& data = DataShared::getInstance();

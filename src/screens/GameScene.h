@@ -62,6 +62,8 @@ class GameScene : public LHScene, public DeathTimerHost {
   static constexpr int kWorldCount = 4;
   /// "Published/GamePlay<world>.lhplist".
   [[nodiscard]] static std::string levelFileForWorld(int world);
+  /// The file createScene builds the play of DataShared's current level from.
+  [[nodiscard]] static std::string levelFileForCurrentLevel();
 
   bool initWithContentOfFile(const std::string& fileName) override;
 
@@ -126,6 +128,7 @@ class GameScene : public LHScene, public DeathTimerHost {
   void updatePowerUpTitle(qw::ui::Button* button, const char* stockKey, float a);
   void startClock();
   void stopClock();
+  void freezePlay();
   void judge(bool saidRight);
   void showJudgementMark(bool correct);
   void showStatement();

@@ -254,13 +254,14 @@ void Loading::flushStore() {
 
 void Loading::goToMainMenu() {
   qw::SettingsStore::getInstance()->setBoolForKey(progress::kAdsLaunched, true);
-  // The write to disk takes as long as the map's build (or longer): it gets
-  // the fade's next frame to itself.
+  // The write to disk takes as long as the sheets' registration (or longer):
+  // it gets the fade's next frame to itself. The map is built later, under
+  // the fade's full cover.
   flushPending_ = true;
   scheduleOnce([this](float) { flushStore(); }, 0.0f, kFlushKey);
   for (size_t sheet = 0; sheet < kMenuSheets.size(); ++sheet) addMenuSheet(sheet);
   qw::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
-  changeScene(MapScene::createScene());
+  changeScene(&MapScene::createScene, MapScene::kLevelFile);
 }
 
 }  // namespace quizway

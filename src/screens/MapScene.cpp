@@ -66,8 +66,6 @@ constexpr float kSnapSeconds = 1.0f;
 constexpr int kStarCounterTag = 2;
 constexpr float kStarTurn = 100.0f;  // degrees a second
 constexpr float kCharacterShopScale = 1.3f;
-constexpr int kLevelsPerFrame = 22;  // four frames of the fade, done before it uncovers the map at its half
-constexpr const char* kLevelSliceKey = "buildLevels";
 constexpr qw::Color3B kUnlockTitleColor{107, 115, 127};
 constexpr float kTitleFontSize = 30.0f;    // level numbers, hearts and gems
 constexpr float kUnlockTitleSize = 25.0f;  // the unlock offer over the next level
@@ -172,25 +170,9 @@ bool MapScene::initWithContentOfFile(const std::string& fileName) {
     qw::log("MapScene: %s has no node \"%s\"; the map shows no levels", fileName.c_str(), kMapNode);
   }
 
+  buildLevels(kLevelCount);
   buildUIButtons();
   return true;
-}
-
-void MapScene::finishLevels() {
-  if (levelsBuilt_ >= kLevelCount) return;
-  unschedule(kLevelSliceKey);
-  buildLevels(kLevelCount);
-}
-
-// A fade shorter than the slices: the map takes touches now.
-void MapScene::onEnterTransitionDidFinish() {
-  LHScene::onEnterTransitionDidFinish();
-  finishLevels();
-}
-
-void MapScene::visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) {
-  finishLevels();
-  LHScene::visit(renderer, parentToWorld);
 }
 
 // Levels levelsBuilt_ + 1 to `last`.
@@ -336,17 +318,11 @@ void MapScene::addBadges(qw::ui::Button* characterShop) {
 
 void MapScene::onEnter() {
   LHScene::onEnter();
+  // Entered under a change's full cover, in the frame before it first shows:
+  // the 0.1 s scroll to the bottom, which the fade's first half used to hide,
+  // would be seen sweeping the whole map from its top. It ends at once here.
   auto* fade = dynamic_cast<qw::TransitionFade*>(qw::Director::getInstance().getRunningScene());
-  if (fade && fade->getInScene() == this && levelsBuilt_ < kLevelCount) {
-    schedule(
-        [this](float) {
-          buildLevels(levelsBuilt_ + kLevelsPerFrame);
-          if (levelsBuilt_ >= kLevelCount) unschedule(kLevelSliceKey);
-        },
-        0.0f, kLevelSliceKey);
-  } else {
-    finishLevels();
-  }
+  if (fade && fade->getInScene() == this && scrollView_) scrollView_->jumpToBottom();
   registerBackKey(this, [this] { onBackKey(); });
   qw::SettingsStore& store = *qw::SettingsStore::getInstance();
   if (!store.getBoolForKey(progress::kMapIntroSeen)) {
@@ -389,14 +365,10 @@ void MapScene::snapToPosition(int levelNumber, qw::ui::ScrollView* view) {
 
 qw::Node* MapScene::getLevelNode(int level) const {
   if (level < 1 || level > kLevelCount) return nullptr;
-  const_cast<MapScene*>(this)->finishLevels();
   return levels_[static_cast<size_t>(level - 1)];
 }
 
-qw::skel::SkeletonAnimation* MapScene::getCharacter() const {
-  const_cast<MapScene*>(this)->finishLevels();
-  return character_;
-}
+qw::skel::SkeletonAnimation* MapScene::getCharacter() const { return character_; }
 
 void MapScene::updateGemsNumber() {
   if (!gemsButton_) return;
@@ -417,7 +389,7 @@ void MapScene::goToGameScene(qw::Ref* sender, qw::ui::TouchEventType type) {
   DataShared& data = DataShared::getInstance();
   data.currentLevel = std::clamp(button->getTag(), 1, kLevelCount);
   data.newLevel();
-  changeScene(GameScene::createScene());
+  changeScene(&GameScene::createScene, GameScene::levelFileForCurrentLevel());
 }
 
 void MapScene::lockLevel(qw::Ref* sender, qw::ui::TouchEventType type) {
@@ -444,7 +416,7 @@ void MapScene::unlockLevelNow() {
   SDKShared::getInstance()->logEvent("shop", formatInt("level %i Unlock", opened), "level", opened);
   store.setIntegerForKey(progress::kYourLevel, opened);
   store.setIntegerForKey(progress::kGems, gems - kUnlockPrice);
-  changeScene(MapScene::createScene());
+  changeScene(&MapScene::createScene, kLevelFile);
 }
 
 void MapScene::openShop(qw::Ref* sender, qw::ui::TouchEventType type) {
@@ -456,13 +428,13 @@ void MapScene::openShop(qw::Ref* sender, qw::ui::TouchEventType type) {
 void MapScene::goToCharacterShop(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
   if (!setSoundsButton(type)) return;
-  changeScene(CharacterShop::createScene());
+  changeScene(&CharacterShop::createScene, CharacterShop::kLevelFile);
 }
 
 void MapScene::goToMainMenu(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
   if (!setSoundsButton(type)) return;
-  changeScene(Settings::createScene());
+  changeScene(&Settings::createScene, Settings::kLevelFile);
 }
 
 namespace {

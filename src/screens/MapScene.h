@@ -52,11 +52,6 @@ class MapScene : public LHScene, public ShopHost {
   bool initWithContentOfFile(const std::string& fileName) override;
   void onEnter() override;
   void onExit() override;
-  /// The levels are built in the first frames of the fade that brings the map
-  /// in, while it is still hidden, a share a frame; anything that draws the
-  /// map or asks for a level before that finishes them at once.
-  void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override;
-  void onEnterTransitionDidFinish() override;
 
   /// Scrolls to the part of the map that shows `levelNumber` (nothing at 5
   /// and below: the map stays at the bottom).
@@ -92,7 +87,6 @@ class MapScene : public LHScene, public ShopHost {
   [[nodiscard]] qw::ui::Button* getGemsButton() const { return gemsButton_; }
   [[nodiscard]] qw::ui::Button* getHeartsButton() const { return heartsButton_; }
   /// The node of `level` (1..85) inside the map: a button or a plain sprite.
-  /// Asking finishes the levels first (see visit).
   [[nodiscard]] qw::Node* getLevelNode(int level) const;
   [[nodiscard]] qw::skel::SkeletonAnimation* getCharacter() const;
   [[nodiscard]] qw::Label* getStarCounter() const { return starCounter_; }
@@ -102,7 +96,6 @@ class MapScene : public LHScene, public ShopHost {
 
  private:
   void buildLevels(int last);
-  void finishLevels();
   void placeCharacter(qw::Node* anchor);
   void buildUIButtons();
   void addBadges(qw::ui::Button* characterShop);

@@ -10,7 +10,7 @@ void MapSideScreen::onEnter() {
   registerBackKey(this, [this] { goBack(); });
 }
 
-void MapSideScreen::goBack() { changeScene(MapScene::createScene()); }
+void MapSideScreen::goBack() { changeScene(&MapScene::createScene, MapScene::kLevelFile); }
 
 void MapSideScreen::onExit() {
   removeScreenListeners(this);

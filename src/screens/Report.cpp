@@ -214,6 +214,6 @@ void Report::goToMain(qw::Ref* sender, qw::ui::TouchEventType type) {
   goBack();
 }
 
-void Report::goBack() { changeScene(Result::createSceneAgain()); }
+void Report::goBack() { changeScene(&Result::createSceneAgain, Result::kLevelFile); }
 
 }  // namespace quizway

@@ -345,7 +345,9 @@ void Result::didFinshWatchingVideo(int) {
   settings.setIntegerForKey(progress::kVideoCounter, settings.getIntegerForKey(progress::kVideoCounter) + 1);
 }
 
-void Result::reportQF() { quizway::changeScene(createReport()); }
+void Result::reportQF() {
+  quizway::changeScene([this] { return createReport(); }, quizway::Report::kLevelFile);
+}
 
 quizway::Report* Result::createReport() {
   return quizway::Report::createScene(std::exchange(screenshotAhead_, {}));
@@ -353,9 +355,13 @@ quizway::Report* Result::createReport() {
 
 void Result::goToNextLevel() {
   DataShared::getInstance().currentLevel += 1;
-  quizway::changeScene(quizway::MapScene::createScene());
+  quizway::changeScene(&quizway::MapScene::createScene, quizway::MapScene::kLevelFile);
 }
 
-void Result::goToGamePlay() { quizway::changeScene(GameScene::createScene()); }
+void Result::goToGamePlay() {
+  quizway::changeScene(&GameScene::createScene, GameScene::levelFileForCurrentLevel());
+}
 
-void Result::goToMain() { quizway::changeScene(quizway::MapScene::createScene()); }
+void Result::goToMain() {
+  quizway::changeScene(&quizway::MapScene::createScene, quizway::MapScene::kLevelFile);
+}

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/TransitionFade.h"
 #include "engine/ui/Button.h"
+#include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHNodeProtocol.h"
 #include "levelkit/LHSprite.h"
 
@@ -38,12 +39,9 @@ void playEffect(const std::string& path) {
 namespace {
 
 // A screen's labels are measured when it is built and drawn to pixels at
-// their first draw, which falls in the fade's second half with the rest of
-// the screen's first frame; the frames before it, which show only the screen
-// being left, draw them instead, a share each.
-constexpr int kLabelWarmFrames = 5;  // the fade shows the new screen from its sixth frame
-constexpr const char* kLabelWarmKey = "warmLabels";
-
+// their first draw. The build's frame draws nothing of either screen, so it
+// draws them too (those its onEnter made included): otherwise the first frame
+// that shows the new screen pays for them on top of drawing it all.
 void pendingLabels(qw::Node* node, std::vector<qw::Label*>& labels) {
   if (auto* label = dynamic_cast<qw::Label*>(node); label && label->isRasterPending())
     labels.push_back(label);
@@ -51,31 +49,28 @@ void pendingLabels(qw::Node* node, std::vector<qw::Label*>& labels) {
 }
 
 void warmLabels(qw::Scene* screen) {
-  auto calls = std::make_shared<int>(0);
-  screen->schedule(
-      [screen, calls](float) {
-        // Walked again each frame: a screen may build more in its first frames (the map's levels).
-        std::vector<qw::Label*> labels;
-        pendingLabels(screen, labels);
-        const int framesLeft = kLabelWarmFrames - (*calls)++;
-        const size_t share = framesLeft <= 1 ? labels.size() : (labels.size() + framesLeft - 1) / framesLeft;
-        for (size_t i = 0; i < share; ++i) (void)labels[i]->getTexture();
-        if (framesLeft <= 1) screen->unschedule(kLabelWarmKey);
-      },
-      0.0f, kLabelWarmKey);
+  std::vector<qw::Label*> labels;
+  pendingLabels(screen, labels);
+  for (qw::Label* label : labels) (void)label->getTexture();
 }
 
 }  // namespace
 
-void changeScene(qw::Scene* next, float duration) {
-  if (!next) return;
+void changeScene(ScreenFactory make, const std::string& levelFile, float duration) {
+  if (!make) return;
   qw::Director& director = qw::Director::getInstance();
   if (dynamic_cast<qw::TransitionFade*>(director.getRunningScene())) {
     qw::log("changeScene: a screen change is already running; this one is dropped");
     return;
   }
-  director.replaceSceneWithFade(next, duration, qw::Color3B::BLACK);
-  if (duration > 0.0f) warmLabels(next);
+  if (LHLevelFileCache::getInstance().isKnownBroken(levelFile)) {
+    qw::log("changeScene: %s could not be read; staying on this screen", levelFile.c_str());
+    return;
+  }
+  qw::TransitionFade* fade = qw::TransitionFade::create(duration, std::move(make), qw::Color3B::BLACK);
+  if (!fade) return;
+  fade->setOnInSceneEntered(warmLabels);
+  director.replaceScene(fade);
 }
 
 void registerBackKey(qw::Node* screen, std::function<void()> onBack) {

@@ -6,6 +6,7 @@
 // A screen is an LHScene subclass:
 //
 //   MapScene* MapScene::createScene() { return createScreen<MapScene>(kLevelFile); }
+//   ... changeScene(&MapScene::createScene, MapScene::kLevelFile);
 //   bool MapScene::initWithContentOfFile(const std::string& file) {
 //     if (!LHScene::initWithContentOfFile(file)) return false;
 //     ... look up nodes, convert buttons ...
@@ -45,11 +46,19 @@ bool setSoundsButton(qw::ui::TouchEventType type);
 /// pan, full gain, at the effect volume.
 void playEffect(const std::string& path);
 
-/// Replaces the running screen by `next` through a fade via black. Null does
-/// nothing, so a screen whose file is broken leaves the caller where it was.
-/// A request made while a fade is still running is dropped: the screen being
-/// left can no longer be the one that asks.
-void changeScene(qw::Scene* next, float duration = kSceneFadeSeconds);
+/// Makes the next screen, or none when its file is missing or broken.
+using ScreenFactory = std::function<qw::Scene*()>;
+
+/// Replaces the running screen, through a fade via black, by the one `make`
+/// builds in the fade's fully covered frame (the screen being left is not
+/// drawn in it, so the build does not come on top of a whole frame's
+/// drawing). `levelFile` is the file `make` builds from: one the level-file
+/// cache already found missing or broken answers nothing now (no fade), as
+/// does a null `make`; a failure only found by the build uncovers the screen
+/// being left again, which runs on untouched. A request made while a change
+/// is running is dropped: the screen being left can no longer be the one
+/// that asks.
+void changeScene(ScreenFactory make, const std::string& levelFile, float duration = kSceneFadeSeconds);
 
 /// The screen-creation pattern: a new Screen, its initWithContentOfFile,
 /// then autoreleased, or destroyed and none on failure (the level kit has

@@ -144,7 +144,7 @@ void Settings::setLang(qw::Ref* sender, qw::ui::TouchEventType type) {
   }
   data.loadData();
   qw::SettingsStore::getInstance()->setIntegerForKey(progress::kLanguage, data.language);
-  changeScene(Settings::createScene(), 0.0f);
+  changeScene(&Settings::createScene, kLevelFile, 0.0f);
 }
 
 void Settings::openLink(const std::string& url) {
@@ -179,7 +179,7 @@ void Settings::goWeb(qw::Ref* sender, qw::ui::TouchEventType type) {
 void Settings::goToMainMenu(qw::Ref* sender, qw::ui::TouchEventType type) {
   (void)sender;
   if (!setSoundsButton(type)) return;
-  changeScene(MapScene::createScene());
+  changeScene(&MapScene::createScene, MapScene::kLevelFile);
 }
 
 }  // namespace quizway

@@ -41,30 +41,37 @@ class RecordingScene : public Scene {
   std::string name_;
 };
 
+RecordingScene* recordingScene(std::vector<std::string>& log, std::string name) {
+  auto* scene = new RecordingScene(log, std::move(name));
+  scene->init();
+  scene->autorelease();
+  return scene;
+}
+
 TEST_F(DirectorTest, FadeReplacesTheSceneThroughTheColourInTheGivenTime) {
   std::vector<std::string> log;
-  auto* first = new RecordingScene(log, "a");
-  first->init();
-  first->autorelease();
+  RecordingScene* first = recordingScene(log, "a");
   Director& director = Director::getInstance();
   director.replaceScene(first);
   step(1);
   ASSERT_EQ(director.getRunningScene(), first);
 
-  auto* second = new RecordingScene(log, "b");
-  second->init();
-  second->autorelease();
+  RecordingScene* second = recordingScene(log, "b");
   log.clear();
   director.replaceSceneWithFade(second, 0.2f);
   step(1);
   auto* transition = dynamic_cast<TransitionFade*>(director.getRunningScene());
   ASSERT_NE(transition, nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:leaving", "b:enter"}));
+  EXPECT_TRUE(log.empty());  // the hand-over waits for the full cover
   EXPECT_FALSE(director.getEventDispatcher()->isEnabled());
 
-  step(6);  // halfway: fully covered, the new scene is the one under the cover
+  step(5);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(transition->getVisibleScene(), first);
+  step(1);  // halfway: fully covered, the new scene enters under the cover
   EXPECT_EQ(transition->getCoverOpacity(), 255);
   EXPECT_EQ(transition->getVisibleScene(), second);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:leaving", "b:enter"}));
   step(3);
   EXPECT_NEAR(transition->getCoverOpacity(), 128, 1);
 
@@ -138,6 +145,94 @@ TEST_F(DirectorTest, TheFullyCoveredFrameOfAFadeDrawsOnlyTheCover) {
     step(1);
   }
   EXPECT_EQ(fullyCovered, 1);
+}
+
+// A fade given a factory asks it once, in its fully covered frame, even when
+// a real-time step jumps past the middle: that frame shows the cover alone.
+TEST_F(DirectorTest, AFadesFactoryMakesTheSceneInTheCoveredFrame) {
+  struct Case {
+    float duration;
+    std::vector<double> steps;  // seconds per frame, from the fade's first
+    int madeInFrame;            // 0: the frame that starts the fade
+  };
+  const Case cases[] = {
+      {0.2f, std::vector<double>(14, 1.0 / 60.0), 6},
+      {0.2f, {1.0 / 60.0, 0.07, 0.03, 1.0 / 60.0, 0.05, 0.05, 0.05}, 2},
+      {0.25f, std::vector<double>(20, 1.0 / 60.0), 8},
+      {0.0f, {1.0 / 60.0, 1.0 / 60.0}, 0},
+  };
+  Director& director = Director::getInstance();
+  director.setFixedTimeStep(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duration);
+    SCOPED_TRACE(c.steps.size());
+    director.replaceScene(Scene::create());
+    step(1);
+    int calls = 0;
+    int frame = 0;
+    int madeIn = -1;
+    Scene* made = nullptr;
+    director.replaceSceneWithFade(
+        [&]() -> Scene* {
+          ++calls;
+          madeIn = frame;
+          made = Scene::create();
+          return made;
+        },
+        c.duration);
+    for (double seconds : c.steps) {
+      director.setAnimationInterval(seconds);
+      step(1);
+      if (madeIn == frame) {
+        auto* fade = dynamic_cast<TransitionFade*>(director.getRunningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->getCoverOpacity(), 255);
+        EXPECT_EQ(fade->getInScene(), made);
+      }
+      ++frame;
+      if (director.getRunningScene() == made) break;
+    }
+    director.setAnimationInterval(1.0 / 60.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(madeIn, c.madeInFrame);
+    EXPECT_EQ(director.getRunningScene(), made);
+  }
+}
+
+// A factory that makes nothing leads the fade back to the old scene, which
+// ran on all the while, heard of no hand-over and takes input again.
+TEST_F(DirectorTest, AFadeWhoseFactoryFailsHandsTheOldSceneBack) {
+  Director& director = Director::getInstance();
+  std::vector<std::string> log;
+  RecordingScene* first = recordingScene(log, "a");
+  int moved = 0;
+  director.replaceScene(first);
+  step(1);
+  first->runAction(RepeatForever::create(
+      Sequence::create({DelayTime::create(0.0f), CallFunc::create([&moved] { ++moved; })})));
+  log.clear();
+  for (float duration : {0.2f, 0.0f}) {
+    SCOPED_TRACE(duration);
+    director.replaceSceneWithFade([]() -> Scene* { return nullptr; }, duration);
+    step(1);
+    auto* fade = dynamic_cast<TransitionFade*>(director.getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    const int movedBefore = moved;
+    int frames = 0;
+    while (director.getRunningScene() != first && frames < 30) {
+      EXPECT_EQ(fade->getVisibleScene(), first);
+      step(1);
+      ++frames;
+    }
+    ASSERT_EQ(director.getRunningScene(), first);
+    EXPECT_GE(frames, duration > 0.0f ? 12 : 1);
+    EXPECT_GE(moved - movedBefore, frames);
+    EXPECT_TRUE(first->isRunning());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(director.getEventDispatcher()->isEnabled());
+  }
+  director.reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:leaving", "a:exit"}));
 }
 
 TEST_F(DirectorTest, ZeroLengthFadeSwitchesOnTheNextFrame) {

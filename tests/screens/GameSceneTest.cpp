@@ -585,5 +585,35 @@ TEST_F(GameSceneTest, BackLeavesForTheMapWhenTouchesAreOnAndStoresNothingMore) {
   EXPECT_EQ(store().getIntegerForKey(progress::starsForLevel(3)), 0);
 }
 
+// The map is built a moment after the back button, under the fade's cover: a
+// clock that runs out meanwhile ends nothing (no sound, no screenshot, no
+// continue offer, due after six right answers), and the play stands still
+// from the press.
+TEST_F(GameSceneTest, LeavingFreezesThePlayUntilTheNextScreenIsBuilt) {
+  for (int answered : {0, 6}) {
+    SCOPED_TRACE(answered);
+    GameScene* game = startLevel(20);
+    ASSERT_GT(data().targetScore, answered + 1);
+    for (int i = 0; i < answered; ++i) {
+      ASSERT_TRUE(waitForStatement(game));
+      answer(game, true);
+    }
+    ASSERT_TRUE(waitForStatement(game));
+    ASSERT_FALSE(game->isRoundChanging());
+    // Three frames of clock left: it would run out before the map is built.
+    stepSeconds(game->clockLeft() - 3.0 / 60.0);
+    ASSERT_GT(game->clockLeft(), 0.0f);
+    (void)takeSounds();
+    const int screenshots = SDKShared::getInstance()->getScreenshotCounter();
+    tap(game->getButton("Back"));
+    EXPECT_TRUE(game->isGameEnded());
+    ASSERT_TRUE(stepUntil([] { return running<MapScene>() != nullptr; }, 60));
+    EXPECT_FALSE(contains(takeSounds(), "sounds/lose.wav"));
+    EXPECT_FALSE(data().endedByTimeout);
+    EXPECT_EQ(offer(game), nullptr);
+    EXPECT_EQ(SDKShared::getInstance()->getScreenshotCounter(), screenshots);
+  }
+}
+
 }  // namespace
 }  // namespace quizway::test

@@ -90,7 +90,7 @@ TEST_F(LoadingTest, TheMapTakesOverFourPointThreeSecondsAfterTheScreenStarts) {
 
   step();
   ASSERT_TRUE(isFading());
-  EXPECT_NE(runningAs<MapScene>(), nullptr);
+  EXPECT_EQ(runningAs<MapScene>(), nullptr);  // built under the fade's full cover
   EXPECT_TRUE(store().getBoolForKey(progress::kAdsLaunched));
   for (int sheet = 2; sheet <= 7; ++sheet) {
     EXPECT_TRUE(qw::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(
@@ -102,7 +102,9 @@ TEST_F(LoadingTest, TheMapTakesOverFourPointThreeSecondsAfterTheScreenStarts) {
   EXPECT_EQ(played().front().path, Loading::kMusic);
   EXPECT_TRUE(played().front().loop);
 
-  step(kFadeFrames);
+  EXPECT_EQ(stepUntilBuilt(), kFadeFrames / 2);
+  EXPECT_NE(runningAs<MapScene>(), nullptr);
+  step(kFadeFrames / 2);
   EXPECT_NE(dynamic_cast<MapScene*>(running()), nullptr);
 }
 
@@ -132,7 +134,7 @@ TEST_F(LoadingTest, TheLaunchedFlagIsFlushedInTheFrameAfterTheHandOver) {
   step(kSplashFrames);
   ASSERT_TRUE(isFading());
   EXPECT_TRUE(store().getBoolForKey(progress::kAdsLaunched));
-  EXPECT_FALSE(flushedLaunchedFlag());  // the map's build has its frame to itself
+  EXPECT_FALSE(flushedLaunchedFlag());  // the sheets' registration has the frame to itself
   step();
   EXPECT_TRUE(flushedLaunchedFlag(true));
 }
@@ -167,6 +169,7 @@ TEST_F(LoadingTest, TheMapsPicturesAreDecodedDuringTheSplashAndItsFramesAddedOnl
   // added while the map is built, in the hand-over or the fade after it.
   const size_t before = textures.size();
   step();
+  stepUntilBuilt();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
   step(kFadeFrames);
   ASSERT_NE(dynamic_cast<MapScene*>(running()), nullptr);
@@ -192,6 +195,7 @@ TEST_F(LoadingTest, EveryScreensLevelFileIsParsedDuringTheSplashNotInAChange) {
   ASSERT_NE(dynamic_cast<Loading*>(running()), nullptr);
   for (const std::string& path : paths) EXPECT_TRUE(levels.holds(path)) << path;
   step();
+  stepUntilBuilt();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
   for (const std::string& path : paths) EXPECT_TRUE(levels.holds(path)) << path;
 }
@@ -218,6 +222,7 @@ TEST_F(LoadingTest, TheHandOverAddsTheMenuSheetsFramesWithoutReadingTheirLists) 
   const size_t before = frames.size();
   for (const std::filesystem::path& copy : copies) std::ofstream(copy, std::ios::trunc) << "not a list";
   step();
+  stepUntilBuilt();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
   for (int sheet : {2, 4, 5, 6, 7})
     EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("Published/iphone6/SpriteSheet" + std::to_string(sheet) +
@@ -248,6 +253,7 @@ TEST_F(LoadingTest, TheMapsPicturesAreHeldByTheBackEndBeforeTheMapsFirstDraw) {
   // The copies made early are the ones the map draws with; the pixels stay
   // readable from the file after the decoded ones were let go.
   step();
+  stepUntilBuilt();
   ASSERT_NE(runningAs<MapScene>(), nullptr);
   step(kFadeFrames);
   for (const std::string& picture : pictures) {
@@ -282,6 +288,7 @@ TEST_F(LoadingTest, TheCharacterIsDecodedDuringTheSplashAtTheScaleOfEveryScreenT
   files->purgeCachedEntries();
 
   step();
+  stepUntilBuilt();
   MapScene* map = runningAs<MapScene>();
   ASSERT_NE(map, nullptr);
   EXPECT_NE(map->getCharacter(), nullptr);

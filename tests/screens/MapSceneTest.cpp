@@ -344,7 +344,10 @@ std::string levelAsShown(qw::Node* root, int n) {
   return shown;
 }
 
-TEST_F(MapSceneTest, ThroughAFadeTheLevelsAreBuiltWhileTheMapIsHiddenAndAsOnAMapShownAtOnce) {
+// Through a change the map is built in the fade's fully covered frame, whole:
+// the first frame that shows it shows every level as a map shown at once, at
+// the bottom of the map.
+TEST_F(MapSceneTest, ThroughAFadeTheMapIsBuiltWholeUnderTheFullCover) {
   store().setIntegerForKey(progress::kYourLevel, 30);
   for (int level = 1; level <= 30; ++level)
     store().setIntegerForKey(progress::starsForLevel(level), level % 4);
@@ -356,46 +359,34 @@ TEST_F(MapSceneTest, ThroughAFadeTheLevelsAreBuiltWhileTheMapIsHiddenAndAsOnAMap
 
   for (const float seconds : {kSceneFadeSeconds, 0.0f}) {
     SCOPED_TRACE(seconds);
-    MapScene* map = MapScene::createScene();
-    ASSERT_NE(map, nullptr);
-    changeScene(map, seconds);
-    auto matching = [&] {
-      int same = 0;
-      for (int n = 1; n <= MapScene::kLevelCount; ++n)
-        same += levelAsShown(map->getScrollView(), n) == expected[static_cast<size_t>(n - 1)];
-      return same;
-    };
-    step();  // the fade starts: the frame of the build leaves the levels to the next ones
-    if (seconds > 0.0f) {
-      EXPECT_LT(matching(), MapScene::kLevelCount);
-    }
-    for (int frame = 0; frame < 30 && isFading(); ++frame) {
-      // From its half the fade draws the map.
+    MapScene* map = nullptr;
+    changeScene(
+        [&map] {
+          map = MapScene::createScene();
+          return map;
+        },
+        MapScene::kLevelFile, seconds);
+    for (int frame = 0; frame < 30 && !map; ++frame) {
+      step();
       auto* fade = dynamic_cast<qw::TransitionFade*>(running());
-      if (seconds > 0.0f && fade->getVisibleScene() == map) {
-        ASSERT_EQ(matching(), MapScene::kLevelCount) << "frame " << frame;
+      ASSERT_NE(fade, nullptr) << "frame " << frame;
+      if (!map) {
+        EXPECT_LT(fade->getCoverOpacity(), 255) << "frame " << frame;
       }
+    }
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(dynamic_cast<qw::TransitionFade*>(running())->getCoverOpacity(), 255);
+    for (int n = 1; n <= MapScene::kLevelCount; ++n)
+      EXPECT_EQ(levelAsShown(map->getScrollView(), n), expected[static_cast<size_t>(n - 1)]) << n;
+    EXPECT_NE(map->getCharacter(), nullptr);
+    // The scroll to the bottom that the first half of the fade used to hide
+    // is over before the map shows: no frame of the fade sweeps the map.
+    for (int frame = 0; frame < 30 && isFading(); ++frame) {
+      EXPECT_FLOAT_EQ(map->getScrollView()->getInnerContainerPosition().y, 0.0f) << "frame " << frame;
       step();
     }
-    ASSERT_EQ(running(), map);  // and takes touches
-    EXPECT_EQ(matching(), MapScene::kLevelCount);
-    EXPECT_NE(map->getCharacter(), nullptr);
+    ASSERT_EQ(running(), map);
   }
-}
-
-TEST_F(MapSceneTest, AMapDrawnBeforeTheFadeHasBuiltItsLevelsFinishesThemFirst) {
-  MapScene* direct = enterMap();
-  const std::string third = levelAsShown(direct->getScrollView(), 3);
-  const std::string last = levelAsShown(direct->getScrollView(), MapScene::kLevelCount);
-  MapScene* map = MapScene::createScene();
-  ASSERT_NE(map, nullptr);
-  changeScene(map);
-  step();
-  ASSERT_NE(levelAsShown(map->getScrollView(), MapScene::kLevelCount), last);
-  qw::DrawListRenderer renderer;
-  renderer.renderFrame(*map, qw::Color4B{0, 0, 0, 255});
-  EXPECT_EQ(levelAsShown(map->getScrollView(), 3), third);
-  EXPECT_EQ(levelAsShown(map->getScrollView(), MapScene::kLevelCount), last);
 }
 
 // The map's file is kept parsed after its first build: a copy overwritten with

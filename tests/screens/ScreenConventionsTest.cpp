@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Label.h"
+#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
 #include "engine/ui/Button.h"
+#include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHUINode.h"
 #include "screens/MapScene.h"
 #include "screens/ScreenConventions.h"
 #include "support/ScreenTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace quizway {
 namespace {
@@ -38,22 +44,59 @@ class ProbeScreen : public LHScene {
   }
   void onEnter() override {
     LHScene::onEnter();
+    hooks.push_back("enter");
     registerBackKey(this, [this] {
       ++backs;
-      changeScene(MapScene::createScene());
+      changeScene(&MapScene::createScene, MapScene::kLevelFile);
     });
+  }
+  void onExitTransitionDidStart() override {
+    LHScene::onExitTransitionDidStart();
+    hooks.push_back("leaving");
   }
   void onExit() override {
     removeScreenListeners(this);
     LHScene::onExit();
+    hooks.push_back("exit");
+  }
+  void visit(qw::Renderer& renderer, const qw::AffineTransform& parentToWorld) override {
+    ++draws;
+    LHScene::visit(renderer, parentToWorld);
   }
 
   qw::ui::Button* button = nullptr;
   int actions = 0;
   int backs = 0;
+  int draws = 0;
+  std::vector<std::string> hooks;
 };
 
-class ScreenConventionsTest : public test::ScreenTest {};
+// Makes a ProbeScreen from `file` when the change asks, and remembers it.
+struct ProbeFactory {
+  std::string file = "Published/Settings.lhplist";
+  qw::RefPtr<ProbeScreen> made;
+  int calls = 0;
+  ScreenFactory factory() {
+    return [this]() -> qw::Scene* {
+      ++calls;
+      made = ProbeScreen::createScene(file);
+      return made.get();
+    };
+  }
+};
+
+// Drawn to a list, so the tests see which screen each frame draws.
+class ScreenConventionsTest : public test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    qw::Director::getInstance().setRenderer(std::make_unique<qw::DrawListRenderer>());
+  }
+  void TearDown() override {
+    qw::Director::getInstance().setRenderer(nullptr);
+    ScreenTest::TearDown();
+  }
+};
 
 TEST_F(ScreenConventionsTest, SetSoundsButtonSoundsOnDownAndUpAndAnswersTrueOnlyOnRelease) {
   struct Case {
@@ -101,98 +144,191 @@ TEST_F(ScreenConventionsTest, AButtonActsOnReleaseAndNeverWhenDraggedOff) {
   EXPECT_EQ(timesPlayed(kPressOffSound), 1);
 }
 
-TEST_F(ScreenConventionsTest, ChangeSceneFadesThroughBlackInAFifthOfASecond) {
-  ASSERT_TRUE(show(ProbeScreen::createScene()));
-  MapScene* map = MapScene::createScene();
-  ASSERT_NE(map, nullptr);
-  changeScene(map);
-  step();
-  auto* fade = dynamic_cast<qw::TransitionFade*>(running());
-  ASSERT_NE(fade, nullptr);
-  EXPECT_FLOAT_EQ(fade->getDuration(), kSceneFadeSeconds);
-  EXPECT_EQ(fade->getCoverColor(), qw::Color3B::BLACK);
-  EXPECT_EQ(fade->getInScene(), map);
+// The next screen is built in the frame the cover is full, and not before; it
+// enters then (the screen left is told it is leaving in that frame too) and
+// the screen left is never drawn again; a second change asked for at any time
+// of the change is dropped.
+TEST_F(ScreenConventionsTest, ChangeSceneBuildsTheNextScreenUnderTheFullCover) {
+  ProbeScreen* left = ProbeScreen::createScene();
+  ASSERT_TRUE(show(left));
+  left->hooks.clear();
+  ProbeFactory next;
+  changeScene(next.factory(), next.file);
+  ProbeFactory dropped;
+  int frames = 0;
+  int builtAt = -1;
+  int drawsAtBuild = -1;
+  for (; frames < 30; ++frames) {
+    step();
+    auto* fade = dynamic_cast<qw::TransitionFade*>(running());
+    if (!fade) break;
+    if (frames == 0) {
+      EXPECT_FLOAT_EQ(fade->getDuration(), kSceneFadeSeconds);
+      EXPECT_EQ(fade->getCoverColor(), qw::Color3B::BLACK);
+    }
+    if (frames == 2 || frames == 8) changeScene(dropped.factory(), dropped.file);
+    if (builtAt < 0 && next.calls == 0) {
+      EXPECT_LT(fade->getCoverOpacity(), 255) << frames;
+      EXPECT_TRUE(left->hooks.empty()) << frames;
+      EXPECT_EQ(fade->getVisibleScene(), left) << frames;
+      continue;
+    }
+    if (builtAt < 0) {
+      builtAt = frames;
+      drawsAtBuild = left->draws;
+      EXPECT_EQ(fade->getCoverOpacity(), 255);
+      EXPECT_EQ(left->hooks, (std::vector<std::string>{"leaving"}));
+      ASSERT_NE(next.made, nullptr);
+      EXPECT_EQ(next.made->hooks, (std::vector<std::string>{"enter"}));
+    }
+    EXPECT_EQ(fade->getInScene(), next.made.get());
+    EXPECT_EQ(fade->getVisibleScene(), next.made.get());
+  }
+  EXPECT_EQ(builtAt, 6);  // 0.1 s after the frame that started the fade
+  EXPECT_EQ(next.calls, 1);
+  EXPECT_EQ(dropped.calls, 0);
+  ASSERT_EQ(running(), next.made.get());
+  EXPECT_EQ(left->draws, drawsAtBuild);
+  EXPECT_EQ(left->hooks, (std::vector<std::string>{"leaving", "exit"}));
+  EXPECT_GT(next.made->draws, 0);
+  step(30);
+  EXPECT_EQ(running(), next.made.get());
+}
 
-  // A second change asked for during the fade is dropped.
-  changeScene(ProbeScreen::createScene());
-  stepSeconds(kSceneFadeSeconds);
-  EXPECT_EQ(running(), map);
+// A build that fails under the cover (the file broke after the splash, or
+// nothing read it then) uncovers the screen being left again: no hook of it
+// ran, and once the fade is over it answers taps and its back key.
+TEST_F(ScreenConventionsTest, AFailedBuildUncoversTheScreenLeftWhichRunsOn) {
+  ProbeScreen* screen = ProbeScreen::createScene();
+  ASSERT_TRUE(show(screen));
+  screen->hooks.clear();
+  ProbeFactory broken;
+  broken.file = "Published/NoSuchScreen.lhplist";
+  changeScene(broken.factory(), broken.file);
+  std::vector<int> covers;
+  for (int frame = 0; frame < 30 && (covers.empty() || isFading()); ++frame) {
+    step();
+    auto* fade = dynamic_cast<qw::TransitionFade*>(running());
+    if (!fade) break;
+    covers.push_back(fade->getCoverOpacity());
+    EXPECT_EQ(fade->getVisibleScene(), screen);
+  }
+  EXPECT_EQ(broken.calls, 1);
+  EXPECT_TRUE(log.contains("Could not load level file Published/NoSuchScreen.lhplist"));
+  ASSERT_EQ(running(), screen);
+  EXPECT_TRUE(screen->isRunning());
+  EXPECT_TRUE(screen->hooks.empty());
+  ASSERT_GE(covers.size(), 11u);
+  EXPECT_EQ(*std::max_element(covers.begin(), covers.end()), 255);
+  EXPECT_LT(covers.back(), 64);  // on the way back to none
+
+  const int drawsBefore = screen->draws;
+  step();
+  EXPECT_GT(screen->draws, drawsBefore);
+  tap(screen->button);
+  EXPECT_EQ(screen->actions, 1);
+  pressBack();
+  EXPECT_EQ(screen->backs, 1);
+  stepUntil([] { return !isFading(); }, 30);
+  EXPECT_NE(dynamic_cast<MapScene*>(running()), nullptr);
+}
+
+// A file the splash already found unreadable answers nothing at the press: no
+// fade at all and no build, and the file mended is built again.
+TEST_F(ScreenConventionsTest, AScreenKnownBrokenIsNotEvenFadedTo) {
+  qw::test::TempFolder folder("quizway-broken-screen");
+  const std::filesystem::path copy = folder / "Published/Settings.lhplist";
+  std::filesystem::create_directories(copy.parent_path());
+  std::ofstream(copy) << "<plist><dict><key>unclosed";
+  qw::FileUtils& files = *qw::FileUtils::getInstance();
+  files.setSearchPaths({folder.string(), QUIZWAY_ASSETS_DIR});
+  files.purgeCachedEntries();
+  LHLevelFileCache::getInstance().prepare("Published/Settings.lhplist");
+  ASSERT_TRUE(LHLevelFileCache::getInstance().isKnownBroken("Published/Settings.lhplist"));
+
+  ProbeScreen* screen = ProbeScreen::createScene();
+  ASSERT_TRUE(show(screen));
+  ProbeFactory next;
+  changeScene(next.factory(), next.file);
+  step();
+  EXPECT_FALSE(isFading());
+  EXPECT_EQ(next.calls, 0);
+  EXPECT_EQ(running(), screen);
+
+  std::filesystem::remove(copy);
+  files.purgeCachedEntries();
+  EXPECT_FALSE(LHLevelFileCache::getInstance().isKnownBroken("Published/Settings.lhplist"));
+  changeScene(next.factory(), next.file);
+  step();
+  stepUntil([] { return !isFading(); }, 30);
+  EXPECT_EQ(next.calls, 1);
+  ASSERT_NE(next.made, nullptr);
+  EXPECT_EQ(running(), next.made.get());
+  LHLevelFileCache::getInstance().reset();
 }
 
 // Taps and the back key in any frame of a change reach neither the screen
-// being left nor the one coming in (whose back key is registered as the fade
-// starts); once the fade is over the new screen takes them again.
+// being left nor the one coming in (whose back key is registered as it is
+// built); once the fade is over the new screen takes them again.
 TEST_F(ScreenConventionsTest, TapsAndTheBackKeyDuringAChangeAreDropped) {
   ProbeScreen* left = ProbeScreen::createScene();
   ASSERT_TRUE(show(left));
   const qw::Vec2 button = centreOf(left->button);
-  qw::RefPtr<ProbeScreen> next(ProbeScreen::createScene("Published/Settings.lhplist"));
-  ASSERT_NE(next, nullptr);
-  changeScene(next.get());
+  ProbeFactory next;
+  changeScene(next.factory(), next.file);
   step();  // the fade starts in the frame after the request, as in a handler's
-  ASSERT_NE(dynamic_cast<qw::TransitionFade*>(running()), nullptr);
+  ASSERT_TRUE(isFading());
   int fadeFrames = 0;
-  for (bool back = false; running() != next.get() && fadeFrames < 40; ++fadeFrames, back = !back) {
+  for (bool back = false; (!next.made || running() != next.made.get()) && fadeFrames < 40;
+       ++fadeFrames, back = !back) {
     if (back) {
       pressBack();
     } else {
       tapAt(button);
     }
   }
-  ASSERT_EQ(running(), next.get());
+  ASSERT_NE(next.made, nullptr);
+  ASSERT_EQ(running(), next.made.get());
   EXPECT_GE(fadeFrames, 11);
   EXPECT_EQ(left->actions + left->backs, 0);
-  EXPECT_EQ(next->actions + next->backs, 0);
+  EXPECT_EQ(next.made->actions + next.made->backs, 0);
   EXPECT_EQ(timesPlayed(kPressOnSound), 0);
 
-  tapAt(centreOf(next->button));
-  EXPECT_EQ(next->actions, 1);
+  tapAt(centreOf(next.made->button));
+  EXPECT_EQ(next.made->actions, 1);
   pressBack();
-  EXPECT_EQ(next->backs, 1);
+  EXPECT_EQ(next.made->backs, 1);
 }
 
-// The labels of the screen coming in are drawn to pixels in the frames of the
-// fade that still show the screen being left, none in the frame that first
-// shows it; the map's level titles, built over those frames, included.
-TEST_F(ScreenConventionsTest, TheFadeDrawsTheNewScreensLabelsBeforeShowingIt) {
+// The build's frame draws nothing of either screen, so it also draws the new
+// screen's labels to pixels (the map's 85 level titles among them): the first
+// frame that shows the map has none left to draw.
+TEST_F(ScreenConventionsTest, TheBuildsFrameDrawsTheNewScreensLabels) {
   ASSERT_TRUE(show(ProbeScreen::createScene()));
-  MapScene* map = MapScene::createScene();
+  MapScene* map = nullptr;
+  int pendingAtBuild = -1;
+  changeScene(
+      [&map, &pendingAtBuild]() -> qw::Scene* {
+        map = MapScene::createScene();
+        pendingAtBuild = 0;
+        std::function<void(qw::Node*)> walk = [&](qw::Node* node) {
+          if (auto* label = dynamic_cast<qw::Label*>(node)) pendingAtBuild += label->isRasterPending();
+          for (qw::Node* child : node->getChildren()) walk(child);
+        };
+        walk(map);
+        return map;
+      },
+      MapScene::kLevelFile);
+  stepUntil([&map] { return map != nullptr; }, 30);
   ASSERT_NE(map, nullptr);
-  auto pending = [map] {
-    int count = 0;
-    std::function<void(qw::Node*)> walk = [&](qw::Node* node) {
-      if (auto* label = dynamic_cast<qw::Label*>(node)) count += label->isRasterPending();
-      for (qw::Node* child : node->getChildren()) walk(child);
-    };
-    walk(map);
-    return count;
+  EXPECT_GT(pendingAtBuild, 0);
+  int pending = 0;
+  std::function<void(qw::Node*)> walk = [&](qw::Node* node) {
+    if (auto* label = dynamic_cast<qw::Label*>(node)) pending += label->isRasterPending();
+    for (qw::Node* child : node->getChildren()) walk(child);
   };
-  ASSERT_GT(pending(), 0);
-  changeScene(map);
-  // Until the frame that shows the map, each frame draws the screen being left.
-  int hiddenFrames = 0;
-  int pendingBeforeShown = -1;
-  for (int frame = 0; frame < 30; ++frame) {
-    step();
-    auto* fade = dynamic_cast<qw::TransitionFade*>(running());
-    if (!fade || fade->getVisibleScene() == map) break;
-    ++hiddenFrames;
-    pendingBeforeShown = pending();
-  }
-  EXPECT_GE(hiddenFrames, 4);
-  EXPECT_EQ(pendingBeforeShown, 0);
-  EXPECT_NE(map->getLevelNode(MapScene::kLevelCount), nullptr);
-}
-
-TEST_F(ScreenConventionsTest, AMissingScreenLeavesTheCallerWhereItWas) {
-  ProbeScreen* screen = ProbeScreen::createScene();
-  ASSERT_TRUE(show(screen));
-  EXPECT_EQ(ProbeScreen::createScene("Published/NoSuchScreen.lhplist"), nullptr);
-  EXPECT_TRUE(log.contains("Could not load level file Published/NoSuchScreen.lhplist"));
-
-  changeScene(ProbeScreen::createScene("Published/NoSuchScreen.lhplist"));
-  step(30);
-  EXPECT_EQ(running(), screen);
+  walk(map);
+  EXPECT_EQ(pending, 0);
 }
 
 TEST_F(ScreenConventionsTest, TheBackKeyLeavesForTheMapAndTheHomeKeyOnlyLogs) {
@@ -232,9 +368,13 @@ TEST_F(ScreenConventionsTest, AScreenThatLeftHearsNoMoreKeys) {
   EXPECT_EQ(screen->backs, 0);
 }
 
-TEST_F(ScreenConventionsTest, TheMapIsBuiltFromItsLevelAndReportsItself) {
+// Reached through a change, the map reports itself once, as it is built.
+TEST_F(ScreenConventionsTest, TheMapIsBuiltFromItsLevelAndReportsItselfOnce) {
   startServices();
-  MapScene* map = MapScene::createScene();
+  ASSERT_TRUE(show(ProbeScreen::createScene()));
+  changeScene(&MapScene::createScene, MapScene::kLevelFile);
+  stepSeconds(kSceneFadeSeconds + 0.5);
+  auto* map = dynamic_cast<MapScene*>(running());
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->getName(), MapScene::kLevelFile);
 

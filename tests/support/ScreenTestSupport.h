@@ -150,6 +150,17 @@ class ScreenTest : public qw::test::SceneTest {
     return dynamic_cast<T*>(scene);
   }
   [[nodiscard]] static bool isFading() { return dynamic_cast<qw::TransitionFade*>(running()) != nullptr; }
+  /// Steps until the change running has built the screen coming in, which it
+  /// does in its fully covered frame (at once when no change runs); answers
+  /// the frames run, -1 on time-out.
+  static int stepUntilBuilt(int maxFrames = 60) {
+    return stepUntil(
+        [] {
+          auto* fade = dynamic_cast<qw::TransitionFade*>(running());
+          return !fade || fade->getInScene() || fade->isFadingBack();
+        },
+        maxFrames);
+  }
 
   /// Frames until `seconds` of game time have passed (rounded to frames).
   static void stepSeconds(double seconds) { step(static_cast<int>(std::lround(seconds / kFrame))); }
