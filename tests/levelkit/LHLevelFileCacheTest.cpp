@@ -128,4 +128,32 @@ TEST_F(LHLevelFileCacheTest, PrepareReadsAheadSoTheBuildReadsNothing) {
   EXPECT_EQ(builtNode("Published/Missing.lhplist"), "(none)");
 }
 
+// A kept file found missing or malformed stays known broken only while it is
+// as it was: mended (or, missing, written), it is not; a name never kept, or a
+// file that was never read, is not known at all.
+TEST_F(LHLevelFileCacheTest, AFileIsKnownBrokenOnlyWhileItIsAsItWasFound) {
+  LHLevelFileCache& cache = LHLevelFileCache::getInstance();
+  EXPECT_FALSE(cache.isKnownBroken(kKept));
+
+  writeText(kKept, "<plist><dict><key>devices</key>");
+  EXPECT_EQ(builtNode(kKept), "(none)");
+  EXPECT_FALSE(cache.isKnownBroken(kKept));  // not kept: nothing is remembered of it
+  cache.prepare(kKept);
+  EXPECT_TRUE(cache.isKnownBroken(kKept));
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(pathOf(kKept));
+  writeText(kKept, "<plist><dict><key>devices</key><true/></dict></plist>");
+  std::filesystem::last_write_time(pathOf(kKept), time + std::chrono::seconds(1));
+  EXPECT_FALSE(cache.isKnownBroken(kKept));  // changed since: worth a try
+  writeLevel(kKept, "A");
+  EXPECT_EQ(builtNode(kKept), "A");
+  EXPECT_FALSE(cache.isKnownBroken(kKept));
+
+  const char* missing = "Published/Missing.lhplist";
+  cache.prepare(missing);
+  EXPECT_TRUE(cache.isKnownBroken(missing));
+  writeLevel(missing, "A");
+  qw::FileUtils::getInstance()->purgeCachedEntries();
+  EXPECT_FALSE(cache.isKnownBroken(missing));
+}
+
 }  // namespace

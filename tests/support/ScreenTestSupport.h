@@ -142,7 +142,8 @@ class ScreenTest : public qw::test::SceneTest {
     return qw::Director::getInstance().getRunningScene() == screen;
   }
   [[nodiscard]] static qw::Scene* running() { return qw::Director::getInstance().getRunningScene(); }
-  /// The running screen as T, looking through a fade to the screen coming in.
+  /// The running screen as T, looking through a fade to the screen coming in
+  /// (none until the fade has built it, under its full cover).
   template <class T>
   [[nodiscard]] static T* runningAs() {
     qw::Scene* scene = running();
