@@ -341,7 +341,9 @@ void timeChanges() {
       // Through the result screen's report button, which hands over what it read ahead.
       {"result -> report",
        [&director] {
-         auto* result = dynamic_cast<Result*>(director.getRunningScene());
+         // Built under the fade's cover: the result screen is the one it covers.
+         auto* fade = dynamic_cast<qw::TransitionFade*>(director.getRunningScene());
+         auto* result = dynamic_cast<Result*>(fade ? fade->getOutScene() : director.getRunningScene());
          return result ? result->createReport() : quizway::Report::createScene();
        },
        quizway::Report::kLevelFile,
@@ -369,6 +371,7 @@ void timeChanges() {
     int frame;       // 0: the frame that asks for the change
     double buildMs;  // the build alone, inside frame buildFrame
     int buildFrame;
+    double settledMs;  // the new screen's median frame once the change is over
   };
   std::vector<Longest> longest;
   for (const Change& change : changes) {
@@ -376,6 +379,7 @@ void timeChanges() {
     double worstCpu = 0.0;
     int worstFrame = 0;
     double buildMs = 0.0;
+    std::vector<double> settled;
     int buildFrame = -1;
     int frame = 0;
     for (; frame < 1 + kFadeFrames + kSettleFrames; ++frame) {
@@ -397,6 +401,7 @@ void timeChanges() {
       const double ms = msBetween(start, Clock::now());
       const double cpuMs = threadCpuMs() - cpuStart;
       all.push_back(ms);
+      if (frame > kFadeFrames) settled.push_back(ms);
       allCpu.push_back(cpuMs);
       if (frame <= kFadeFrames && ms > worst) {
         worst = ms;
@@ -404,7 +409,7 @@ void timeChanges() {
       }
       if (frame <= kFadeFrames) worstCpu = std::max(worstCpu, cpuMs);
     }
-    longest.push_back({change.name, worst, worstCpu, worstFrame, buildMs, buildFrame});
+    longest.push_back({change.name, worst, worstCpu, worstFrame, buildMs, buildFrame, median(settled)});
   }
   const double tourMedian = median(all);
   const double tourMedianCpu = median(allCpu);
@@ -412,9 +417,9 @@ void timeChanges() {
   for (const Longest& change : longest)
     std::printf(
         "  %-22s longest change frame %6.2f ms (ratio %.2f), frame %d of the change; build %.2f ms; cpu "
-        "longest %.2f ms (ratio %.2f); built in frame %d\n",
+        "longest %.2f ms (ratio %.2f); built in frame %d; the new screen's median frame %.2f ms\n",
         change.name, change.ms, change.ms / tourMedian, change.frame, change.buildMs, change.cpuMs,
-        change.cpuMs / tourMedianCpu, change.buildFrame);
+        change.cpuMs / tourMedianCpu, change.buildFrame, change.settledMs);
 }
 
 }  // namespace
