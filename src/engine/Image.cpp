@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -21,14 +22,97 @@ bool endsWithNoCase(const std::string& text, std::string_view suffix) {
 }
 }  // namespace
 
+namespace {
+void fillPixels(std::vector<uint8_t>& pixels, Color4B fill) {
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = fill.r;
+    pixels[i + 1] = fill.g;
+    pixels[i + 2] = fill.b;
+    pixels[i + 3] = fill.a;
+  }
+}
+
+struct SpareBuffers {
+  std::mutex lock;
+  std::vector<std::vector<uint8_t>> buffers;
+};
+
+// Large pictures (statements) are made in whole steps of this.
+constexpr size_t kRecycleStep = size_t{16} << 10;
+
+// Whether a buffer of `capacity` bytes may hold a picture of `bytes`: not
+// one much larger, for a kept raster (a cached title) would hold the whole
+// buffer while it counts only its pixels.
+bool bufferFits(size_t capacity, size_t bytes) {
+  if (capacity < bytes) return false;
+  const size_t spare = capacity - bytes;
+  return spare <= bytes / 4 || (bytes >= kRecycleStep && spare < kRecycleStep);
+}
+
+SpareBuffers& spares() {
+  static SpareBuffers* kept = new SpareBuffers();  // never destroyed: textures die at exit too
+  return *kept;
+}
+}  // namespace
+
 Image::Image(int width, int height, Color4B fill) : width_(std::max(0, width)), height_(std::max(0, height)) {
   pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = fill.r;
-    pixels_[i + 1] = fill.g;
-    pixels_[i + 2] = fill.b;
-    pixels_[i + 3] = fill.a;
+  fillPixels(pixels_, fill);
+}
+
+Image Image::recycled(int width, int height, Color4B fill) {
+  Image image;
+  image.width_ = std::max(0, width);
+  image.height_ = std::max(0, height);
+  if (image.width_ == 0 || image.height_ == 0) return {};
+  const size_t bytes = static_cast<size_t>(image.width_) * static_cast<size_t>(image.height_) * 4;
+  {
+    SpareBuffers& kept = spares();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    // The smallest that fits, so a large one stays for a large picture.
+    auto best = kept.buffers.end();
+    for (auto it = kept.buffers.begin(); it != kept.buffers.end(); ++it)
+      if (bufferFits(it->capacity(), bytes) && (best == kept.buffers.end() || it->capacity() < best->capacity()))
+        best = it;
+    if (best != kept.buffers.end()) {
+      image.pixels_ = std::move(*best);
+      kept.buffers.erase(best);
+    }
   }
+  // Made in whole steps, so that a statement of about the same size finds
+  // it fits.
+  if (image.pixels_.capacity() < bytes && bytes >= kRecycleStep)
+    image.pixels_.reserve((bytes + kRecycleStep - 1) / kRecycleStep * kRecycleStep);
+  image.pixels_.resize(bytes);
+  fillPixels(image.pixels_, fill);
+  return image;
+}
+
+size_t Image::recycledKept() {
+  SpareBuffers& kept = spares();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  return kept.buffers.size();
+}
+
+void Image::dropRecycled() {
+  SpareBuffers& kept = spares();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  kept.buffers.clear();
+}
+
+void Image::recycle(Image&& image) {
+  std::vector<uint8_t> buffer = std::move(image.pixels_);
+  image = Image();
+  if (buffer.capacity() == 0 || buffer.capacity() > kLargestRecycled) return;
+  SpareBuffers& kept = spares();
+  std::lock_guard<std::mutex> guard(kept.lock);
+  if (kept.buffers.size() < kRecycledKept) {
+    kept.buffers.push_back(std::move(buffer));
+    return;
+  }
+  auto smallest = std::min_element(kept.buffers.begin(), kept.buffers.end(),
+                                   [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+  if (smallest->capacity() < buffer.capacity()) *smallest = std::move(buffer);
 }
 
 Image Image::decode(const std::vector<uint8_t>& bytes, std::string_view name) {
@@ -102,6 +186,13 @@ bool Image::save(const std::string& fullPath, int jpegQuality) const {
     return false;
   }
   return true;
+}
+
+void Image::reshape(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
 }
 
 Color4B Image::getPixel(int x, int y) const {

@@ -37,6 +37,20 @@ class Image {
     return *this;
   }
 
+  /// A `width` x `height` picture filled with `fill`, made in a buffer that
+  /// recycle() handed back when one fits (not much larger). Label rasters are made
+  /// for every statement and dropped with it: a few buffers going round
+  /// spare the allocator tens of kilobytes a statement.
+  [[nodiscard]] static Image recycled(int width, int height, Color4B fill);
+  /// Keeps `image`'s buffer for recycled() when it is label-sized (at most
+  /// kLargestRecycled bytes), among the kRecycledKept largest handed back.
+  static void recycle(Image&& image);
+  /// How many buffers wait for recycled(); dropRecycled frees them.
+  [[nodiscard]] static size_t recycledKept();
+  static void dropRecycled();
+  static constexpr size_t kLargestRecycled = size_t{128} << 10;
+  static constexpr size_t kRecycledKept = 6;
+
   /// Empty (and one log line naming `name`) when the bytes are no image.
   [[nodiscard]] static Image decode(const std::vector<uint8_t>& bytes, std::string_view name);
   /// Reads an absolute path or a name through the search paths.
@@ -50,6 +64,10 @@ class Image {
   [[nodiscard]] int getHeight() const { return height_; }
   [[nodiscard]] Color4B getPixel(int x, int y) const;
   void setPixel(int x, int y, Color4B color);
+  /// Makes this a `width` x `height` picture with unspecified pixels, in the
+  /// buffer it has when that is large enough: a picture made again and again
+  /// at one size (a captured frame) then allocates once.
+  void reshape(int width, int height);
   [[nodiscard]] const uint8_t* data() const { return pixels_.data(); }
   [[nodiscard]] uint8_t* data() { return pixels_.data(); }
   [[nodiscard]] size_t byteSize() const { return pixels_.size(); }

@@ -82,10 +82,12 @@ void Renderer::requestCapture(const std::string& fullPath, CaptureCompletion com
 void Renderer::writeCaptures() {
   std::vector<Capture> captures;
   captures.swap(captures_);
-  Image frame = readPixels();
+  // A capture a play (the result's picture): one frame-sized buffer kept
+  // rather than a fresh one each time.
+  const bool read = readPixelsInto(captured_);
   for (Capture& capture : captures) {
-    bool ok = !frame.empty() && frame.save(capture.path);
-    if (frame.empty()) log("Renderer: no pixels to capture into %s", capture.path.c_str());
+    bool ok = read && captured_.save(capture.path);
+    if (!read) log("Renderer: no pixels to capture into %s", capture.path.c_str());
     if (capture.completion) capture.completion(ok, capture.path);
   }
 }

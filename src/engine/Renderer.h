@@ -129,7 +129,17 @@ class Renderer {
   }
 
   /// The last frame as pixels; empty for a renderer that draws nothing.
-  [[nodiscard]] virtual Image readPixels() { return {}; }
+  [[nodiscard]] Image readPixels() {
+    Image frame;
+    (void)readPixelsInto(frame);
+    return frame;
+  }
+  /// The last frame into `frame`, reusing its buffer; false (and `frame`
+  /// empty) for a renderer that draws nothing or a failed read.
+  virtual bool readPixelsInto(Image& frame) {
+    frame = Image();
+    return false;
+  }
   /// Writes the next frame drawn to `fullPath` (PNG or JPEG by extension).
   void requestCapture(const std::string& fullPath, CaptureCompletion completion);
   [[nodiscard]] bool hasPendingCapture() const { return !captures_.empty(); }
@@ -151,6 +161,7 @@ class Renderer {
   };
   DrawList list_;
   std::vector<Capture> captures_;
+  Image captured_;  // every capture's frame, read into one buffer
   bool drawsOnlyCaptured_ = false;
   bool lastFrameSkipped_ = false;
 };

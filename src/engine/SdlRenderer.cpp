@@ -291,20 +291,21 @@ void SdlRenderer::updateFrameSize() {
   Director::getInstance().setFrameSize(size.width, size.height);
 }
 
-Image SdlRenderer::readPixels() {
+bool SdlRenderer::readPixelsInto(Image& image) {
   Size size = getOutputSizeInPixels();
-  Image image(static_cast<int>(size.width), static_cast<int>(size.height));
-  if (image.empty()) return {};
+  image.reshape(static_cast<int>(size.width), static_cast<int>(size.height));
+  if (image.empty()) return false;
   impl_->flush();
   if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(),
                            image.getWidth() * 4) != 0) {
     log("SdlRenderer: cannot read the frame back: %s", SDL_GetError());
-    return {};
+    image = Image();
+    return false;
   }
   // The frame is opaque whatever the target's alpha channel holds.
   uint8_t* p = image.data();
   for (size_t i = 3; i < image.byteSize(); i += 4) p[i] = 255;
-  return image;
+  return true;
 }
 
 void SdlRenderer::waitForFrame() {

@@ -71,7 +71,7 @@ class SdlRenderer : public Renderer {
   /// Tells the director the output's pixel size (after a resize, too).
   void updateFrameSize();
 
-  [[nodiscard]] Image readPixels() override;
+  bool readPixelsInto(Image& frame) override;
   bool prepareTexture(const Texture& texture) override;
   [[nodiscard]] bool holdsTexture(const Texture& texture) const override;
   /// Blocks until the frame is really drawn (GPU back-ends queue their work);

@@ -484,7 +484,7 @@ Image TextRenderer::render(const std::string& utf8, const TextStyle& style) {
   const int height = layout.height;
   if (!font || width <= 0 || height <= 0) return {};
 
-  Image image(width, height, Color4B{255, 255, 255, 0});
+  Image image = Image::recycled(width, height, Color4B{255, 255, 255, 0});
   int top = 0;
   if (style.vertical == TextVAlignment::Center) top = (height - layout.textHeight) / 2;
   if (style.vertical == TextVAlignment::Bottom) top = height - layout.textHeight;

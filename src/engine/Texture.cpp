@@ -30,6 +30,8 @@ Texture::~Texture() {
   liveTextures().erase(this);
   if (native_->gpu) SDL_DestroyTexture(native_->gpu);
   if (native_->surface) SDL_FreeSurface(native_->surface);
+  // A label's raster goes with its text; its buffer serves the next one.
+  if (!native_->adopted.empty()) Image::recycle(std::move(native_->adopted));
 }
 
 Texture* Texture::createWithImage(const Image& image, std::string_view name) {

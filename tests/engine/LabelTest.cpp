@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,27 @@ TEST_F(LabelTest, RasterIsRebuiltOnlyWhenTheTextChanges) {
   label->setString("");
   EXPECT_EQ(label->getTexture(), nullptr);
   EXPECT_EQ(label->getContentSize(), (Size{0, 0}));
+}
+
+// A statement's raster is dropped with it and its buffer makes the next
+// one's: the next raster must be that text alone, nothing of the last one.
+TEST_F(LabelTest, TheNextTextIsDrawnInTheLastOnesBufferWithNothingOfItLeft) {
+  Image::dropRecycled();
+  TextStyle style;
+  style.pixelSize = static_cast<int>(std::lround(20.0f * Label::pixelScale()));
+  const Image fresh =
+      TextRenderer::render("Statement number two", style);  // nothing to recycle: a new buffer
+  ASSERT_FALSE(fresh.empty());
+
+  RefPtr<Label> label = Label::createWithSystemFont("Statement number one!", "", 20);
+  ASSERT_NE(label->getTexture(), nullptr);
+  AutoreleasePool::getInstance().clear();  // the frame ends: the label alone holds its raster
+  label->setString("Statement number two");
+  EXPECT_EQ(Image::recycledKept(), 1u) << "the first raster's buffer is handed back";
+  Texture* next = label->getTexture();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(Image::recycledKept(), 0u) << "and makes the next raster";
+  EXPECT_EQ(pixelsDifferingFrom(*next, fresh), 0);
 }
 
 // The size is known at once after each change, the raster only when drawn:

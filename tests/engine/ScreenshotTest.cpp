@@ -56,6 +56,34 @@ TEST_F(ScreenshotTest, CapturesTheNextFrameAsJpegInTheWritableFolder) {
   EXPECT_TRUE(colorNear(written.getPixel(140, 80), {40, 40, 40, 255}, 16));  // the clear colour
 }
 
+// Every play captures a frame: each capture reads into the buffer of the one
+// before, so a second capture must show its own frame, not the first one.
+TEST_F(ScreenshotTest, EachCaptureShowsItsOwnFrameThroughOneReusedBuffer) {
+  LayerColor* layer = LayerColor::create({200, 30, 30, 255}, 80, 160);
+  scene_->addChild(layer);
+  capture("first.png");
+  Director::getInstance().mainLoop();
+  layer->setColor({20, 30, 220});
+  capture("second.png");
+  Director::getInstance().mainLoop();
+  ASSERT_TRUE(heard.succeeded);
+  EXPECT_TRUE(
+      colorNear(Image::load((folder / "first.png").string()).getPixel(20, 80), {200, 30, 30, 255}, 0));
+  EXPECT_TRUE(
+      colorNear(Image::load((folder / "second.png").string()).getPixel(20, 80), {20, 30, 220, 255}, 0));
+
+  Image frame;
+  ASSERT_TRUE(renderer_->readPixelsInto(frame));
+  const uint8_t* buffer = frame.data();
+  layer->setColor({30, 200, 30});
+  Director::getInstance().mainLoop();
+  ASSERT_TRUE(renderer_->readPixelsInto(frame));
+  EXPECT_EQ(frame.data(), buffer);  // no new allocation for a frame of the same size
+  EXPECT_EQ(frame.getWidth(), kWidth);
+  EXPECT_TRUE(colorNear(frame.getPixel(20, 80), {30, 200, 30, 255}, 0));
+  EXPECT_TRUE(colorNear(frame.getPixel(140, 80), {40, 40, 40, 255}, 0));
+}
+
 TEST_F(ScreenshotTest, LastFrameAsPngAndBadNames) {
   Director::getInstance().mainLoop();
   std::string png = FileUtils::getInstance()->getWritablePath() + "last.png";  // creates the folder

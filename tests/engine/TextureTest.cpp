@@ -137,6 +137,60 @@ TEST(TextureFromImage, AnImageHandedOverIsKeptAsItIsAndLeftEmpty) {
   EXPECT_EQ(Texture::createWithImage(Image(), "nothing"), nullptr);
 }
 
+// A dropped raster's buffer makes the next picture that fits: it must come
+// out wholly in its own fill, with nothing of what the buffer held before.
+TEST(RecycledImage, ADroppedRastersBufferMakesTheNextPictureWithNoStalePixels) {
+  Image::dropRecycled();
+  Image red(40, 30, {255, 0, 0, 255});
+  const uint8_t* buffer = red.data();
+  Texture* texture = Texture::createWithImage(std::move(red), "raster");
+  ASSERT_TRUE(texture);
+  texture->retain();
+  AutoreleasePool::getInstance().clear();
+  texture->release();  // gone: its buffer is handed back
+
+  const Image next = Image::recycled(36, 30, {255, 255, 255, 0});
+  EXPECT_EQ(next.data(), buffer) << "a slightly smaller picture is made in the buffer handed back";
+  ASSERT_EQ(next.getWidth(), 36);
+  ASSERT_EQ(next.getHeight(), 30);
+  EXPECT_EQ(next.byteSize(), size_t{36} * 30 * 4);
+  int stale = 0;
+  for (int y = 0; y < next.getHeight(); ++y)
+    for (int x = 0; x < next.getWidth(); ++x)
+      stale += next.getPixel(x, y) == Color4B{255, 255, 255, 0} ? 0 : 1;
+  EXPECT_EQ(stale, 0);
+}
+
+TEST(RecycledImage, KeepsAFewLabelSizedBuffersAndTheLargestOfThem) {
+  Image::dropRecycled();
+  Image huge(512, 512);  // a megabyte: not label-sized, never kept
+  Image::recycle(std::move(huge));
+  EXPECT_TRUE(huge.empty());  // NOLINT(bugprone-use-after-move): handed back, left empty
+  EXPECT_EQ(Image::recycledKept(), 0u);
+
+  // A buffer far larger than the picture stays for a larger one: the
+  // picture would hold all of it.
+  Image::recycle(Image(100, 100));
+  EXPECT_TRUE(Image::recycled(10, 10, {}).byteSize() == 400 && Image::recycledKept() == 1u);
+  Image::dropRecycled();
+
+  // One more than are kept, growing: the smallest is the one let go.
+  std::vector<const uint8_t*> buffers;
+  for (size_t i = 0; i <= Image::kRecycledKept; ++i) {
+    Image image(static_cast<int>(100 + i), 10);
+    buffers.push_back(image.data());
+    Image::recycle(std::move(image));
+  }
+  EXPECT_EQ(Image::recycledKept(), Image::kRecycledKept);
+  // They come out smallest first: the first one handed back was let go.
+  std::vector<Image> holding;
+  for (size_t i = 0; i < Image::kRecycledKept; ++i) {
+    holding.push_back(Image::recycled(100, 10, {}));
+    EXPECT_EQ(holding.back().data(), buffers[i + 1]) << i;
+  }
+  EXPECT_EQ(Image::recycledKept(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TextureFromFile, test::bothBackends(), test::backendName);
 
 }  // namespace
