@@ -42,6 +42,29 @@ TEST_F(LHNodeProtocolSearch, NamesAreSearchedDepthFirstInPreOrder) {
   EXPECT_EQ(ui->getChildNodeWithName("nothing"), nullptr);
 }
 
+// More nodes wait to be walked than the walk keeps in place: the order is
+// still pre-order, and the last node is still reached.
+TEST_F(LHNodeProtocolSearch, AWideLevelIsSearchedInPreOrderToItsLastNode) {
+  LHNode* wide = LHNode::createWithName("wide");
+  ui->addChild(wide, -10);  // searched before the fixture's own nodes
+  for (int i = 0; i < 150; ++i) {
+    LHNode* row = LHNode::createWithName("row" + std::to_string(i));
+    LHNode* cell = LHNode::createWithName("cell");
+    cell->setUuid("cell of row " + std::to_string(i));
+    row->addChild(cell);
+    wide->addChild(row);
+  }
+  LHNode* last = LHNode::createWithName("last");
+  wide->getChildren().back()->addChild(last);
+
+  qw::Node* cell = ui->getChildNodeWithName("cell");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(LHGetNodeProtocol(cell)->getUuid(), "cell of row 0");  // each row's subtree before the next row
+  EXPECT_EQ(wide->getChildNodeWithName("last"), last);
+  EXPECT_EQ(wide->getChildNodeWithName("row149"), wide->getChildren().back());
+  EXPECT_EQ(wide->getChildNodeWithName("row150"), nullptr);
+}
+
 TEST_F(LHNodeProtocolSearch, TheNodeAskedIsNeverItsOwnAnswer) {
   qw::Node* inner = ui->getChildNodeWithName("ui");
   ASSERT_NE(inner, nullptr);
