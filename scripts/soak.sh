@@ -4,7 +4,10 @@
 # rules watched from outside. Prints the figures; exits non-zero on a broken
 # rule, a sanitizer finding or a level short of the end.
 #
-#   scripts/soak.sh [--seed S] [--frames N] [--until-level L]
+#   scripts/soak.sh [--seed S] [--frames N] [--until-level L] [--quarantine-mb MB] [--log FILE]
+#
+# The sanitizer's quarantine of freed memory is 64 MB here (0: its default,
+# 256); docs/robustness.md says why and what that keeps caught.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUIZWAY_SOAK_BUILD:-$root/build-sanitize}"
