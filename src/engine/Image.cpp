@@ -72,7 +72,8 @@ Image Image::recycled(int width, int height, Color4B fill) {
     // The smallest that fits, so a large one stays for a large picture.
     auto best = kept.buffers.end();
     for (auto it = kept.buffers.begin(); it != kept.buffers.end(); ++it)
-      if (bufferFits(it->capacity(), bytes) && (best == kept.buffers.end() || it->capacity() < best->capacity()))
+      if (bufferFits(it->capacity(), bytes) &&
+          (best == kept.buffers.end() || it->capacity() < best->capacity()))
         best = it;
     if (best != kept.buffers.end()) {
       image.pixels_ = std::move(*best);
