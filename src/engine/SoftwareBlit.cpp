@@ -95,10 +95,106 @@ struct Pass {
   Modulation modulation;
 };
 
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define QW_BLIT_LANES 1
+// put() four pixels at a time in 16-bit lanes, with the same integer
+// arithmetic and so the same pixels: a blended or modulated copy costs about
+// a quarter of the word loop (the shadow under the report's picture, a
+// 350 x 620 patch at opacity 60, went from about 1 ms a frame to 0.2).
+// put()'s early outs are kept as selects, since its formulas alone do not
+// give the same pixel there: an alpha of 0 leaves the frame word as it is,
+// and the plain blend writes an alpha of 255 straight.
+struct Lanes {
+  __m128i zero = _mm_setzero_si128();
+  __m128i ones = _mm_set1_epi16(1);
+  __m128i full = _mm_set1_epi16(255);
+  __m128i colourBits = _mm_set1_epi32(0x00ffffff);
+  __m128i modulation;  // per pixel: blue, green, red, alpha (255 where not modulated)
+  explicit Lanes(const Modulation& m, bool modulateAlpha) {
+    const auto a = static_cast<short>(modulateAlpha ? m.a : 255);
+    const auto r = static_cast<short>(m.r), g = static_cast<short>(m.g), b = static_cast<short>(m.b);
+    modulation = _mm_set_epi16(a, r, g, b, a, r, g, b);
+  }
+  // t / 255 for every t <= 255 * 255, truncated as put() divides.
+  [[nodiscard]] __m128i divide255(__m128i t) const {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, ones), _mm_srli_epi16(t, 8)), 8);
+  }
+};
+
+// Two picture pixels (RGBA bytes) widened to lanes in the frame's order:
+// blue, green, red, alpha.
+inline __m128i frameOrder(__m128i widened) {
+  constexpr int kSwapRedBlue = _MM_SHUFFLE(3, 0, 1, 2);
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(widened, kSwapRedBlue), kSwapRedBlue);
+}
+
+inline __m128i alphaOf(__m128i lanes) {
+  constexpr int kAlpha = _MM_SHUFFLE(3, 3, 3, 3);
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, kAlpha), kAlpha);
+}
+
+// Words of `a` where `mask` is set, of `b` elsewhere.
+inline __m128i select(__m128i mask, __m128i a, __m128i b) {
+  return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Two pixels: `s` the picture's in frame order, `d` the frame's. The result
+// lanes hold the colour (the alpha lane is dropped later); `a` gets the alpha
+// the pixel was drawn at.
+template <Rule rule, bool modulateColour, bool modulateAlpha>
+inline __m128i putTwo(__m128i s, __m128i d, __m128i& a, const Lanes& k) {
+  if constexpr (rule != Rule::PlainBlend && (modulateColour || modulateAlpha))
+    s = k.divide255(_mm_mullo_epi16(s, k.modulation));
+  a = alphaOf(s);
+  if constexpr (rule == Rule::PlainBlend) {
+    // d + (((s - d) * a) >> 8) is (s * a + d * (256 - a)) >> 8, all unsigned.
+    const __m128i rest = _mm_sub_epi16(_mm_add_epi16(k.full, k.ones), a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, rest)), 8);
+  } else if constexpr (rule == Rule::Copy) {
+    return s;
+  } else {
+    const __m128i premultiplied = k.divide255(_mm_mullo_epi16(s, a));
+    if constexpr (rule == Rule::Add) {
+      return _mm_add_epi16(premultiplied, d);  // packing saturates at 255
+    } else {
+      return _mm_add_epi16(premultiplied, k.divide255(_mm_mullo_epi16(d, _mm_sub_epi16(k.full, a))));
+    }
+  }
+}
+
+template <Rule rule, bool modulateColour, bool modulateAlpha>
+inline __m128i putFour(__m128i pixels, __m128i frame, const Lanes& k) {
+  const __m128i sourceLow = frameOrder(_mm_unpacklo_epi8(pixels, k.zero));
+  const __m128i sourceHigh = frameOrder(_mm_unpackhi_epi8(pixels, k.zero));
+  __m128i alphaLow, alphaHigh;
+  const __m128i low =
+      putTwo<rule, modulateColour, modulateAlpha>(sourceLow, _mm_unpacklo_epi8(frame, k.zero), alphaLow, k);
+  const __m128i high =
+      putTwo<rule, modulateColour, modulateAlpha>(sourceHigh, _mm_unpackhi_epi8(frame, k.zero), alphaHigh, k);
+  __m128i out = _mm_and_si128(_mm_packus_epi16(low, high), k.colourBits);
+  if constexpr (rule == Rule::Copy) {
+    return out;
+  } else {
+    if constexpr (rule == Rule::PlainBlend) {
+      const __m128i opaque =
+          _mm_packs_epi16(_mm_cmpeq_epi16(alphaLow, k.full), _mm_cmpeq_epi16(alphaHigh, k.full));
+      const __m128i straight = _mm_and_si128(_mm_packus_epi16(sourceLow, sourceHigh), k.colourBits);
+      out = select(opaque, straight, out);
+    }
+    const __m128i clear =
+        _mm_packs_epi16(_mm_cmpeq_epi16(alphaLow, k.zero), _mm_cmpeq_epi16(alphaHigh, k.zero));
+    return select(clear, frame, out);
+  }
+}
+#endif
+
 template <Rule rule, bool modulateColour, bool modulateAlpha>
 void run(const Pass& pass) {
   auto* frame = reinterpret_cast<uint8_t*>(pass.target->pixels);
   const Modulation m = pass.modulation;
+#if defined(QW_BLIT_LANES)
+  const Lanes lanes(m, modulateAlpha);
+#endif
   for (int j = 0; j < pass.height; ++j) {
     auto* out = reinterpret_cast<uint32_t*>(frame + static_cast<ptrdiff_t>(pass.y0 + j) *
                                                         static_cast<ptrdiff_t>(pass.target->pitch)) +
@@ -106,12 +202,31 @@ void run(const Pass& pass) {
     const auto* in = reinterpret_cast<const uint32_t*>(pass.picture->rgba +
                                                        static_cast<ptrdiff_t>(pass.rows[j]) *
                                                            static_cast<ptrdiff_t>(pass.picture->pitch));
+    int i = 0;
     if (pass.contiguous) {
       in += pass.columns[0];
-      for (int i = 0; i < pass.width; ++i) put<rule, modulateColour, modulateAlpha>(out[i], in[i], m);
+#if defined(QW_BLIT_LANES)
+      for (; i + 4 <= pass.width; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(out + i);
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(at,
+                         putFour<rule, modulateColour, modulateAlpha>(pixels, _mm_loadu_si128(at), lanes));
+      }
+#endif
+      for (; i < pass.width; ++i) put<rule, modulateColour, modulateAlpha>(out[i], in[i], m);
     } else {
-      for (int i = 0; i < pass.width; ++i)
-        put<rule, modulateColour, modulateAlpha>(out[i], in[pass.columns[i]], m);
+      const int* columns = pass.columns;
+#if defined(QW_BLIT_LANES)
+      for (; i + 4 <= pass.width; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(out + i);
+        const __m128i pixels =
+            _mm_set_epi32(static_cast<int>(in[columns[i + 3]]), static_cast<int>(in[columns[i + 2]]),
+                          static_cast<int>(in[columns[i + 1]]), static_cast<int>(in[columns[i]]));
+        _mm_storeu_si128(at,
+                         putFour<rule, modulateColour, modulateAlpha>(pixels, _mm_loadu_si128(at), lanes));
+      }
+#endif
+      for (; i < pass.width; ++i) put<rule, modulateColour, modulateAlpha>(out[i], in[columns[i]], m);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -312,6 +313,92 @@ TEST_F(SoftwareBlit, LeavesSourcesOutsideThePictureToSdl) {
         copyUpright(target, picture, source, {0, 0, 10, 10}, {255, 255, 255, 255}, Blend::Alpha, all));
   }
   for (uint32_t pixel : ours_) ASSERT_EQ(pixel, 0u) << "a refused copy drew";
+}
+
+// The copy loops' arithmetic runs four pixels at a time; the picture below
+// holds every source value against every alpha and the frame meets each with
+// every frame value, so each rule (plain and general rounding, modulation,
+// additive, opaque) is checked on every value it can see, against SDL.
+TEST(SoftwareBlitArithmetic, EverySourceAlphaAndFrameValueMatchSdl) {
+  constexpr int kValues = 256;
+  constexpr int kWidth = kValues + 1;   // room for a copy stretched by one column
+  constexpr int kHeight = kValues + 1;  // the first row (alpha 0) twice, for a copy cut at the top
+  SDL_Surface* sdlFrame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(sdlFrame, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdlFrame);
+  ASSERT_NE(renderer, nullptr);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kValues, kHeight);
+  ASSERT_NE(texture, nullptr);
+  std::vector<uint8_t> picture(static_cast<size_t>(kValues) * kHeight * 4);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kValues; ++x) {
+      uint8_t* p = &picture[(static_cast<size_t>(y) * kValues + x) * 4];
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(255 - x);
+      p[2] = static_cast<uint8_t>(x * 7 + 3);
+      p[3] = static_cast<uint8_t>(std::max(0, y - 1));
+    }
+  ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, picture.data(), kValues * 4), 0);
+  std::vector<uint32_t> ours(static_cast<size_t>(kWidth) * kHeight);
+  const Target target{ours.data(), kWidth * 4, kWidth, kHeight};
+  const Picture source{picture.data(), kValues * 4, kValues, kHeight};
+  const Clip all{0, 0, kWidth, kHeight};
+
+  struct Rule {
+    const char* name;
+    PixelRect destination;
+    Color4B color;
+    Blend blend;
+  };
+  const PixelRect unscaled{0, 0, kValues, kHeight};
+  const PixelRect stretched{0, 0, kWidth, kHeight};       // scaled inside the frame
+  const PixelRect acrossTop{0, -1, kWidth, kHeight + 1};  // scaled across the frame's edge
+  const Rule rules[] = {
+      {"plain blend", unscaled, {255, 255, 255, 255}, Blend::Alpha},
+      {"plain blend, scaled across the edge", acrossTop, {255, 255, 255, 255}, Blend::Alpha},
+      {"blend, scaled", stretched, {255, 255, 255, 255}, Blend::Alpha},
+      {"blend at an opacity", unscaled, {255, 255, 255, 60}, Blend::Alpha},
+      {"blend, colour and opacity", unscaled, {90, 255, 30, 200}, Blend::Alpha},
+      {"blend, colour, scaled", stretched, {90, 200, 30, 255}, Blend::Alpha},
+      {"additive, colour and opacity", unscaled, {90, 255, 30, 200}, Blend::Additive},
+      {"opaque, colour, scaled", stretched, {90, 200, 30, 255}, Blend::Opaque},
+  };
+  for (const Rule& rule : rules) {
+    SDL_SetTextureColorMod(texture, rule.color.r, rule.color.g, rule.color.b);
+    SDL_SetTextureAlphaMod(texture, rule.color.a);
+    SDL_SetTextureBlendMode(texture, rule.blend == Blend::Additive ? SDL_BLENDMODE_ADD
+                                     : rule.blend == Blend::Opaque ? SDL_BLENDMODE_NONE
+                                                                   : SDL_BLENDMODE_BLEND);
+    for (int shift = 0; shift < kValues; ++shift) {
+      // Column x shows source value x (or its neighbour, stretched) over frame value x + shift.
+      for (int y = 0; y < kHeight; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdlFrame->pixels) + y * sdlFrame->pitch);
+        for (int x = 0; x < kWidth; ++x) {
+          const auto d = static_cast<uint32_t>((x + shift) & 0xff);
+          row[x] = (d << 16) | ((255 - d) << 8) | ((d * 7 + 3) & 0xff);
+          ours[static_cast<size_t>(y) * kWidth + x] = row[x];
+        }
+      }
+      ASSERT_TRUE(copyUpright(target, source, {0, 0, kValues, kHeight}, rule.destination, rule.color,
+                              rule.blend, all));
+      const SDL_Rect src{0, 0, kValues, kHeight};
+      const SDL_Rect dst{rule.destination.x, rule.destination.y, rule.destination.w, rule.destination.h};
+      SDL_RenderCopy(renderer, texture, &src, &dst);
+      SDL_RenderFlush(renderer);
+      for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdlFrame->pixels) +
+                                                            y * sdlFrame->pitch);
+        for (int x = 0; x < kWidth; ++x)
+          ASSERT_EQ(row[x] & 0xffffff, ours[static_cast<size_t>(y) * kWidth + x] & 0xffffff)
+              << rule.name << ": frame shift " << shift << ", pixel " << x << "," << y;
+      }
+    }
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(sdlFrame);
 }
 
 }  // namespace
