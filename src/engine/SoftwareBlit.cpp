@@ -133,6 +133,14 @@ inline __m128i alphaOf(__m128i lanes) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, kAlpha), kAlpha);
 }
 
+// Four picture pixels (RGBA bytes) as frame words, alpha dropped.
+inline __m128i straightFour(__m128i pixels) {
+  const __m128i green = _mm_and_si128(pixels, _mm_set1_epi32(0x0000ff00));
+  const __m128i red = _mm_slli_epi32(_mm_and_si128(pixels, _mm_set1_epi32(0x000000ff)), 16);
+  const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels, 16), _mm_set1_epi32(0x000000ff));
+  return _mm_or_si128(_mm_or_si128(green, red), blue);
+}
+
 // Words of `a` where `mask` is set, of `b` elsewhere.
 inline __m128i select(__m128i mask, __m128i a, __m128i b) {
   return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
@@ -164,6 +172,11 @@ inline __m128i putTwo(__m128i s, __m128i d, __m128i& a, const Lanes& k) {
 
 template <Rule rule, bool modulateColour, bool modulateAlpha>
 inline __m128i putFour(__m128i pixels, __m128i frame, const Lanes& k) {
+  if constexpr (rule == Rule::PlainBlend || (rule == Rule::Blend && !modulateColour && !modulateAlpha)) {
+    // Four opaque pixels (most of a picture) land as they are, red and blue swapped.
+    const __m128i opaque = _mm_cmpeq_epi8(_mm_or_si128(pixels, k.colourBits), _mm_set1_epi32(-1));
+    if (_mm_movemask_epi8(opaque) == 0xffff) return straightFour(pixels);
+  }
   const __m128i sourceLow = frameOrder(_mm_unpacklo_epi8(pixels, k.zero));
   const __m128i sourceHigh = frameOrder(_mm_unpackhi_epi8(pixels, k.zero));
   __m128i alphaLow, alphaHigh;
