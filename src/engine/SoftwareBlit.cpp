@@ -93,6 +93,7 @@ struct Pass {
   const int* columns;         // source column of each frame column
   bool contiguous;            // columns run one source pixel a frame pixel
   Modulation modulation;
+  PixelRect sampled{};  // the source pixels rows and columns reach
 };
 
 #if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -257,15 +258,53 @@ void runModulated(const Pass& pass, bool colour, bool alpha) {
   }
 }
 
+// The one pixel a small sampled area holds throughout, if it does: a patch
+// a sheet stretches under a card or over a screen.
+constexpr int kLargestPatch = 256;
+bool solidPatch(const Pass& pass, uint32_t& pixel) {
+  const PixelRect& area = pass.sampled;
+  if (area.w * area.h > kLargestPatch) return false;
+  const auto* first = reinterpret_cast<const uint32_t*>(pass.picture->rgba + static_cast<ptrdiff_t>(area.y) *
+                                                                                 pass.picture->pitch) +
+                      area.x;
+  pixel = *first;
+  for (int y = 0; y < area.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(first) +
+                                                        static_cast<ptrdiff_t>(y) * pass.picture->pitch);
+    for (int x = 0; x < area.w; ++x)
+      if (row[x] != pixel) return false;
+  }
+  return true;
+}
+
+// A general-rounding blend of one colour is SDL's blended fill of that colour
+// modulated: both premultiply by the alpha and add frame * (255 - alpha) / 255,
+// truncating each division the same way, so blendFill's four pixels at a time
+// give the same frame. An alpha of 0 leaves the frame as it is, as put() does.
+void fillPatch(const Pass& pass, uint32_t pixel) {
+  const Modulation& m = pass.modulation;
+  const auto channel = [pixel](int shift, unsigned by) {
+    return static_cast<uint8_t>(((pixel >> shift) & 0xff) * by / 255);
+  };
+  const Color4B colour{channel(kRedShift, m.r), channel(kGreenShift, m.g), channel(kBlueShift, m.b),
+                       channel(kAlphaShift, m.a)};
+  if (colour.a == 0) return;
+  const PixelRect area{pass.x0, pass.y0, pass.width, pass.height};
+  blendFill(*pass.target, area, colour, {area.x, area.y, area.w, area.h});
+}
+
 void runPass(const Pass& pass, Blend blend, bool unscaledRounding) {
   if (pass.width <= 0 || pass.height <= 0) return;
   const Modulation& m = pass.modulation;
   const bool colour = m.r != 255 || m.g != 255 || m.b != 255;
   const bool alpha = m.a != 255;
+  uint32_t pixel = 0;
   switch (blend) {
     case Blend::Alpha:
       if (unscaledRounding && !colour && !alpha) {
         run<Rule::PlainBlend, false, false>(pass);
+      } else if (solidPatch(pass, pixel)) {
+        fillPatch(pass, pixel);
       } else {
         runModulated<Rule::Blend>(pass, colour, alpha);
       }
@@ -367,6 +406,7 @@ bool copyUpright(const Target& target, const Picture& picture, PixelRect source,
     pass.rows = rows.data();
     pass.columns = columns.data();
     pass.contiguous = !scaled;
+    pass.sampled = source;
     runPass(pass, blend, true);
     return true;
   }
@@ -390,6 +430,7 @@ bool copyUpright(const Target& target, const Picture& picture, PixelRect source,
   sampleAlong(finalSource.x, finalSource.w, finalDestination.w, 0, finalDestination.w, columns);
   pass.rows = rows.data();
   pass.columns = columns.data();
+  pass.sampled = finalSource;
   runPass(pass, blend, false);
   return true;
 }

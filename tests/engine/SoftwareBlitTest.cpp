@@ -301,6 +301,50 @@ TEST_F(SoftwareBlit, BlendedFillsMatchSdlPixelForPixel) {
   }
 }
 
+// A small patch of one colour stretched under a card or over a screen, at
+// every opacity and with colours and alphas of its own: drawn as a blended
+// fill of the modulated colour, it must still be SDL's copy pixel for pixel,
+// scaled inside the frame, across its edge and clipped. A patch with one
+// pixel off must be copied, not filled.
+TEST_F(SoftwareBlit, StretchedPatchesOfOneColourMatchSdl) {
+  std::mt19937 random(20261227);
+  const auto paintPatch = [this](PixelRect patch, const uint8_t rgba[4]) {
+    for (int y = patch.y; y < patch.y + patch.h; ++y)
+      for (int x = patch.x; x < patch.x + patch.w; ++x)
+        std::memcpy(&picture_[(static_cast<size_t>(y) * kPictureWidth + x) * 4], rgba, 4);
+  };
+  const PixelRect patch{10, 12, 6, 6};
+  for (int run = 0; run < 600; ++run) {
+    fillPicture(random);
+    const bool sweep = run < 256;  // first every opacity over the shadow's colour, then anything
+    const uint8_t rgba[4] = {static_cast<uint8_t>(sweep ? 52 : random()),
+                             static_cast<uint8_t>(sweep ? 61 : random()),
+                             static_cast<uint8_t>(sweep ? 79 : random()),
+                             static_cast<uint8_t>(sweep || pick(random, 0, 2) == 0 ? 255 : random())};
+    paintPatch(patch, rgba);
+    const bool oneOff = !sweep && pick(random, 0, 4) == 0;
+    if (oneOff) picture_[(static_cast<size_t>(patch.y + 3) * kPictureWidth + patch.x + 2) * 4] ^= 1;
+    uploadPicture();
+    fillFrames(random);
+    CopyCase c;
+    c.source = patch;
+    c.destination = sweep ? PixelRect{5, 4, 70, 60}
+                          : PixelRect{pick(random, -30, kFrameWidth), pick(random, -30, kFrameHeight),
+                                      pick(random, 7, 2 * kFrameWidth), pick(random, 7, 2 * kFrameHeight)};
+    c.color = sweep ? Color4B{255, 255, 255, static_cast<uint8_t>(run)}
+                    : Color4B{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                              static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+    if (!sweep && pick(random, 0, 1) == 0) c.color = {255, 255, 255, c.color.a};
+    c.clipped = !sweep && pick(random, 0, 2) == 0;
+    if (c.clipped)
+      c.clip = {pick(random, -8, kFrameWidth - 1), pick(random, -8, kFrameHeight - 1),
+                pick(random, 1, kFrameWidth + 8), pick(random, 1, kFrameHeight + 8)};
+    ASSERT_TRUE(drawOurs(c)) << describe(c);
+    drawWithSdl(c);
+    ASSERT_EQ(differing(), 0) << "run " << run << (oneOff ? " (one pixel off)" : "") << ": " << describe(c);
+  }
+}
+
 TEST_F(SoftwareBlit, LeavesSourcesOutsideThePictureToSdl) {
   const std::vector<uint8_t> pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight * 4, 255);
   picture_ = pixels;
