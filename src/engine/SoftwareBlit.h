@@ -15,6 +15,9 @@
 //     edge cuts them (SDL moves the source rectangle then, rounded its way)
 // [X] straight-alpha fills of one colour over an upright rectangle (a
 //     fade's cover is one over the whole frame), SDL's fill arithmetic
+// [X] four pixels at a time where SSE2 is there, the same arithmetic; four
+//     opaque pixels of a plain blend stored without blending; a small patch
+//     of one colour under the general rounding drawn as that blended fill
 // [ ] source rectangles that leave the picture: answered false, for SDL
 // [ ] turned and flipped copies, linear sampling: not handled here
 

@@ -434,9 +434,12 @@ TEST(SoftwareBlitArithmetic, EverySourceAlphaAndFrameValueMatchSdl) {
       for (int y = 0; y < kHeight; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sdlFrame->pixels) +
                                                             y * sdlFrame->pitch);
-        for (int x = 0; x < kWidth; ++x)
-          ASSERT_EQ(row[x] & 0xffffff, ours[static_cast<size_t>(y) * kWidth + x] & 0xffffff)
-              << rule.name << ": frame shift " << shift << ", pixel " << x << "," << y;
+        for (int x = 0; x < kWidth; ++x) {
+          const uint32_t mine = ours[static_cast<size_t>(y) * kWidth + x];
+          if ((row[x] & 0xffffff) == (mine & 0xffffff)) continue;
+          FAIL() << rule.name << ": frame shift " << shift << ", pixel " << x << "," << y << ": SDL "
+                 << std::hex << (row[x] & 0xffffff) << ", ours " << (mine & 0xffffff);
+        }
       }
     }
   }
