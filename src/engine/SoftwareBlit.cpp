@@ -99,9 +99,8 @@ struct Pass {
 #if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define QW_BLIT_LANES 1
 // put() four pixels at a time in 16-bit lanes, with the same integer
-// arithmetic and so the same pixels: a blended or modulated copy costs about
-// a quarter of the word loop (the shadow under the report's picture, a
-// 350 x 620 patch at opacity 60, went from about 1 ms a frame to 0.2).
+// arithmetic and so the same pixels: a modulated blend costs about a third
+// of the word loop (a 353 x 621 copy at opacity 60: 1.4 ms down to 0.4).
 // put()'s early outs are kept as selects, since its formulas alone do not
 // give the same pixel there: an alpha of 0 leaves the frame word as it is,
 // and the plain blend writes an alpha of 255 straight.
