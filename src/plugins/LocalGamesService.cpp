@@ -47,7 +47,10 @@ LocalGamesService::LocalGamesService(std::string name) : ProtocolUser(std::move(
   });
 }
 
-LocalGamesService::~LocalGamesService() { stopWorker(); }
+LocalGamesService::~LocalGamesService() {
+  stopWorker();
+  stopWriter();
+}
 
 void LocalGamesService::configure(const StringMap& options) {
   path_ = optionString(options, "file", "");
@@ -89,6 +92,7 @@ void LocalGamesService::finishLogin(std::shared_ptr<GamesServiceStore> store) {
   }
   store_ = std::move(store);
   loggedIn_ = true;
+  startWriter();
   notifyActionResult(kLoginSucceed, "signed in");
 }
 
@@ -112,6 +116,7 @@ void LocalGamesService::logout() {
   loginPending_ = false;
   if (!loggedIn_) return;
   loggedIn_ = false;
+  stopWriter();
   store_.reset();
   notifyActionResult(kLogoutSucceed, "signed out");
 }
@@ -122,7 +127,7 @@ void LocalGamesService::submitScore(const std::string& leaderboardId, float scor
             static_cast<double>(score), leaderboardId.c_str());
     return;
   }
-  store_->submitScore(leaderboardId, score, secondsNow());
+  enqueue({true, leaderboardId, static_cast<double>(score), secondsNow()});
 }
 
 void LocalGamesService::unlockAchievement(const std::string& achievementId) {
@@ -131,15 +136,76 @@ void LocalGamesService::unlockAchievement(const std::string& achievementId) {
             achievementId.c_str());
     return;
   }
-  store_->unlockAchievement(achievementId, secondsNow());
+  enqueue({false, achievementId, 0.0, secondsNow()});
+}
+
+void LocalGamesService::startWriter() {
+  if (writer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    stopWriting_ = false;
+  }
+  writer_ = std::thread([this] { writerLoop(); });
+}
+
+void LocalGamesService::stopWriter() {
+  if (!writer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    stopWriting_ = true;
+  }
+  queueWake_.notify_all();
+  writer_.join();
+}
+
+void LocalGamesService::enqueue(PendingWrite write) {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(write));
+  }
+  queueWake_.notify_one();
+}
+
+void LocalGamesService::writerLoop() {
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  for (;;) {
+    queueWake_.wait(lock, [this] { return stopWriting_ || !queue_.empty(); });
+    // Stopping still writes what is queued: a submission is never lost to a log-out or the exit.
+    if (queue_.empty()) return;
+    PendingWrite write = std::move(queue_.front());
+    queue_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    {
+      std::lock_guard<std::mutex> store(storeMutex_);
+      if (write.isScore)
+        store_->submitScore(write.id, write.score, write.at);
+      else
+        store_->unlockAchievement(write.id, write.at);
+    }
+    lock.lock();
+    writing_ = false;
+    if (queue_.empty()) queueDrained_.notify_all();
+  }
+}
+
+void LocalGamesService::flushWrites() const {
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  queueDrained_.wait(lock, [this] { return (queue_.empty() && !writing_) || !writer_.joinable(); });
 }
 
 std::vector<LeaderboardRecord> LocalGamesService::getLeaderboards() const {
-  return store_ ? store_->leaderboards() : std::vector<LeaderboardRecord>{};
+  if (!store_) return {};
+  flushWrites();
+  std::lock_guard<std::mutex> lock(storeMutex_);
+  return store_->leaderboards();
 }
 
 std::vector<AchievementRecord> LocalGamesService::getAchievements() const {
-  return store_ ? store_->achievements() : std::vector<AchievementRecord>{};
+  if (!store_) return {};
+  flushWrites();
+  std::lock_guard<std::mutex> lock(storeMutex_);
+  return store_->achievements();
 }
 
 void LocalGamesService::showScreen(const ServiceScreenContent& content) {

@@ -10,6 +10,9 @@
 //     "showLeaderboard"(string); a call with other parameter types is refused
 // [X] scores and unlocks while logged out are dropped with a message, as a
 //     real service drops them
+// [X] scores and unlocks are queued and written in order by a writer thread,
+//     never on the frame; a read, a log-out and the service's end first wait
+//     for everything already queued, so the screens see every write
 // [X] its own screens: overlays listing the achievements or a leaderboard
 // [X] option "refuseLogin" (default false): every log-in fails
 // [ ] one local player, no friends, no network
@@ -17,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,12 +56,26 @@ class LocalGamesService : public ProtocolUser {
   [[nodiscard]] std::vector<AchievementRecord> getAchievements() const;
   [[nodiscard]] const std::string& getDatabasePath() const { return path_; }
 
+  /// Blocks until every queued score and unlock is in the database.
+  void flushWrites() const;
+
  private:
   void submitScore(const std::string& leaderboardId, float score);
   void unlockAchievement(const std::string& achievementId);
   void showScreen(const ServiceScreenContent& content);
   void finishLogin(std::shared_ptr<GamesServiceStore> store);
   void stopWorker();
+  void startWriter();
+  void stopWriter();  // writes what is queued first
+  void writerLoop();
+
+  struct PendingWrite {
+    bool isScore = true;  // else an achievement unlock
+    std::string id;
+    double score = 0.0;
+    int64_t at = 0;
+  };
+  void enqueue(PendingWrite write);
 
   std::string path_;
   float loginDelay_ = kDefaultLoginDelay;
@@ -72,6 +90,17 @@ class LocalGamesService : public ProtocolUser {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool cancel_ = false;  // guarded by mutex_
+
+  // The writer owns the store's connection while it runs; the main thread
+  // reads it only once the queue is empty, under storeMutex_.
+  std::thread writer_;
+  mutable std::mutex storeMutex_;
+  mutable std::mutex queueMutex_;
+  mutable std::condition_variable queueWake_;     // writer: work queued or stop
+  mutable std::condition_variable queueDrained_;  // flush: queue empty and nothing in hand
+  std::deque<PendingWrite> queue_;                // guarded by queueMutex_
+  bool writing_ = false;                          // guarded by queueMutex_
+  bool stopWriting_ = false;                      // guarded by queueMutex_
 };
 
 }  // namespace qw::plugin

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "plugins/LocalGamesService.h"
 #include "plugins/PluginTestSupport.h"
 #include "plugins/ServiceOverlay.h"
@@ -67,6 +70,55 @@ TEST_F(LocalGamesServiceTest, ScoresAndUnlocksAreKept) {
   EXPECT_DOUBLE_EQ(plugin->getLeaderboards()[0].bestScore, 17.0);
   ASSERT_EQ(plugin->getAchievements().size(), 1u);
   EXPECT_EQ(plugin->getAchievements()[0].achievementId, "char-1");
+}
+
+// Writes leave the frame for the service's writer thread; a read right after
+// them, a log-out and the service's end must still see every one, in order.
+TEST_F(LocalGamesServiceTest, QueuedWritesAreReadBackAfterEachSubmission) {
+  LocalGamesService* plugin = loggedInService();
+  for (int i = 1; i <= 50; ++i) {
+    plugin->callFuncWithParam("submitScore", {std::string("stars"), static_cast<float>(i % 7)});
+    plugin->callFuncWithParam("unlockAchievement", {std::string("char-") + std::to_string(i % 3)});
+    const std::vector<LeaderboardRecord> boards = plugin->getLeaderboards();
+    ASSERT_EQ(boards.size(), 1u);
+    ASSERT_EQ(boards[0].submissions, i) << "a read waits for the writes queued before it";
+    EXPECT_DOUBLE_EQ(boards[0].bestScore, i < 6 ? i : 6.0);
+    int64_t reports = 0;
+    for (const AchievementRecord& record : plugin->getAchievements()) reports += record.reports;
+    ASSERT_EQ(reports, i);
+  }
+}
+
+TEST_F(LocalGamesServiceTest, QueuedWritesReachTheFileOnLogOutAndOnUnload) {
+  struct Case {
+    const char* name;
+    bool logOut;  // else the plug-in is unloaded, as at the process's end
+  };
+  for (const Case& c : {Case{"log-out", true}, Case{"unload", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dataFolder + c.name + ".sqlite";
+    LocalGamesService* plugin = service({{"file", path}});
+    plugin->login();
+    plugin->waitForLogin();
+    step();
+    ASSERT_TRUE(plugin->isLoggedIn());
+    for (int i = 0; i < 200; ++i) plugin->callFuncWithParam("submitScore", {std::string("level"), 1.0f * i});
+    plugin->callFuncWithParam("unlockAchievement", {std::string("last")});
+    if (c.logOut)
+      plugin->logout();
+    else
+      PluginManager::getInstance().unloadPlugin("GooglePlayGames");
+
+    const std::unique_ptr<GamesServiceStore> store = GamesServiceStore::open(path);
+    ASSERT_NE(store, nullptr);
+    const std::optional<LeaderboardRecord> board = store->leaderboard("level");
+    ASSERT_TRUE(board.has_value());
+    EXPECT_EQ(board->submissions, 200);
+    EXPECT_DOUBLE_EQ(board->bestScore, 199.0);
+    ASSERT_EQ(store->achievements().size(), 1u);
+    EXPECT_EQ(store->achievements()[0].achievementId, "last");
+    if (c.logOut) PluginManager::getInstance().unloadPlugin("GooglePlayGames");
+  }
 }
 
 TEST_F(LocalGamesServiceTest, AScoreSentAsAnIntegerIsRefused) {
