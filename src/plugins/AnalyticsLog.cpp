@@ -1,6 +1,7 @@
 #include "plugins/AnalyticsLog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -33,6 +34,18 @@ std::string dump(const nlohmann::json& object) {
 }  // namespace
 
 AnalyticsLog::AnalyticsLog(std::string name) : ProtocolAnalytics(std::move(name)) {}
+
+AnalyticsLog::~AnalyticsLog() {
+  if (flusher_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(fileMutex_);
+      stopFlusher_ = true;
+    }
+    flusherWake_.notify_all();
+    flusher_.join();
+  }
+  flush();
+}
 
 void AnalyticsLog::configure(const StringMap& options) { path_ = optionString(options, "file", ""); }
 
@@ -70,27 +83,60 @@ int64_t AnalyticsLog::lastSessionInFile(const std::string& path) {
   return last;
 }
 
-void AnalyticsLog::writeLine(const std::string& json) {
+void AnalyticsLog::writeLine(const std::string& json, bool flushNow) {
+  std::lock_guard<std::mutex> lock(fileMutex_);
   if (!ensureOpen()) return;
   file_ << json << '\n';
+  if (flushNow) {
+    file_.flush();
+    dirty_ = false;
+    return;
+  }
+  if (!dirty_) {
+    dirty_ = true;
+    if (!flusher_.joinable()) flusher_ = std::thread([this] { flusherLoop(); });
+    flusherWake_.notify_one();
+  }
+}
+
+void AnalyticsLog::flush() {
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  if (!dirty_) return;
   file_.flush();
+  dirty_ = false;
+}
+
+void AnalyticsLog::flusherLoop() {
+  std::unique_lock<std::mutex> lock(fileMutex_);
+  while (!stopFlusher_) {
+    flusherWake_.wait(lock, [this] { return stopFlusher_ || dirty_; });
+    if (stopFlusher_) return;
+    // A second's grace gathers the lines of a burst into one write.
+    flusherWake_.wait_for(lock, std::chrono::duration<double>(kFlushSeconds),
+                          [this] { return stopFlusher_; });
+    if (dirty_) {
+      file_.flush();
+      dirty_ = false;
+    }
+  }
 }
 
 void AnalyticsLog::startSession() {
   if (session_ != 0) return;
+  flush();  // the session number is read back from the file
   if (!ensureOpen()) return;
   session_ = lastSessionInFile(path_) + 1;
-  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "session-start"}}));
+  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "session-start"}}), true);
 }
 
 void AnalyticsLog::stopSession() {
   if (session_ == 0) return;
-  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "session-stop"}}));
+  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "session-stop"}}), true);
   session_ = 0;
 }
 
 void AnalyticsLog::logScreen(const std::string& name) {
-  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "screen"}, {"name", name}}));
+  writeLine(dump({{"time", utcNow()}, {"session", session_}, {"kind", "screen"}, {"name", name}}), false);
 }
 
 void AnalyticsLog::logEvent(const std::string& category, const std::string& action, const std::string& label,
@@ -101,7 +147,8 @@ void AnalyticsLog::logEvent(const std::string& category, const std::string& acti
                   {"category", category},
                   {"action", action},
                   {"label", label},
-                  {"value", value}}));
+                  {"value", value}}),
+            false);
 }
 
 }  // namespace qw::plugin

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "plugins/AnalyticsLog.h"
 #include "plugins/PluginTestSupport.h"
@@ -49,6 +51,7 @@ TEST_F(AnalyticsLogTest, TextsThatLookLikeJsonOrBreakLinesStayInsideOneLine) {
   auto* analytics = load<AnalyticsLog>("Analytics");
   const std::string nasty = "a\"b\\c\nd\x01 \xff";  // quote, backslash, newline, control, invalid UTF-8
   analytics->logEvent(nasty, "x", "y", -1);
+  analytics->flush();
   const std::vector<nlohmann::json> lines = readLines(analytics->getPath());
   ASSERT_EQ(lines.size(), 1u);
   const std::string category = lines[0]["category"].get<std::string>();
@@ -67,6 +70,34 @@ TEST_F(AnalyticsLogTest, SessionsCountOnAcrossRuns) {
   const std::vector<nlohmann::json> lines = readLines(dataFolder + AnalyticsLog::kFileName);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[5]["session"], 3);
+}
+
+// Screen lines are buffered off the frame: every one still reaches the file,
+// in order, whether the flusher or the log's end writes it.
+TEST_F(AnalyticsLogTest, BufferedLinesReachTheFileInOrder) {
+  struct Case {
+    const char* name;
+    bool unload;  // else wait for the flusher
+  };
+  for (const Case& c : {Case{"flusher", false}, Case{"unload", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dataFolder + c.name + ".jsonl";
+    auto* analytics = load<AnalyticsLog>("Analytics", {{"file", path}});
+    analytics->startSession();
+    for (int i = 0; i < 300; ++i) analytics->logScreen("Screen " + std::to_string(i));
+    if (c.unload) {
+      PluginManager::getInstance().unloadPlugin("Analytics");
+    } else {
+      // Polled, not timed: the flusher writes within its second, long before this gives up.
+      for (int tries = 0; tries < 200 && readLines(path).size() < 301; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    const std::vector<nlohmann::json> lines = readLines(path);
+    ASSERT_EQ(lines.size(), 301u);
+    for (int i = 0; i < 300; ++i)
+      ASSERT_EQ(lines[static_cast<size_t>(i) + 1]["name"], "Screen " + std::to_string(i));
+    PluginManager::getInstance().unloadPlugin("Analytics");
+  }
 }
 
 TEST_F(AnalyticsLogTest, AnUnwritableLogIsReportedOnceAndTheGameGoesOn) {

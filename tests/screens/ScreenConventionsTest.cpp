@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "levelkit/LHLevelFileCache.h"
 #include "levelkit/LHUINode.h"
+#include "plugins/AnalyticsLog.h"
 #include "screens/MapScene.h"
 #include "screens/ScreenConventions.h"
 #include "support/ScreenTestSupport.h"
@@ -378,6 +379,9 @@ TEST_F(ScreenConventionsTest, TheMapIsBuiltFromItsLevelAndReportsItselfOnce) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->getName(), MapScene::kLevelFile);
 
+  if (auto* analyticsLog = dynamic_cast<qw::plugin::AnalyticsLog*>(
+          qw::plugin::PluginManager::getInstance().getLoadedPlugin("Analytics")))
+    analyticsLog->flush();  // screens and events are buffered
   std::ifstream analytics(dataFolder.string() + "/analytics.jsonl");
   std::string line;
   std::vector<std::string> screens;

@@ -220,6 +220,9 @@ TEST_F(ServicesTest, AnalyticsPassesScreensAndEventsUnchanged) {
   SDKShared& services = *startServices();
   services.logScreen("Game Scene");
   services.logEvent("play", "First Time Level 3", "Level", 3);
+  dynamic_cast<qw::plugin::AnalyticsLog&>(
+      *qw::plugin::PluginManager::getInstance().getLoadedPlugin("Analytics"))
+      .flush();  // screens and events are buffered
   std::ifstream log(dataFolder + qw::plugin::AnalyticsLog::kFileName);
   std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("\"name\":\"Game Scene\""), std::string::npos);
