@@ -171,6 +171,28 @@ TEST_F(LHSpriteSheets, ASheetIsReadOncePerImagePathAndScene) {
   EXPECT_TRUE(loggedContaining("the sprite sheet Published/iphone6/SpriteSheet1.plist could not be read"));
 }
 
+TEST_F(LHSpriteSheets, ASheetTheGameAddedByItsRelativeListKeepsItsFrames) {
+  qw::FileUtils::getInstance()->setSearchPaths({scratch_.string()});
+  copyFixtureToScratch("Published/iphone6/SpriteSheet1.png");
+  copyFixtureToScratch("Published/iphone6/SpriteSheet1.plist");
+  qw::SpriteFrameCache& frames = qw::SpriteFrameCache::getInstance();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("Published/iphone6/SpriteSheet1.plist"));
+  const qw::SpriteFrame* before = frames.getSpriteFrameByName("playBtn");
+  ASSERT_NE(before, nullptr);
+  writePlist("Published/Sheets.lhplist",
+             level({node("LHUINode", "ui", {}, {sheetSprite("first", "playBtn")})}));
+  qw::RefPtr<LHScene> scene = LHScene::createWithContentOfFile("Published/Sheets.lhplist");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(scene->getChildNodeWithName("first"), nullptr);
+  // The same frame objects: the sheet's frames were not made a second time.
+  EXPECT_EQ(frames.getSpriteFrameByName("playBtn"), before);
+  EXPECT_TRUE(scene->hasReadSpriteSheet("Published/iphone6/SpriteSheet1.png"));
+  // A frame lost from the cache is still made again from the list.
+  frames.removeSpriteFrameByName("closeBtn");
+  EXPECT_NE(LHSprite::nodeWithDictionary(sheetSprite("second", "closeBtn"), scene->getUINode()), nullptr);
+  EXPECT_NE(frames.getSpriteFrameByName("closeBtn"), nullptr);
+}
+
 TEST_F(LHSpriteSheets, ASheetWithoutAListOrAnImageAddsNothing) {
   copyFixtureToScratch("Published/iphone6/SpriteSheet1.png");
   writeText("Published/iphone6/Orphan.png", "not a picture");
