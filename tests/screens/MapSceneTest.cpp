@@ -498,6 +498,46 @@ TEST_F(MapSceneTest, GemCountStaysBetweenThePillsGemAndPlus) {
   }
 }
 
+// Every return to the map fits its titles again; a fit kept from an earlier
+// map must be the one its text, in its language, gets, and only that one.
+TEST_F(MapSceneTest, TitlesFittedOnAnEarlierMapMatchTheirTextOnly) {
+  struct Fitted {
+    std::string text;
+    float size;
+    float boxWidth;
+  };
+  const auto fitted = [](qw::ui::Button* button) {
+    const qw::Label* title = button->getTitleLabel();
+    return Fitted{button->getTitleText(), title->getSystemFontSize(), title->getDimensions().width};
+  };
+  const auto offerOf = [](MapScene* map) { return dynamic_cast<qw::ui::Button*>(map->getLevelNode(2)); };
+  std::vector<Fitted> offers, counts;
+  const std::pair<int, int> runs[] = {{DataShared::kEnglish, 9},
+                                      {DataShared::kTurkish, 1234567},
+                                      {DataShared::kEnglish, 9},
+                                      {DataShared::kTurkish, 1234567}};
+  for (const auto& [language, gems] : runs) {
+    loadContent(language);
+    store().setIntegerForKey(progress::kGems, gems);
+    MapScene* map = enterMap();
+    ASSERT_NE(offerOf(map), nullptr);
+    ASSERT_NE(map->getGemsButton(), nullptr);
+    offers.push_back(fitted(offerOf(map)));
+    counts.push_back(fitted(map->getGemsButton()));
+  }
+  for (const std::vector<Fitted>* titles : {&offers, &counts}) {
+    const std::vector<Fitted>& t = *titles;
+    for (size_t again : {2u, 3u}) {
+      EXPECT_EQ(t[again].text, t[again - 2].text);
+      EXPECT_EQ(t[again].size, t[again - 2].size) << t[again].text;
+      EXPECT_EQ(t[again].boxWidth, t[again - 2].boxWidth) << t[again].text;
+    }
+  }
+  EXPECT_NE(offers[0].text, offers[1].text);
+  // Seven digits shrink below the size of one: that fit was not carried over.
+  EXPECT_LT(counts[1].size, counts[0].size);
+}
+
 TEST_F(MapSceneTest, GemCountFollowsTheStoreWhenAsked) {
   store().setIntegerForKey(progress::kGems, 5);
   MapScene* map = enterMap();
