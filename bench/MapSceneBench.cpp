@@ -6,9 +6,8 @@
 // Build: MapScene::createScene() and its levels (the level file, every button,
 //   star, title and the character); the first build after emptying the
 //   picture caches (cold) and the median of the later ones (warm), against the
-//   16.7 ms frame; warm_create_ms is createScene alone, the part a button
-//   handler runs inside the frame of a change (the levels follow in the
-//   fade's first frames);
+//   16.7 ms frame; warm_create_ms is createScene alone (levels included: the
+//   whole map is built in the fade's fully covered frame);
 //   and the level file alone through the level kit, the kit's share of it.
 // Scrolling: whole frames while the map moves (the scroll position steps as a
 //   steady drag would, bottom to top and back), through our back-end,
@@ -121,8 +120,6 @@ void BM_MapBuild(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     MapScene* map = MapScene::createScene();
     const double createMs = msSince(start);
-    // The levels, which a change builds over the fade's first frames; asking
-    // for one finishes them here.
     benchmark::DoNotOptimize(map->getLevelNode(1));
     const double ms = msSince(start);
     if (cold < 0.0) {
