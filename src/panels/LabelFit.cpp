@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/Label.h"
 #include "engine/TextRenderer.h"
@@ -40,19 +42,39 @@ bool textFits(const std::string& text, const std::string& fontName, float fontSi
 }
 
 namespace {
+// A screen built anew on every visit (the map) fits the same texts to the
+// same boxes each time, and a search measures its text up to a dozen times:
+// its answers are kept, a bounded number of them.
+using FitQuestion = std::tuple<std::string, std::string, float, float, float, float, bool, float>;
+constexpr size_t kKeptFits = 256;
+
+std::map<FitQuestion, std::optional<float>>& keptFits() {
+  static std::map<FitQuestion, std::optional<float>> kept;
+  return kept;
+}
+
 // The largest of the stepped sizes that fits, or none.
 std::optional<float> largestFitting(const std::string& text, const std::string& fontName, float fontSize,
                                     float floorSize, float boxWidth, float boxHeight, bool wrap) {
   const float scale = qw::Label::pixelScale();
+  FitQuestion question{text, fontName, fontSize, floorSize, boxWidth, boxHeight, wrap, scale};
+  auto& kept = keptFits();
+  if (auto known = kept.find(question); known != kept.end()) return known->second;
+  std::optional<float> found;
   int refusedPixels = 0;
   for (float size = fontSize; size >= floorSize; size -= kStep) {
     // A size drawn with the pixels of one just refused fits no better.
     const int pixels = pixelsOf(size, scale);
     if (pixels == refusedPixels) continue;
-    if (textFits(text, fontName, size, boxWidth, boxHeight, wrap)) return size;
+    if (textFits(text, fontName, size, boxWidth, boxHeight, wrap)) {
+      found = size;
+      break;
+    }
     refusedPixels = pixels;
   }
-  return std::nullopt;
+  if (kept.size() >= kKeptFits) kept.clear();
+  kept.emplace(std::move(question), found);
+  return found;
 }
 }  // namespace
 

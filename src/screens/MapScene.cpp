@@ -114,54 +114,6 @@ void addStars(qw::Node* button, int stars) {
     button->addChild(star);
   }
 }
-// A title fitted once to its box: every return to the map fits the unlock
-// offer and the gem count again, to the same text, font and box, and the size
-// search measures the text up to a dozen times (an eighth of the build).
-struct FittedTitle {
-  std::string text;
-  std::string font;
-  float fontSize = 0.0f;
-  float floorSize = 0.0f;
-  float boxWidth = 0.0f;
-  float pixelScale = 0.0f;
-  float fitted = 0.0f;   // the size chosen
-  bool wrapped = false;  // too wide even at the floor: wrapped in the box
-};
-
-void fitTitleAgain(std::optional<FittedTitle>& last, qw::ui::Button* button, const std::string& text,
-                   const std::string& font, float fontSize, float floorSize, float boxWidth) {
-  if (!button) return;
-  const float scale = qw::Label::pixelScale();
-  const bool same = last && last->text == text && last->font == font && last->fontSize == fontSize &&
-                    last->floorSize == floorSize && last->boxWidth == boxWidth && last->pixelScale == scale;
-  if (!same) {
-    fitTitle(button, text, font, fontSize, floorSize, boxWidth);
-    const qw::Label* title = button->getTitleLabel();
-    last = FittedTitle{text,
-                       font,
-                       fontSize,
-                       floorSize,
-                       boxWidth,
-                       scale,
-                       title->getSystemFontSize(),
-                       title->getDimensions().width > 0.0f};
-    return;
-  }
-  // What fitTitle would do with the size it found before.
-  qw::Label* title = button->getTitleLabel();
-  if (last->wrapped) {
-    title->setDimensions(boxWidth, 0.0f);
-    title->setHorizontalAlignment(qw::TextHAlignment::Center);
-  } else {
-    title->setDimensions(0.0f, 0.0f);
-  }
-  button->setTitleFontName(font);
-  button->setTitleFontSize(last->fitted);
-  button->setTitleText(text);
-}
-
-std::optional<FittedTitle> unlockTitle;
-std::optional<FittedTitle> gemTitle;
 }  // namespace
 
 MapScene* MapScene::createScene() {
@@ -264,8 +216,8 @@ void MapScene::buildLevels(int last) {
     if (state == LevelState::NextLocked) {
       // A long offer text ("Kilidi aç") shrinks to its button's width rather
       // than reach the next level up the path.
-      fitTitleAgain(unlockTitle, button, data.getTextName("unlockIt"), data.fontName, kUnlockTitleSize,
-                    kTitleFloorSize, button->getContentSize().width);
+      fitTitle(button, data.getTextName("unlockIt"), data.fontName, kUnlockTitleSize, kTitleFloorSize,
+               button->getContentSize().width);
       button->setTitlePositionDivisors(2.0f, 0.95f);
       button->setTitleColor(kUnlockTitleColor);
       button->addTouchEventListener(
@@ -425,8 +377,8 @@ void MapScene::updateGemsNumber() {
   const int gems = std::max(0, qw::SettingsStore::getInstance()->getIntegerForKey(progress::kGems));
   // The count sits between the pill's gem and its plus; a count of four or
   // more digits (only a store edited by hand holds one) shrinks to stay there.
-  fitTitleAgain(gemTitle, gemsButton_, formatInt("%i", gems), DataShared::getInstance().fontName,
-                kTitleFontSize, kTitleFloorSize, gemsButton_->getContentSize().width * kGemCountShare);
+  fitTitle(gemsButton_, formatInt("%i", gems), DataShared::getInstance().fontName, kTitleFontSize,
+           kTitleFloorSize, gemsButton_->getContentSize().width * kGemCountShare);
   gemsButton_->setTitlePositionDivisors(2.0f, 1.8f);
   gemsButton_->setTitleColor(kGreyOnWhite);
 }
