@@ -152,7 +152,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath,
                                                const std::string& texturePath) try {
-  if (loadedFiles_.count(plistPath)) return true;
+  if (isSpriteFramesWithFileLoaded(plistPath)) return true;
   std::string content = FileUtils::getInstance()->getStringFromFile(plistPath);
   if (content.empty()) {
     log("SpriteFrameCache: cannot read %s", plistPath.c_str());
@@ -179,7 +179,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath,
     return false;
   }
   if (!addSpriteFramesWithDictionary(dictionary, texture)) return false;
-  loadedFiles_.insert(plistPath);
+  markSpriteFramesWithFileLoaded(plistPath);
   return true;
 } catch (const std::bad_alloc&) {
   log("SpriteFrameCache: %s: out of memory while loading", plistPath.c_str());
@@ -273,8 +273,16 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
   return it == frames_.end() ? nullptr : it->second.get();
 }
 
+std::string SpriteFrameCache::loadedKey(const std::string& plistPath) {
+  // A full path (a level's resolved sheet) is its own key; asking the search
+  // paths about one would be refused.
+  if (plistPath.empty() || plistPath.front() == '/') return plistPath;
+  std::string full = FileUtils::getInstance()->fullPathForFilename(plistPath);
+  return full.empty() ? plistPath : full;
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistPath) const {
-  return loadedFiles_.count(plistPath) > 0;
+  return loadedFiles_.count(loadedKey(plistPath)) > 0;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }

@@ -38,10 +38,14 @@ class SpriteFrameCache {
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
   [[nodiscard]] SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+  /// Whether the frames of `plistPath` were added, under its relative name
+  /// or the full path it resolves to: either counts for the other.
   [[nodiscard]] bool isSpriteFramesWithFileLoaded(const std::string& plistPath) const;
   /// Marks the frames of `plistPath` as added (by a caller that added them
   /// from its own copy of the dictionary).
-  void markSpriteFramesWithFileLoaded(const std::string& plistPath) { loadedFiles_.insert(plistPath); }
+  void markSpriteFramesWithFileLoaded(const std::string& plistPath) {
+    loadedFiles_.insert(loadedKey(plistPath));
+  }
 
   /// The dictionary of the property list at `fullPath`, read and parsed on the
   /// first call and shared afterwards; null (not remembered) when the file
@@ -53,6 +57,8 @@ class SpriteFrameCache {
 
  private:
   SpriteFrameCache() = default;
+  // One name per sheet, the full path when the name resolves to one.
+  [[nodiscard]] static std::string loadedKey(const std::string& plistPath);
   std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
   std::unordered_set<std::string> loadedFiles_;
   std::unordered_map<std::string, std::shared_ptr<const ValueMap>> sheetDictionaries_;

@@ -123,12 +123,9 @@ bool LHSprite::cacheSpriteFramesInfo(const std::string& imagePath, LHScene* scen
     return false;
   }
   // Its frames are added once, and again only when the cache was emptied or
-  // lost the frame asked for. A sheet the game added by its list's relative
-  // name (the loading screen's) counts as added: making all its frames again
-  // was a tenth of the first map's build.
-  const bool added =
-      frames.isSpriteFramesWithFileLoaded(fullPath) || frames.isSpriteFramesWithFileLoaded(listPath);
-  if (!added || (!wantedFrame.empty() && !frames.getSpriteFrameByName(wantedFrame))) {
+  // lost the frame asked for.
+  if (!frames.isSpriteFramesWithFileLoaded(fullPath) ||
+      (!wantedFrame.empty() && !frames.getSpriteFrameByName(wantedFrame))) {
     frames.addSpriteFramesWithDictionary(*list, texture);
     frames.markSpriteFramesWithFileLoaded(fullPath);
   }
