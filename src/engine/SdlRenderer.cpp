@@ -107,15 +107,15 @@ struct SdlRenderer::Impl {
     for (int i : kStrip) batchVertices.push_back(SDL_Vertex{corners[i], color, uvs[i]});
   }
 
-  // Runs `draw(target, clip)` straight on the software surface, after the
-  // batch and SDL's queued commands; false when the surface cannot be locked
-  // or `draw` says it drew nothing.
   // Whether our own fills can write this target: the software back-end's
   // surface in the one pixel format they know.
   [[nodiscard]] bool ownsTarget() const {
     return backend == Backend::Software && surface && surface->format->format == SDL_PIXELFORMAT_RGB888;
   }
 
+  // Runs `draw(target, clip)` straight on the software surface, after the
+  // batch and SDL's queued commands; false when the surface cannot be locked
+  // or `draw` says it drew nothing.
   template <class Draw>
   bool drawIntoSurface(Draw&& draw) {
     flush();
